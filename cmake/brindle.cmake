@@ -1,0 +1,55 @@
+# Helpers every module uses, so warnings, include roots and output folders stay uniform.
+
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+
+function(brindle_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+    -Wno-sign-conversion)
+  if(BRINDLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# brindle_library(name SOURCES ... [DEPS ...])
+function(brindle_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  brindle_warnings(${name})
+endfunction()
+
+# brindle_executable(name SOURCES ... [DEPS ...]): lands in build/bin.
+function(brindle_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  brindle_warnings(${name})
+endfunction()
+
+# brindle_test(name SOURCES ... [DEPS ...]): one GoogleTest binary per module, cases listed in CTest.
+function(brindle_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  brindle_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "BRINDLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# brindle_bench(name SOURCES ... [DEPS ...]): Google Benchmark binaries; built, never run by CTest.
+function(brindle_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    message(STATUS "Google Benchmark not found: skipping ${name}")
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  brindle_warnings(${name})
+endfunction()
