@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/sdl/window.h"
+
+union SDL_Event;
+
+namespace brindle::platform {
+
+enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, FocusLost, FocusGained, Quit, Resize };
+enum class Key { Space, Enter, Escape, F11 };
+
+// Engine input. Pointer positions are in drawable pixels, origin top-left; pointer 0 is the
+// mouse, 1 and up are fingers. Resize carries the new drawable size.
+struct InputEvent {
+    InputEventType type = InputEventType::PointerDown;
+    float x = 0.0f, y = 0.0f;
+    int pointer = 0;
+    Key key = Key::Space;
+    Size size;
+};
+
+// What the translation needs to know about the window.
+struct PointerSpace {
+    Size window;
+    Size drawable;
+};
+
+// SDL event to engine input; false for events the game does not use. Mouse events that SDL
+// synthesises from touches are dropped (the finger event already counts), and so are key
+// repeats, so one press is one tap.
+bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEvent& out);
+
+// Polls SDL's queue into `out` (cleared first; reserve it once). Headless windows have no queue;
+// tests and the harness inject events instead.
+class EventPump {
+public:
+    explicit EventPump(const Window& window) : _window(window) {}
+
+    void Poll(std::vector<InputEvent>& out);
+    void Inject(const InputEvent& event) { _injected.push_back(event); }
+
+private:
+    const Window& _window;
+    std::vector<InputEvent> _injected;
+};
+
+}  // namespace brindle::platform

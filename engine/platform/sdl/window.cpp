@@ -1,0 +1,115 @@
+#include "engine/platform/sdl/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace brindle::platform {
+
+std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
+    std::unique_ptr<Window> window(new Window());
+    if (options.headless) {
+        window->_headlessSize = {options.width, options.height};
+        return window;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        core::LogError(std::string("Window::TryOpen(): SDL video init failed: ") + SDL_GetError() +
+                       " (no display? run under xvfb-run or use headless mode)");
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (window->_window == nullptr) {
+        core::LogError(std::string("Window::TryOpen(): SDL_CreateWindow failed: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (window->_context == nullptr) {
+        core::LogError(std::string("Window::TryOpen(): no OpenGL 3.3 core context: ") + SDL_GetError());
+        return nullptr;  // the destructor closes the window and SDL
+    }
+    // Adaptive vsync first, then plain vsync; running without it is allowed but logged.
+    if (options.vsync) {
+        window->_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        if (!window->_vsync) core::LogWarning(std::string("Window::TryOpen(): vsync unavailable: ") + SDL_GetError());
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    if (options.fullscreen) window->SetFullscreen(true);
+    return window;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    std::unique_ptr<Window> window = TryOpen(options);
+    if (window == nullptr) {
+        std::fprintf(stderr,
+                     "Brindle could not open its window with OpenGL 3.3 (see the log above). "
+                     "Check the display and graphics drivers, or run with --headless.\n");
+        std::exit(EXIT_FAILURE);
+    }
+    return window;
+}
+
+Window::~Window() {
+    if (_context != nullptr) SDL_GL_DeleteContext(_context);
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+Size Window::WindowSize() const {
+    if (_window == nullptr) return _headlessSize;
+    Size size;
+    SDL_GetWindowSize(_window, &size.width, &size.height);
+    return size;
+}
+
+Size Window::DrawableSize() const {
+    if (_window == nullptr) return _headlessSize;
+    Size size;
+    SDL_GL_GetDrawableSize(_window, &size.width, &size.height);
+    return size;
+}
+
+void Window::SetWindowSize(Size size) {
+    if (size.width <= 0 || size.height <= 0) return;
+    if (_window == nullptr) {
+        _headlessSize = size;
+        return;
+    }
+    if (!_fullscreen) SDL_SetWindowSize(_window, size.width, size.height);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (_window != nullptr &&
+        SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        core::LogWarning(std::string("Window::SetFullscreen(): ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = fullscreen;
+}
+
+void Window::Show() {
+    if (_window != nullptr) SDL_ShowWindow(_window);
+}
+
+void Window::SwapBuffers() {
+    if (_window != nullptr) SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace brindle::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace brindle::platform {
+
+struct WindowOptions {
+    std::string title = "Brindle";
+    int width = 960;
+    int height = 600;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;    // a real window and context that is never shown (tests, screenshots)
+    bool headless = false;  // no window and no context at all
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
+// An SDL window with an OpenGL 3.3 core context, or nothing at all in headless mode. High-DPI
+// aware: the drawable (pixels) may be larger than the window (screen units).
+class Window {
+public:
+    // Null when SDL, the window or the context cannot be made; SDL's error is in the log.
+    static std::unique_ptr<Window> TryOpen(const WindowOptions& options);
+    // As TryOpen, but exits the process with a clear message on failure.
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool IsHeadless() const { return _window == nullptr; }
+    Size WindowSize() const;
+    Size DrawableSize() const;
+    // The size the game remembers and restores; ignored while fullscreen.
+    void SetWindowSize(Size size);
+    bool IsFullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    bool VsyncEnabled() const { return _vsync; }
+    void Show();
+    void SwapBuffers();
+
+    SDL_Window* Native() const { return _window; }
+
+private:
+    Window() = default;
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    Size _headlessSize;
+    bool _fullscreen = false;
+    bool _vsync = false;
+};
+
+}  // namespace brindle::platform
