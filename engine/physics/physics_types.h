@@ -78,6 +78,8 @@ enum class TriggerPhase : std::uint8_t { Enter, Exit };
 
 // One side of a trigger contact: Self is the collider whose owner is told, Other the one it touched.
 // A contact produces one event per side, and none for a side that is disabled or destroyed.
+// Other may have been disabled or destroyed by an earlier callback of the same delivery
+// (World::IsAlive tells); its user data is the value it had when the event was recorded.
 struct TriggerEvent {
   TriggerPhase Phase = TriggerPhase::Enter;
   ColliderId Self;
