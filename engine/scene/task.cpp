@@ -1,0 +1,88 @@
+#include "engine/scene/task.h"
+
+#include <algorithm>
+
+namespace brindle::scene {
+namespace {
+
+// Accumulated float deltas drift; a wait of 0.5 s must end on the 30th frame at 60 fps, not the 31st.
+constexpr double TimeEpsilon = 1e-9;
+
+}  // namespace
+
+Task::promise_type::~promise_type() {
+  if (waitSlot >= 0 && scheduler) scheduler->Unpark(waitSlot);
+}
+
+TaskScheduler::~TaskScheduler() {
+  // Roots unpark themselves while this scheduler is still whole.
+  _roots.clear();
+}
+
+void TaskScheduler::Run(Task& task) {
+  if (!task._handle || task._handle.done()) return;
+  task._handle.promise().scheduler = this;
+  task._handle.resume();
+}
+
+void TaskScheduler::Start(Task task) {
+  Run(task);
+  if (!task.IsDone()) _roots.push_back(std::move(task));
+}
+
+void TaskScheduler::Park(Task::Handle handle, WaitKind kind, core::TimeDomain domain, double seconds, int frames,
+                         Predicate predicate, void* context) {
+  int index;
+  if (!_freeSlots.empty()) {
+    index = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    index = static_cast<int>(_slots.size());
+    _slots.emplace_back();
+  }
+  Slot& slot = _slots[static_cast<std::size_t>(index)];
+  slot = Slot{handle, kind, domain, seconds, frames, predicate, context, _tick, true};
+  handle.promise().waitSlot = index;
+  ++_parkedCount;
+}
+
+void TaskScheduler::Unpark(int index) {
+  Slot& slot = _slots[static_cast<std::size_t>(index)];
+  if (!slot.used) return;
+  slot.handle.promise().waitSlot = -1;
+  slot = Slot{};
+  _freeSlots.push_back(index);
+  --_parkedCount;
+}
+
+void TaskScheduler::Tick(double gameDeltaTime, double realDeltaTime) {
+  const std::uint64_t tick = _tick;
+  // Slots parked during this call carry this tick too, so they wait for the next one.
+  for (std::size_t i = 0; i < _slots.size(); ++i) {
+    Slot& slot = _slots[i];
+    if (!slot.used) continue;
+    bool ready = false;
+    switch (slot.kind) {
+      case WaitKind::Seconds:
+        if (slot.parkedAtTick == tick) break;
+        slot.remaining -= slot.domain == core::TimeDomain::Real ? realDeltaTime : gameDeltaTime;
+        ready = slot.remaining <= TimeEpsilon;
+        break;
+      case WaitKind::Frames:
+        if (slot.parkedAtTick == tick) break;
+        ready = --slot.frames <= 0;
+        break;
+      case WaitKind::Until:
+        ready = slot.predicate(slot.context);
+        break;
+    }
+    if (!ready) continue;
+    const Task::Handle handle = slot.handle;
+    Unpark(static_cast<int>(i));
+    handle.resume();  // may park again, into this or another slot, or end and free its frame
+  }
+  ++_tick;
+  std::erase_if(_roots, [](const Task& t) { return t.IsDone(); });
+}
+
+}  // namespace brindle::scene
