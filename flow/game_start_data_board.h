@@ -1,0 +1,14 @@
+#pragma once
+
+namespace brindle {
+
+// The values the next run starts with. Lives for the whole process; main thread only.
+struct GameStartDataBoard {
+    static inline int Level = 0;          // the stage the next run starts on
+    static inline bool IsTurtle = false;  // the player driver clears it once it applies the turtle
+
+    // Back to the values of a freshly started process. For tests.
+    static void Reset();
+};
+
+}  // namespace brindle
