@@ -43,9 +43,8 @@ rx::Lifetime SceneManager::AttachTo(core::FrameLoop& loop) {
   hooks.Add(loop.AddHook(core::FramePhase::Input, [this](const core::Clock&) { BeginFrame(); }));
   hooks.Add(loop.AddHook(core::FramePhase::Start, [this](const core::Clock&) { RunStart(); }));
   hooks.Add(loop.AddHook(core::FramePhase::Update, [this](const core::Clock&) { RunUpdate(); }));
-  hooks.Add(loop.AddHook(core::FramePhase::Timers, [this](const core::Clock& clock) {
-    _tasks.Tick(clock.DeltaTime(), clock.UnscaledDeltaTime());
-  }));
+  _tasks.SetClock(&loop.GetClock());
+  hooks.Add(loop.AddHook(core::FramePhase::Timers, [this](const core::Clock&) { _tasks.Tick(); }));
   hooks.Add(loop.AddHook(core::FramePhase::LateUpdate, [this](const core::Clock&) { RunLateUpdate(); }));
   hooks.Add(loop.AddHook(core::FramePhase::Render, [this](const core::Clock&) { EndFrame(); }));
   return hooks;
@@ -154,6 +153,10 @@ void SceneManager::NotifyDestroyed(GameObject& object) {
 // ---- frame phases ----
 
 void SceneManager::BeginFrame() {
+  // Loads asked for from here on (by an unload's completion, a builder, a woken component) wait for
+  // the next frame.
+  std::vector<PendingLoad> loads = std::move(_pendingLoads);
+  _pendingLoads.clear();
   if (!_pendingUnloads.empty()) {
     std::vector<PendingUnload> unloads = std::move(_pendingUnloads);
     _pendingUnloads.clear();
@@ -169,24 +172,19 @@ void SceneManager::BeginFrame() {
       unload.operation.Complete(unload.scene != nullptr);
     }
   }
-  if (!_pendingLoads.empty()) {
-    // Loads asked for by a builder or a completion below wait for the next frame.
-    std::vector<PendingLoad> loads = std::move(_pendingLoads);
-    _pendingLoads.clear();
-    for (PendingLoad& load : loads) {
-      if (!load.builder) {
-        load.operation.Complete(false);
-        continue;
-      }
-      _scenes.push_back(std::make_unique<Scene>(*this, load.name));
-      Scene& scene = *_scenes.back();
-      scene._building = true;
-      load.builder(scene);
-      scene._building = false;
-      scene._loaded = true;
-      for (std::size_t i = 0; i < scene._roots.size(); ++i) scene._roots[i]->PropagateActive();
-      load.operation.Complete(true);
+  for (PendingLoad& load : loads) {
+    if (!load.builder) {
+      load.operation.Complete(false);
+      continue;
     }
+    _scenes.push_back(std::make_unique<Scene>(*this, load.name));
+    Scene& scene = *_scenes.back();
+    scene._building = true;
+    load.builder(scene);
+    scene._building = false;
+    scene._loaded = true;
+    for (std::size_t i = 0; i < scene._roots.size(); ++i) scene._roots[i]->PropagateActive();
+    load.operation.Complete(true);
   }
 }
 

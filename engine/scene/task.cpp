@@ -8,6 +8,11 @@ namespace {
 // Accumulated float deltas drift; a wait of 0.5 s must end on the 30th frame at 60 fps, not the 31st.
 constexpr double TimeEpsilon = 1e-9;
 
+const core::Clock& StillClock() {
+  static const core::Clock clock;
+  return clock;
+}
+
 }  // namespace
 
 Task::promise_type::~promise_type() {
@@ -41,7 +46,8 @@ void TaskScheduler::Park(Task::Handle handle, WaitKind kind, core::TimeDomain do
     _slots.emplace_back();
   }
   Slot& slot = _slots[static_cast<std::size_t>(index)];
-  slot = Slot{handle, kind, domain, seconds, frames, predicate, context, _tick, true};
+  const core::Clock& clock = _clock ? *_clock : StillClock();
+  slot = Slot{handle, kind, domain, clock.Now(domain) + seconds, clock.FrameCount() + frames, predicate, context, true};
   handle.promise().waitSlot = index;
   ++_parkedCount;
 }
@@ -55,33 +61,22 @@ void TaskScheduler::Unpark(int index) {
   --_parkedCount;
 }
 
-void TaskScheduler::Tick(double gameDeltaTime, double realDeltaTime) {
-  const std::uint64_t tick = _tick;
-  // Slots parked during this call carry this tick too, so they wait for the next one.
+void TaskScheduler::Tick() {
+  const core::Clock& clock = _clock ? *_clock : StillClock();
   for (std::size_t i = 0; i < _slots.size(); ++i) {
     Slot& slot = _slots[i];
     if (!slot.used) continue;
     bool ready = false;
     switch (slot.kind) {
-      case WaitKind::Seconds:
-        if (slot.parkedAtTick == tick) break;
-        slot.remaining -= slot.domain == core::TimeDomain::Real ? realDeltaTime : gameDeltaTime;
-        ready = slot.remaining <= TimeEpsilon;
-        break;
-      case WaitKind::Frames:
-        if (slot.parkedAtTick == tick) break;
-        ready = --slot.frames <= 0;
-        break;
-      case WaitKind::Until:
-        ready = slot.predicate(slot.context);
-        break;
+      case WaitKind::Seconds: ready = clock.Now(slot.domain) >= slot.deadline - TimeEpsilon; break;
+      case WaitKind::Frames: ready = clock.FrameCount() >= slot.frame; break;
+      case WaitKind::Until: ready = slot.predicate(slot.context); break;
     }
     if (!ready) continue;
     const Task::Handle handle = slot.handle;
     Unpark(static_cast<int>(i));
     handle.resume();  // may park again, into this or another slot, or end and free its frame
   }
-  ++_tick;
   std::erase_if(_roots, [](const Task& t) { return t.IsDone(); });
 }
 

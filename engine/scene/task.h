@@ -99,7 +99,12 @@ class [[nodiscard]] Task {
 // Parks waiting coroutines and resumes them from the frame loop (the timers and routines phase).
 class TaskScheduler {
  public:
-  TaskScheduler() { _slots.reserve(64); _roots.reserve(16); }
+  // Waits on time and frames follow `clock`; with none set they follow a clock that never moves.
+  explicit TaskScheduler(const core::Clock* clock = nullptr) : _clock(clock) {
+    _slots.reserve(64);
+    _roots.reserve(16);
+  }
+  void SetClock(const core::Clock* clock) { _clock = clock; }
   TaskScheduler(const TaskScheduler&) = delete;
   TaskScheduler& operator=(const TaskScheduler&) = delete;
   ~TaskScheduler();
@@ -109,9 +114,10 @@ class TaskScheduler {
   // Runs the task up to its first wait; the caller keeps it, and cancels it by destroying it.
   void Run(Task& task);
 
-  // Called once per frame with that frame's game (scaled) and real deltas. A wait on time or frames
-  // that began during this frame, before or inside this call, starts counting from the next frame.
-  void Tick(double gameDeltaTime, double realDeltaTime);
+  // Called once per frame, after the clock has advanced. A wait of s seconds ends in the first tick at
+  // which the clock reads at least its start time plus s (as core::Timers), so one begun during a
+  // frame's Update counts from that frame's time and never ends in that frame unless s is 0.
+  void Tick();
 
   std::size_t ParkedCount() const { return _parkedCount; }
   std::size_t RunningCount() const { return _roots.size(); }
@@ -128,18 +134,17 @@ class TaskScheduler {
     Task::Handle handle;
     WaitKind kind = WaitKind::Seconds;
     core::TimeDomain domain = core::TimeDomain::Game;
-    double remaining = 0.0;
-    int frames = 0;
+    double deadline = 0.0;
+    std::int64_t frame = 0;
     Predicate predicate = nullptr;
     void* context = nullptr;
-    std::uint64_t parkedAtTick = 0;
     bool used = false;
   };
 
   std::vector<Slot> _slots;
   std::vector<int> _freeSlots;
   std::vector<Task> _roots;
-  std::uint64_t _tick = 0;
+  const core::Clock* _clock;
   std::size_t _parkedCount = 0;
 };
 
