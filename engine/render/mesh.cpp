@@ -35,7 +35,7 @@ MeshData MakeQuad(glm::vec2 size, glm::vec2 pivot, glm::vec4 color) {
     for (glm::vec2 c : corners) {
         Vertex v;
         v.position = glm::vec3((c - pivot) * size, 0.0f);
-        v.uv = c;
+        v.uv = {c.x, 1.0f - c.y};  // v runs down the pixel rows
         v.color = color;
         mesh.vertices.push_back(v);
     }
@@ -54,7 +54,7 @@ MeshData MakeDisc(float radius, int segments, glm::vec4 color) {
         const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
         Vertex v;
         v.position = {radius * std::cos(angle), radius * std::sin(angle), 0.0f};
-        v.uv = {0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle)};
+        v.uv = {0.5f + 0.5f * std::cos(angle), 0.5f - 0.5f * std::sin(angle)};
         v.color = color;
         mesh.vertices.push_back(v);
     }
@@ -82,7 +82,7 @@ MeshData MakeBox(glm::vec3 size, glm::vec4 color) {
             Vertex v;
             v.position = (face[0] + face[1] * c.x + face[2] * c.y) * h;
             v.normal = face[0];
-            v.uv = c * 0.5f + 0.5f;
+            v.uv = {c.x * 0.5f + 0.5f, 0.5f - c.y * 0.5f};
             v.color = color;
             mesh.vertices.push_back(v);
         }
