@@ -26,7 +26,9 @@ Registers& Instance() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<GameState::State> GameState::CurrentState() { return Instance()._currentState.AsReadOnly(); }
+rx::ReadOnlyReactiveProperty<GameState::State> GameState::CurrentState() {
+    return Instance()._currentState.AsReadOnly();
+}
 
 void GameState::SetState(State state) {
     Registers& r = Instance();
@@ -43,6 +45,8 @@ rx::Observable<GameState::State> GameState::OnStateExit(State state) {
     return Instance()._onStateExit.AsObservable().Where([state](State s) { return s == state; });
 }
 
-void GameState::Reset() { Slot().reset(); }
+void GameState::Reset() {
+    Slot().reset();
+}
 
 }  // namespace brindle

@@ -20,8 +20,8 @@ struct Registers {
         const int stored = _next.Value();
         const int valid = std::clamp(stored, 0, Level::AllCleared);
         if (valid != stored) {
-            core::LogWarning("Level: stored \"next_level\" " + std::to_string(stored) + " is out of range; using " +
-                             std::to_string(valid));
+            core::LogWarning("Level: stored \"next_level\" " + std::to_string(stored) +
+                             " is out of range; using " + std::to_string(valid));
             _next.SetValue(valid);
         }
         _current.SetValue(std::min(valid, Level::LevelMax));
@@ -41,13 +41,21 @@ Registers& Instance() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<int> Level::Current() { return Instance()._current.AsReadOnly(); }
+rx::ReadOnlyReactiveProperty<int> Level::Current() {
+    return Instance()._current.AsReadOnly();
+}
 
-rx::ReadOnlyReactiveProperty<int> Level::NextLevel() { return Instance()._next.AsReadOnly(); }
+rx::ReadOnlyReactiveProperty<int> Level::NextLevel() {
+    return Instance()._next.AsReadOnly();
+}
 
-void Level::SetCurrentLevel(int level) { Instance()._current.SetValue(level); }
+void Level::SetCurrentLevel(int level) {
+    Instance()._current.SetValue(level);
+}
 
-void Level::ClearLevel(int level) { UpdateNextLevel(level + 1); }
+void Level::ClearLevel(int level) {
+    UpdateNextLevel(level + 1);
+}
 
 void Level::UpdateNextLevel(int level) {
     if (level > AllCleared) return;
@@ -55,6 +63,8 @@ void Level::UpdateNextLevel(int level) {
     if (r._next.Value() < level) r._next.SetValue(level);
 }
 
-void Level::Reset() { Slot().reset(); }
+void Level::Reset() {
+    Slot().reset();
+}
 
 }  // namespace brindle

@@ -20,9 +20,9 @@ public:
     int Id = 0;  // level × 1000 + order, see TileIDDecoder
     TileType Type = TileType::Normal;
     TileSteering Steering = TileSteering::None;
-    float Scale = 0.0f;        // edge length; also the distance to the next tile's centre
-    glm::vec2 Position{0.0f};  // centre
-    glm::vec2 Direction{0.0f}; // running direction; on a turn tile, the direction after the turn
+    float Scale = 0.0f;         // edge length; also the distance to the next tile's centre
+    glm::vec2 Position{0.0f};   // centre
+    glm::vec2 Direction{0.0f};  // running direction; on a turn tile, the direction after the turn
     bool IsRabbit = false;
     int WidthLevel = 0;  // 0 full width, 1 to 3 narrow
     Tile* Prev = nullptr;
@@ -35,10 +35,14 @@ public:
     // Width as a fraction of a full tile.
     static constexpr float GetWidth(int widthLevel) {
         switch (widthLevel) {
-            case 1: return 0.6f;
-            case 2: return 0.5f;
-            case 3: return 0.45f;
-            default: return 1.0f;
+            case 1:
+                return 0.6f;
+            case 2:
+                return 0.5f;
+            case 3:
+                return 0.45f;
+            default:
+                return 1.0f;
         }
     }
     float Width() const { return GetWidth(WidthLevel); }

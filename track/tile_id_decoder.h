@@ -18,7 +18,9 @@ struct TileIDDecoder {
 
 private:
     // 32-bit wrap-around instead of signed overflow: world 215 and up no longer fits an int.
-    static constexpr int Wrap(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+    static constexpr int Wrap(std::int64_t value) {
+        return static_cast<int>(static_cast<std::uint32_t>(value));
+    }
 };
 
 }  // namespace brindle

@@ -20,8 +20,9 @@ struct Registry {
     Registry() { _tileDictionary.reserve(2048); }
 
     auto Find(int id) {
-        auto it = std::lower_bound(_tileDictionary.begin(), _tileDictionary.end(), id,
-                                   [](const std::pair<int, Tile*>& entry, int key) { return entry.first < key; });
+        auto it =
+            std::lower_bound(_tileDictionary.begin(), _tileDictionary.end(), id,
+                             [](const std::pair<int, Tile*>& entry, int key) { return entry.first < key; });
         return (it != _tileDictionary.end() && it->first == id) ? it : _tileDictionary.end();
     }
 };
@@ -90,8 +91,12 @@ void TileManager::Clear() {
     for (int id : ids) Remove(id);
 }
 
-std::size_t TileManager::Count() { return State()._tileDictionary.size(); }
+std::size_t TileManager::Count() {
+    return State()._tileDictionary.size();
+}
 
-const ObjectPoolNonMB<Tile>& TileManager::Pool() { return State()._tilePool; }
+const ObjectPoolNonMB<Tile>& TileManager::Pool() {
+    return State()._tilePool;
+}
 
 }  // namespace brindle

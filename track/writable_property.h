@@ -41,7 +41,8 @@ struct PreferenceCodec<float> {
 
 template <>
 struct PreferenceCodec<std::string> {
-    static std::string Read(const prefs::PreferenceStore& s, const std::string& key, const std::string& fallback) {
+    static std::string Read(const prefs::PreferenceStore& s, const std::string& key,
+                            const std::string& fallback) {
         return s.GetString(key, fallback);
     }
     static void Write(prefs::PreferenceStore& s, const std::string& key, const std::string& v) {

@@ -73,7 +73,7 @@ bool IsBadContent(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_ERROR:     // schema that is not ours
+        case SQLITE_ERROR:  // schema that is not ours
         case SQLITE_MISMATCH:
         case SQLITE_CANTOPEN:  // only reached when the path exists but is no file
         case SQLITE_FORMAT:
@@ -94,7 +94,9 @@ bool SameValue(const auto& a, const auto& b) {
 
 }  // namespace
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
 
 bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
     Close();
@@ -142,7 +144,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
         return fail(true);
     }
 
-    const int openRc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openRc =
+        sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openRc != SQLITE_OK) {
         error = {openRc, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(openRc)};
         return fail(IsBadContent(openRc) && openRc != SQLITE_CANTOPEN);
@@ -248,13 +251,15 @@ bool PreferenceStore::Load(std::string& error) {
             continue;
         }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-        const std::string_view key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+        const std::string_view key(keyText ? keyText : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
         if (key.size() > MaxKeyBytes) {
             skip(key, "key too long");
             continue;
         }
         const int valueType = sqlite3_column_type(read, 2);
-        const sqlite3_int64 tag = sqlite3_column_type(read, 1) == SQLITE_INTEGER ? sqlite3_column_int64(read, 1) : -1;
+        const sqlite3_int64 tag =
+            sqlite3_column_type(read, 1) == SQLITE_INTEGER ? sqlite3_column_int64(read, 1) : -1;
         if (tag == TagInt && valueType == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(read, 2);
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
@@ -281,7 +286,8 @@ bool PreferenceStore::Load(std::string& error) {
     }
     sqlite3_finalize(read);
     if (skipped > MaxSkipLogLines) {
-        core::LogWarning("PreferenceStore: skipped " + std::to_string(skipped) + " rows in all in " + _path.string());
+        core::LogWarning("PreferenceStore: skipped " + std::to_string(skipped) + " rows in all in " +
+                         _path.string());
     }
     return ok;
 }
@@ -304,7 +310,8 @@ void PreferenceStore::MoveAside(std::string_view reason) {
     std::error_code ignored;
     std::filesystem::rename(_path.string() + "-wal", target + "-wal", ignored);
     std::filesystem::remove(_path.string() + "-shm", ignored);
-    core::LogError("PreferenceStore: " + std::string(reason) + "; moved it to " + target + " and starting empty");
+    core::LogError("PreferenceStore: " + std::string(reason) + "; moved it to " + target +
+                   " and starting empty");
 }
 
 void PreferenceStore::CloseHandles() {
@@ -343,20 +350,26 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() > MaxStringBytes) {
         core::LogError("PreferenceStore::SetString(): the value for '" + Printable(key) + "' is " +
-                       std::to_string(value.size()) + " bytes, over the limit of " + std::to_string(MaxStringBytes) +
-                       "; not stored");
+                       std::to_string(value.size()) + " bytes, over the limit of " +
+                       std::to_string(MaxStringBytes) + "; not stored");
         return;
     }
     Set(key, std::string(value));
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void PreferenceStore::Set(std::string_view key, Value value) {
     if (key.size() > MaxKeyBytes) {
@@ -418,7 +431,8 @@ void PreferenceStore::Save() {
     if (!_db) return;
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-        core::LogWarning("PreferenceStore::Save(): checkpoint of " + _path.string() + " failed: " + sqlite3_errmsg(_db));
+        core::LogWarning("PreferenceStore::Save(): checkpoint of " + _path.string() +
+                         " failed: " + sqlite3_errmsg(_db));
     }
 }
 

@@ -48,12 +48,15 @@ TEST_F(GameStateTest, SetStateEmitsExitThenChangeThenEnter) {
     };
     const std::vector<Case> cases = {
         {"a run starts", {State::Playing}, {"exit:0", "state:1", "enter:1"}},
-        {"the runner falls", {State::Playing, State::GameOver},
+        {"the runner falls",
+         {State::Playing, State::GameOver},
          {"exit:0", "state:1", "enter:1", "exit:1", "state:2", "enter:2"}},
         // No check for an unchanged state: only the value itself stays silent.
-        {"Playing while Playing", {State::Playing, State::Playing},
+        {"Playing while Playing",
+         {State::Playing, State::Playing},
          {"exit:0", "state:1", "enter:1", "exit:1", "enter:1"}},
-        {"back to the menu", {State::Playing, State::GameOver, State::MainMenu},
+        {"back to the menu",
+         {State::Playing, State::GameOver, State::MainMenu},
          {"exit:0", "state:1", "enter:1", "exit:1", "state:2", "enter:2", "exit:2", "state:0", "enter:0"}},
     };
     for (const auto& c : cases) {
@@ -72,8 +75,10 @@ TEST_F(GameStateTest, SetStateEmitsExitThenChangeThenEnter) {
 TEST_F(GameStateTest, EnterAndExitStreamsFilterByState) {
     int playingEntered = 0;
     int gameOverExited = 0;
-    rx::Subscription enter = GameState::OnStateEnter(State::Playing).Subscribe([&](State) { ++playingEntered; });
-    rx::Subscription exit = GameState::OnStateExit(State::GameOver).Subscribe([&](State) { ++gameOverExited; });
+    rx::Subscription enter =
+        GameState::OnStateEnter(State::Playing).Subscribe([&](State) { ++playingEntered; });
+    rx::Subscription exit =
+        GameState::OnStateExit(State::GameOver).Subscribe([&](State) { ++gameOverExited; });
     GameState::SetState(State::GameOver);
     GameState::SetState(State::Playing);
     GameState::SetState(State::Playing);

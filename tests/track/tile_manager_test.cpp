@@ -47,8 +47,8 @@ TEST_F(TileManagerTest, GetRegistersATileWithTheGivenFields) {
 TEST_F(TileManagerTest, RemoveFiresWhileRegisteredThenPoolsTheTileOnce) {
     Tile& tile = Lay(3000);
     bool registeredDuringEvent = false;
-    _subscriptions.push_back(
-        tile.OnRemove().Subscribe([&](rx::Unit) { registeredDuringEvent = TileManager::GetTile(3000) == &tile; }));
+    _subscriptions.push_back(tile.OnRemove().Subscribe(
+        [&](rx::Unit) { registeredDuringEvent = TileManager::GetTile(3000) == &tile; }));
     Watch(tile);
     const std::size_t pooled = TileManager::Pool().Count();
 
@@ -92,7 +92,8 @@ TEST_F(TileManagerTest, ClearRemovesEveryTileOnceInIdOrder) {
         Tile& tile = Lay(id);
         tiles.push_back(&tile);
         Watch(tile);
-        _subscriptions.push_back(tile.OnRemove().Subscribe([&order, &tile](rx::Unit) { order.push_back(tile.Id); }));
+        _subscriptions.push_back(
+            tile.OnRemove().Subscribe([&order, &tile](rx::Unit) { order.push_back(tile.Id); }));
     }
     // A listener that takes a neighbour with it must not make Clear fire anything twice.
     _subscriptions.push_back(tiles[1]->OnRemove().Subscribe([](rx::Unit) { TileManager::Remove(7001); }));

@@ -46,8 +46,8 @@ TEST(TileIDDecoder, EncodesLevelsAndWorlds) {
 }
 
 TEST(Tile, WidthFollowsTheWidthLevel) {
-    const std::vector<std::pair<int, float>> cases = {{0, 1.0f},  {1, 0.6f},  {2, 0.5f},
-                                                      {3, 0.45f}, {4, 1.0f},  {-1, 1.0f}};
+    const std::vector<std::pair<int, float>> cases = {{0, 1.0f},  {1, 0.6f}, {2, 0.5f},
+                                                      {3, 0.45f}, {4, 1.0f}, {-1, 1.0f}};
     for (const auto& [level, width] : cases) {
         SCOPED_TRACE(level);
         Tile tile;
@@ -65,27 +65,32 @@ TEST(Tile, NeighbourLinks) {
         int expected[5];
     };
     const std::vector<Case> cases = {
-        {"a.SetNext(b) links both ways", [](Tile (&t)[3]) { t[0].SetNext(&t[1]); }, {-1, 1, 0, -1, -1}},
-        {"b.SetPrev(a) links both ways", [](Tile (&t)[3]) { t[1].SetPrev(&t[0]); }, {-1, 1, 0, -1, -1}},
+        {"a.SetNext(b) links both ways", [](Tile(&t)[3]) { t[0].SetNext(&t[1]); }, {-1, 1, 0, -1, -1}},
+        {"b.SetPrev(a) links both ways", [](Tile(&t)[3]) { t[1].SetPrev(&t[0]); }, {-1, 1, 0, -1, -1}},
         {"SetPrev(null) clears only this side",
-         [](Tile (&t)[3]) {
+         [](Tile(&t)[3]) {
              t[1].SetPrev(&t[0]);
              t[1].SetPrev(nullptr);
          },
          {-1, 1, -1, -1, -1}},
         {"SetNext(null) clears only this side",
-         [](Tile (&t)[3]) {
+         [](Tile(&t)[3]) {
              t[0].SetNext(&t[1]);
              t[0].SetNext(nullptr);
          },
          {-1, -1, 0, -1, -1}},
         {"relinking leaves the old neighbour as it was",
-         [](Tile (&t)[3]) {
+         [](Tile(&t)[3]) {
              t[0].SetNext(&t[1]);
              t[0].SetNext(&t[2]);
          },
          {-1, 2, 0, -1, 0}},
-        {"a chain", [](Tile (&t)[3]) { t[1].SetPrev(&t[0]); t[1].SetNext(&t[2]); }, {-1, 1, 0, 2, 1}},
+        {"a chain",
+         [](Tile(&t)[3]) {
+             t[1].SetPrev(&t[0]);
+             t[1].SetNext(&t[2]);
+         },
+         {-1, 1, 0, 2, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,7 +34,8 @@ public:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(Dir())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal")) found.push_back(entry.path());
+            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal"))
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -53,7 +54,8 @@ public:
         ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
         for (const auto& sql : statements) {
             char* error = nullptr;
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+                << sql << ": " << error;
         }
         sqlite3_close(db);
     }
@@ -76,7 +78,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAReopen) {
          [](const auto& s) { EXPECT_EQ(s.GetInt("int min", 5), std::numeric_limits<int>::min()); }},
         {"int max", [](auto& s) { s.SetInt("int max", std::numeric_limits<int>::max()); },
          [](const auto& s) { EXPECT_EQ(s.GetInt("int max"), std::numeric_limits<int>::max()); }},
-        {"zero", [](auto& s) { s.SetInt("zero", 0); }, [](const auto& s) { EXPECT_EQ(s.GetInt("zero", 9), 0); }},
+        {"zero", [](auto& s) { s.SetInt("zero", 0); },
+         [](const auto& s) { EXPECT_EQ(s.GetInt("zero", 9), 0); }},
         {"float", [](auto& s) { s.SetFloat("float", 0.1f); },
          [](const auto& s) { EXPECT_EQ(s.GetFloat("float"), 0.1f); }},
         {"denormal", [=](auto& s) { s.SetFloat("denormal", denormal); },
@@ -173,23 +176,15 @@ TEST_F(PreferenceStoreTest, DeletesPersist) {
 
 TEST_F(PreferenceStoreTest, KeysAreStoredVerbatim) {
     const std::vector<std::string> keys = {
-        "it's",
-        "\"quoted\"",
-        "'); DROP TABLE prefs; --",
-        "k' OR '1'='1",
-        "%",
-        "_",
-        "?1",
-        std::string("nul\0key", 7),
-        "nul",
-        "",
-        "Next_Level",
-        "next_level",
+        "it's",       "\"quoted\"", "'); DROP TABLE prefs; --", "k' OR '1'='1", "%",
+        "_",          "?1",         std::string("nul\0key", 7), "nul",          "",
+        "Next_Level", "next_level",
     };
     {
         PreferenceStore store;
         ASSERT_TRUE(store.TryOpen(Dir()));
-        for (std::size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], keys[i] + "#" + std::to_string(i));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            store.SetString(keys[i], keys[i] + "#" + std::to_string(i));
     }
     PreferenceStore store;
     ASSERT_TRUE(store.TryOpen(Dir()));
@@ -216,7 +211,8 @@ TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
              {
                  PreferenceStore store;
                  ASSERT_TRUE(store.TryOpen(t.Dir()));
-                 for (int i = 0; i < 2000; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'v'));
+                 for (int i = 0; i < 2000; ++i)
+                     store.SetString("key " + std::to_string(i), std::string(200, 'v'));
              }
              const auto size = fs::file_size(t.File());
              ASSERT_GT(size, 16384u);
@@ -227,7 +223,8 @@ TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
              {
                  PreferenceStore store;
                  ASSERT_TRUE(store.TryOpen(t.Dir()));
-                 for (int i = 0; i < 2000; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'v'));
+                 for (int i = 0; i < 2000; ++i)
+                     store.SetString("key " + std::to_string(i), std::string(200, 'v'));
              }
              std::fstream file(t.File(), std::ios::binary | std::ios::in | std::ios::out);
              file.seekp(3 * 4096);
@@ -302,8 +299,8 @@ TEST_F(PreferenceStoreTest, HostileRowsAreSkippedOneByOne) {
     ASSERT_TRUE(store.TryOpen(Dir()));
     EXPECT_EQ(store.GetInt("good"), 5);
     EXPECT_EQ(store.GetString("good too"), "fine");
-    for (const char* key : {"int tag on text", "int too wide", "float tag on text", "string tag on int", "unknown tag",
-                            "text tag", "key", "blob string", "long", "huge"}) {
+    for (const char* key : {"int tag on text", "int too wide", "float tag on text", "string tag on int",
+                            "unknown tag", "text tag", "key", "blob string", "long", "huge"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
     }
     EXPECT_TRUE(MovedAside().empty());
