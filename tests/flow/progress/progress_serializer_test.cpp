@@ -117,7 +117,9 @@ TEST_P(ProgressSerializerForms, Decode) {
     ProgressSerializer::Decoded decoded = ProgressSerializer().Deserialize(out);
     EXPECT_EQ(decoded.outcome, GetParam().outcome) << decoded.reason;
     EXPECT_EQ(decoded.records, GetParam().records);
-    if (GetParam().outcome != Outcome::Records) EXPECT_FALSE(decoded.reason.empty());
+    if (GetParam().outcome != Outcome::Records) {
+        EXPECT_FALSE(decoded.reason.empty());
+    }
 }
 
 const char* const L = ProgressSerializer::LevelMember;
