@@ -379,7 +379,8 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     }
     auto it = _values.find(key);
     if (it != _values.end()) {
-        if (SameValue(it->second, value)) return;  // nothing to write
+        // While writes fail, a repeated value is written again: the file may not hold it yet.
+        if (!_writeFailing && SameValue(it->second, value)) return;
         it->second = std::move(value);
     } else {
         it = _values.emplace(std::string(key), std::move(value)).first;
