@@ -5,7 +5,8 @@
 namespace brindle::core {
 
 void Clock::Advance(float realDeltaSeconds) {
-    const float delta = (std::isfinite(realDeltaSeconds) && realDeltaSeconds > 0.0f) ? realDeltaSeconds : 0.0f;
+    const float delta =
+        (std::isfinite(realDeltaSeconds) && realDeltaSeconds > 0.0f) ? realDeltaSeconds : 0.0f;
     _unscaledDeltaTime = delta;
     _deltaTime = delta * _timeScale;
     _realTime += static_cast<double>(delta);

@@ -19,7 +19,9 @@ public:
     double RealTime() const { return _realTime; }
     // Current time of a domain, as timers and routines see it.
     double Now(TimeDomain domain) const { return domain == TimeDomain::Game ? _time : _realTime; }
-    float Delta(TimeDomain domain) const { return domain == TimeDomain::Game ? _deltaTime : _unscaledDeltaTime; }
+    float Delta(TimeDomain domain) const {
+        return domain == TimeDomain::Game ? _deltaTime : _unscaledDeltaTime;
+    }
 
     float TimeScale() const { return _timeScale; }
     // Takes effect from the next Advance. Negative or non-finite scales count as 0.

@@ -10,7 +10,9 @@ rx::Subscription FrameLoop::AddHook(FramePhase phase, Hook hook) {
     return HookList::Add(_hooks[static_cast<std::size_t>(phase)], std::move(hook));
 }
 
-void FrameLoop::RunHooks(FramePhase phase) { _hooks[static_cast<std::size_t>(phase)]->Invoke(_clock); }
+void FrameLoop::RunHooks(FramePhase phase) {
+    _hooks[static_cast<std::size_t>(phase)]->Invoke(_clock);
+}
 
 void FrameLoop::RunFrame(float realDeltaSeconds) {
     _clock.Advance(realDeltaSeconds);

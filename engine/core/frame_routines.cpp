@@ -104,7 +104,9 @@ private:
 
 FrameRoutines::FrameRoutines(const Clock& clock) : _clock(clock), _list(std::make_shared<List>(clock)) {}
 
-FrameRoutines::~FrameRoutines() { _list->StopAll(); }
+FrameRoutines::~FrameRoutines() {
+    _list->StopAll();
+}
 
 rx::Subscription FrameRoutines::Start(TimeDomain domain, Routine routine) {
     return _list->Add(_list, domain, std::move(routine));
@@ -115,8 +117,12 @@ void FrameRoutines::Tick() {
     list->Tick();
 }
 
-void FrameRoutines::StopAll() { _list->StopAll(); }
+void FrameRoutines::StopAll() {
+    _list->StopAll();
+}
 
-std::size_t FrameRoutines::RunningCount() const { return _list->RunningCount(); }
+std::size_t FrameRoutines::RunningCount() const {
+    return _list->RunningCount();
+}
 
 }  // namespace brindle::core

@@ -158,7 +158,9 @@ private:
 
 Timers::Timers(const Clock& clock) : _pool(std::make_shared<Pool>(clock)) {}
 
-Timers::~Timers() { _pool->CancelAll(); }
+Timers::~Timers() {
+    _pool->CancelAll();
+}
 
 rx::Subscription Timers::After(TimeDomain domain, double seconds, Callback callback) {
     return _pool->Add(_pool, domain, seconds, false, std::move(callback));
@@ -173,10 +175,16 @@ void Timers::Tick() {
     pool->Tick();
 }
 
-void Timers::CancelAll() { _pool->CancelAll(); }
+void Timers::CancelAll() {
+    _pool->CancelAll();
+}
 
-std::size_t Timers::PendingCount() const { return _pool->PendingCount(); }
+std::size_t Timers::PendingCount() const {
+    return _pool->PendingCount();
+}
 
-void Timers::Reserve(std::size_t timers) { _pool->Reserve(timers); }
+void Timers::Reserve(std::size_t timers) {
+    _pool->Reserve(timers);
+}
 
 }  // namespace brindle::core

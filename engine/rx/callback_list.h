@@ -39,7 +39,8 @@ public:
 
     // Adds, then calls only the new subscriber (a property greeting it with the current value). The
     // call counts as a notification, so whatever the callback does is handled as during one.
-    static Subscription AddAndCall(const std::shared_ptr<CallbackList>& self, Callback callback, Args... args) {
+    static Subscription AddAndCall(const std::shared_ptr<CallbackList>& self, Callback callback,
+                                   Args... args) {
         Subscription subscription = Add(self, std::move(callback));
         if (!subscription) return subscription;
         ++self->_depth;

@@ -46,20 +46,22 @@ public:
     Observable<U> Select(Function function) const {
         static_assert(!std::is_void_v<U>, "Select(): the function must return the new value");
         return Observable<U>([source = *this, function](typename Observable<U>::Observer observer) {
-            return source.Subscribe(
-                [function, observer = std::move(observer)](const T& value) mutable { observer(function(value)); });
+            return source.Subscribe([function, observer = std::move(observer)](const T& value) mutable {
+                observer(function(value));
+            });
         });
     }
 
     Observable<T> Skip(int count) const {
         return Observable<T>([source = *this, count](Observer observer) {
-            return source.Subscribe([remaining = count, observer = std::move(observer)](const T& value) mutable {
-                if (remaining > 0) {
-                    --remaining;
-                    return;
-                }
-                observer(value);
-            });
+            return source.Subscribe(
+                [remaining = count, observer = std::move(observer)](const T& value) mutable {
+                    if (remaining > 0) {
+                        --remaining;
+                        return;
+                    }
+                    observer(value);
+                });
         });
     }
 
@@ -153,31 +155,32 @@ template <typename A, typename B, typename Function,
           typename R = std::decay_t<std::invoke_result_t<Function&, const A&, const B&>>>
 Observable<R> CombineLatest(Observable<A> a, Observable<B> b, Function function) {
     static_assert(!std::is_void_v<R>, "CombineLatest(): the function must return the combined value");
-    return Observable<R>([a = std::move(a), b = std::move(b), function](typename Observable<R>::Observer observer) {
-        struct State {
-            std::optional<A> latestA;
-            std::optional<B> latestB;
-            Subscription subscriptionA;
-            Subscription subscriptionB;
-            typename Observable<R>::Observer observer;
-            Function function;
-        };
-        auto state = std::make_shared<State>(State{{}, {}, {}, {}, std::move(observer), function});
-        state->subscriptionA = a.Subscribe([state](const A& value) {
-            auto s = state;
-            s->latestA = value;
-            if (s->latestB) s->observer(s->function(*s->latestA, *s->latestB));
+    return Observable<R>(
+        [a = std::move(a), b = std::move(b), function](typename Observable<R>::Observer observer) {
+            struct State {
+                std::optional<A> latestA;
+                std::optional<B> latestB;
+                Subscription subscriptionA;
+                Subscription subscriptionB;
+                typename Observable<R>::Observer observer;
+                Function function;
+            };
+            auto state = std::make_shared<State>(State{{}, {}, {}, {}, std::move(observer), function});
+            state->subscriptionA = a.Subscribe([state](const A& value) {
+                auto s = state;
+                s->latestA = value;
+                if (s->latestB) s->observer(s->function(*s->latestA, *s->latestB));
+            });
+            state->subscriptionB = b.Subscribe([state](const B& value) {
+                auto s = state;
+                s->latestB = value;
+                if (s->latestA) s->observer(s->function(*s->latestA, *s->latestB));
+            });
+            return Subscription([state] {
+                state->subscriptionA.Dispose();
+                state->subscriptionB.Dispose();
+            });
         });
-        state->subscriptionB = b.Subscribe([state](const B& value) {
-            auto s = state;
-            s->latestB = value;
-            if (s->latestA) s->observer(s->function(*s->latestA, *s->latestB));
-        });
-        return Subscription([state] {
-            state->subscriptionA.Dispose();
-            state->subscriptionB.Dispose();
-        });
-    });
 }
 
 }  // namespace brindle::rx

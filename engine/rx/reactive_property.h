@@ -14,7 +14,8 @@ template <typename T>
 struct PropertyState {
     explicit PropertyState(T initial) : value(std::move(initial)) {}
 
-    Subscription Subscribe(const std::shared_ptr<PropertyState>& self, typename Observable<T>::Observer observer) {
+    Subscription Subscribe(const std::shared_ptr<PropertyState>& self,
+                           typename Observable<T>::Observer observer) {
         if (!observer) return {};
         // Aliasing pointer: handles reach the list through the state that owns it.
         std::shared_ptr<CallbackList<const T&>> list(self, &self->observers);
@@ -99,7 +100,8 @@ public:
 
 private:
     friend class ReactiveProperty<T>;
-    explicit ReadOnlyReactiveProperty(std::shared_ptr<detail::PropertyState<T>> state) : _state(std::move(state)) {}
+    explicit ReadOnlyReactiveProperty(std::shared_ptr<detail::PropertyState<T>> state)
+        : _state(std::move(state)) {}
     std::shared_ptr<detail::PropertyState<T>> _state;
 };
 

@@ -30,7 +30,8 @@ public:
     Subscription Subscribe(Observer observer) { return List::Add(_list, std::move(observer)); }
 
     Observable<T> AsObservable() const {
-        return Observable<T>([list = _list](Observer observer) { return List::Add(list, std::move(observer)); });
+        return Observable<T>(
+            [list = _list](Observer observer) { return List::Add(list, std::move(observer)); });
     }
 
     std::size_t SubscriberCount() const { return _list->LiveCount(); }

@@ -114,6 +114,8 @@ private:
     std::vector<Subscription> _subscriptions;
 };
 
-inline void Subscription::AddTo(Lifetime& lifetime) && { lifetime.Add(std::move(*this)); }
+inline void Subscription::AddTo(Lifetime& lifetime) && {
+    lifetime.Add(std::move(*this));
+}
 
 }  // namespace brindle::rx

@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace brindle::core {
 namespace {
@@ -40,22 +44,26 @@ TEST(AllocationTest, SteadyFramesAllocateNothing) {
 
     // A frame's worth of typical work: notifications, a chain, timers fired and rescheduled from
     // their pool, routines, phase hooks.
-    taps.AsObservable().Where([](int v) { return v >= 0; }).Select([](int v) { return v + 1; }).Subscribe([&](int v) {
-        seen += v;
-    }).AddTo(lifetime);
+    taps.AsObservable()
+        .Where([](int v) { return v >= 0; })
+        .Select([](int v) { return v + 1; })
+        .Subscribe([&](int v) { seen += v; })
+        .AddTo(lifetime);
     tile.Subscribe([&](int v) { seen += v; }).AddTo(lifetime);
     onStep.Subscribe([&](int v) { seen += v; }).AddTo(lifetime);
     loop.GetTimers().Every(TimeDomain::Game, 0.05, [&] { ++seen; }).AddTo(lifetime);
     loop.GetRoutines().Start(TimeDomain::Real, [&](float) { return ++seen > 0; }).AddTo(lifetime);
     loop.GetRoutines().EveryUpdate().Subscribe([&](float) { ++seen; }).AddTo(lifetime);
     rx::Subscription pending;
-    loop.AddHook(FramePhase::Update, [&](const Clock& clock) {
-        taps.OnNext(static_cast<int>(clock.FrameCount()));
-        tile.SetValue(static_cast<int>(clock.FrameCount() / 4));
-        onStep.Invoke(1);
-        // A one-shot timer per frame, cancelled or fired, reusing pooled slots.
-        pending = loop.GetTimers().After(TimeDomain::Game, 0.02, [&seen] { ++seen; });
-    }).AddTo(lifetime);
+    loop.AddHook(FramePhase::Update,
+                 [&](const Clock& clock) {
+                     taps.OnNext(static_cast<int>(clock.FrameCount()));
+                     tile.SetValue(static_cast<int>(clock.FrameCount() / 4));
+                     onStep.Invoke(1);
+                     // A one-shot timer per frame, cancelled or fired, reusing pooled slots.
+                     pending = loop.GetTimers().After(TimeDomain::Game, 0.02, [&seen] { ++seen; });
+                 })
+        .AddTo(lifetime);
 
     FixedStepDriver driver(loop);
     driver.Run(120);  // warm-up: pools and heaps reach their working size

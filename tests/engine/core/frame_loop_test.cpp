@@ -23,7 +23,10 @@ TEST(FrameLoopTest, PhasesRunInFrameOrder) {
         loop.AddHook(phase, [&log, name = name](const Clock&) { log.push_back(name); }).AddTo(hooks);
     }
     loop.GetRoutines().EveryUpdate().Subscribe([&](float) { log.push_back("every update"); }).AddTo(hooks);
-    loop.GetRoutines().EveryLateUpdate().Subscribe([&](float) { log.push_back("every late update"); }).AddTo(hooks);
+    loop.GetRoutines()
+        .EveryLateUpdate()
+        .Subscribe([&](float) { log.push_back("every late update"); })
+        .AddTo(hooks);
     rx::Subscription timer = loop.GetTimers().After(TimeDomain::Game, 0.001, [&] { log.push_back("timer"); });
     rx::Subscription routine = loop.GetRoutines().Start(TimeDomain::Game, [&](float) {
         log.push_back("routine");
@@ -74,7 +77,10 @@ std::vector<std::string> ScriptedRun(FrameLoop& loop) {
     };
     std::function<void(int)> chain = [&](int depth) {
         trace.push_back(stamp("chain" + std::to_string(depth)));
-        if (depth < 5) loop.GetTimers().After(TimeDomain::Game, 0.1 * depth, [&chain, depth] { chain(depth + 1); }).AddTo(lifetime);
+        if (depth < 5)
+            loop.GetTimers()
+                .After(TimeDomain::Game, 0.1 * depth, [&chain, depth] { chain(depth + 1); })
+                .AddTo(lifetime);
     };
     loop.GetTimers().After(TimeDomain::Game, 0.35, [&] { chain(1); }).AddTo(lifetime);
     loop.GetTimers().Every(TimeDomain::Real, 0.2, [&] { trace.push_back(stamp("beat")); }).AddTo(lifetime);

@@ -48,13 +48,15 @@ TEST(FrameRoutinesTest, ReentrantStartsAndStops) {
     struct Case {
         std::string name;
         // Runs inside routine A on its first frame; B runs after A in start order.
-        std::function<void(FrameRoutines&, rx::Subscription& self, rx::Subscription& b, rx::Subscription& c)> action;
+        std::function<void(FrameRoutines&, rx::Subscription& self, rx::Subscription& b, rx::Subscription& c)>
+            action;
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
         {"stops itself", [](auto&, auto& self, auto&, auto&) { self.Dispose(); }, {"A1", "B1", "B2"}},
         {"stops a later routine", [](auto&, auto&, auto& b, auto&) { b.Dispose(); }, {"A1", "A2"}},
-        {"starts one, which waits for the next frame", [](FrameRoutines& r, auto&, auto&, rx::Subscription& c) {
+        {"starts one, which waits for the next frame",
+         [](FrameRoutines& r, auto&, auto&, rx::Subscription& c) {
              c = r.Start(TimeDomain::Game, [](float) { return true; });
          },
          {"A1", "B1", "A2", "B2"}},
@@ -93,7 +95,8 @@ TEST(FrameRoutinesTest, UpdateStreamsCarryTheScaledDelta) {
     f.clock.Advance(Step);
     std::vector<float> update, late;
     rx::Subscription u = f.routines.EveryUpdate().Subscribe([&](float dt) { update.push_back(dt); });
-    rx::Subscription l = f.routines.EveryLateUpdate().Take(1).Subscribe([&](float dt) { late.push_back(dt); });
+    rx::Subscription l =
+        f.routines.EveryLateUpdate().Take(1).Subscribe([&](float dt) { late.push_back(dt); });
     f.routines.PublishUpdate();
     f.routines.PublishLateUpdate();
     f.routines.PublishLateUpdate();

@@ -104,7 +104,8 @@ TEST(TimersTest, CancellingDuringATick) {
         {"cancel a later due timer", [](auto&, auto& h) { h[1].Dispose(); }, {"A@1", "C@1"}},
         {"cancel itself after firing", [](auto&, auto& h) { h[0].Dispose(); }, {"A@1", "B@1", "C@1"}},
         {"cancel everything", [](TimersFixture& f, auto&) { f.timers.CancelAll(); }, {"A@1"}},
-        {"reuse the slot of a cancelled timer", [](TimersFixture& f, auto& h) {
+        {"reuse the slot of a cancelled timer",
+         [](TimersFixture& f, auto& h) {
              h[1].Dispose();
              h.push_back(f.timers.After(TimeDomain::Game, 0, f.Logger("D")));
          },

@@ -1,5 +1,3 @@
-#include "engine/rx/observable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/rx/callback_list.h"
+#include "engine/rx/observable.h"
 #include "engine/rx/reactive_property.h"
 #include "engine/rx/subject.h"
 
@@ -22,13 +21,18 @@ struct OperatorCase {
     std::vector<std::string> expected;
 };
 
-std::string Text(int v) { return std::to_string(v); }
-Observable<std::string> AsText(Observable<int> o) { return o.Select(Text); }
+std::string Text(int v) {
+    return std::to_string(v);
+}
+Observable<std::string> AsText(Observable<int> o) {
+    return o.Select(Text);
+}
 
 TEST(OperatorTest, OperatorsOverOneSequence) {
     const std::vector<OperatorCase> cases = {
         {"Where", [](auto o) { return AsText(o.Where([](int v) { return v % 2 == 0; })); }, {"2", "4"}},
-        {"Select", [](auto o) { return o.Select([](int v) { return Text(v * 10); }); },
+        {"Select",
+         [](auto o) { return o.Select([](int v) { return Text(v * 10); }); },
          {"10", "20", "30", "40", "50"}},
         {"Skip", [](auto o) { return AsText(o.Skip(3)); }, {"4", "5"}},
         {"Skip none", [](auto o) { return AsText(o.Skip(0)); }, {"1", "2", "3", "4", "5"}},
@@ -43,16 +47,19 @@ TEST(OperatorTest, OperatorsOverOneSequence) {
                  [](const std::pair<int, int>& p) { return Text(p.first) + "-" + Text(p.second); });
          },
          {"1-2", "2-3", "3-4", "4-5"}},
-        {"Where, Skip, Take", [](auto o) { return AsText(o.Where([](int v) { return v > 1; }).Skip(1).Take(2)); },
+        {"Where, Skip, Take",
+         [](auto o) { return AsText(o.Where([](int v) { return v > 1; }).Skip(1).Take(2)); },
          {"3", "4"}},
-        {"first value over a bound", [](auto o) { return AsText(o.Where([](int v) { return v > 3; }).First()); },
+        {"first value over a bound",
+         [](auto o) { return AsText(o.Where([](int v) { return v > 3; }).First()); },
          {"4"}},
     };
     for (const OperatorCase& c : cases) {
         SCOPED_TRACE(c.name);
         Subject<int> subject;
         std::vector<std::string> seen;
-        Subscription s = c.chain(subject.AsObservable()).Subscribe([&](const std::string& v) { seen.push_back(v); });
+        Subscription s =
+            c.chain(subject.AsObservable()).Subscribe([&](const std::string& v) { seen.push_back(v); });
         for (int v = 1; v <= 5; ++v) subject.OnNext(v);
         EXPECT_EQ(seen, c.expected);
     }
@@ -73,7 +80,8 @@ TEST(OperatorTest, EachSubscriptionOfAChainHasItsOwnState) {
 
 TEST(OperatorTest, ChainsSubscribeUpstreamOnlyWhileSubscribed) {
     Subject<int> subject;
-    Observable<int> chain = subject.AsObservable().Where([](int) { return true; }).Select([](int v) { return v; });
+    Observable<int> chain =
+        subject.AsObservable().Where([](int) { return true; }).Select([](int v) { return v; });
     EXPECT_EQ(subject.SubscriberCount(), 0u);
     Subscription s = chain.Subscribe([](int) {});
     EXPECT_EQ(subject.SubscriberCount(), 1u);
@@ -104,9 +112,10 @@ TEST(OperatorTest, CombineLatestWaitsForBothThenFollowsEither) {
     ReactiveProperty<std::string> label("x");
     Subject<int> late;
     std::vector<std::string> seen;
-    Subscription s = CombineLatest(numbers.AsObservable(), label.AsObservable(),
-                                   [](int n, const std::string& l) { return l + std::to_string(n); })
-                         .Subscribe([&](const std::string& v) { seen.push_back(v); });
+    Subscription s =
+        CombineLatest(numbers.AsObservable(), label.AsObservable(), [](int n, const std::string& l) {
+            return l + std::to_string(n);
+        }).Subscribe([&](const std::string& v) { seen.push_back(v); });
     EXPECT_TRUE(seen.empty());
     numbers.OnNext(1);
     label.SetValue("y");
@@ -164,7 +173,8 @@ TEST(OperatorTest, DelayShiftsEveryValueAndDisposingCancelsTheWaitingOnes) {
     ManualScheduler scheduler;
     Subject<int> subject;
     std::vector<int> seen;
-    Subscription s = subject.AsObservable().Delay(1.0, scheduler).Subscribe([&](int v) { seen.push_back(v); });
+    Subscription s =
+        subject.AsObservable().Delay(1.0, scheduler).Subscribe([&](int v) { seen.push_back(v); });
     subject.OnNext(1);
     scheduler.Advance(0.5);
     subject.OnNext(2);

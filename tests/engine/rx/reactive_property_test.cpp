@@ -20,7 +20,8 @@ TEST(ReactivePropertyTest, GreetsWithTheCurrentValueThenNotifiesChanges) {
         {"change", [](ReactiveProperty<int>& p) { p.SetValue(6); }, {5, 6}},
         {"same value is silent", [](ReactiveProperty<int>& p) { p.SetValue(5); }, {5}},
         {"forced same value notifies", [](ReactiveProperty<int>& p) { p.SetValueAndForceNotify(5); }, {5, 5}},
-        {"back and forth", [](ReactiveProperty<int>& p) {
+        {"back and forth",
+         [](ReactiveProperty<int>& p) {
              p.SetValue(6);
              p.SetValue(6);
              p.SetValue(5);

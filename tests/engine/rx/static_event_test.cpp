@@ -16,12 +16,10 @@ TEST(StaticEventTest, DeliversEveryArgumentToEachSubscriber) {
     OnLevelClear.Invoke(0, "before anyone listens");
 
     std::vector<std::string> seen;
-    Subscription a = OnLevelClear.Subscribe([&](int level, const std::string& why) {
-        seen.push_back("a" + std::to_string(level) + why);
-    });
-    Subscription b = OnLevelClear.Subscribe([&](int level, const std::string& why) {
-        seen.push_back("b" + std::to_string(level) + why);
-    });
+    Subscription a = OnLevelClear.Subscribe(
+        [&](int level, const std::string& why) { seen.push_back("a" + std::to_string(level) + why); });
+    Subscription b = OnLevelClear.Subscribe(
+        [&](int level, const std::string& why) { seen.push_back("b" + std::to_string(level) + why); });
     EXPECT_EQ(OnLevelClear.SubscriberCount(), 2u);
     OnLevelClear.Invoke(3, "!");
     a.Dispose();

@@ -60,18 +60,23 @@ std::vector<ReentrancyCase<Source>> ReentrancyCases() {
     return {
         {"disposes itself", [](R& r) { r.handles[1].Dispose(); }, {"A1", "B1", "C1", "A2", "C2"}},
         {"disposes a later subscriber", [](R& r) { r.handles[2].Dispose(); }, {"A1", "B1", "A2", "B2"}},
-        {"disposes an earlier subscriber", [](R& r) { r.handles[0].Dispose(); },
+        {"disposes an earlier subscriber",
+         [](R& r) { r.handles[0].Dispose(); },
          {"A1", "B1", "C1", "B2", "C2"}},
-        {"subscribes a new one", [](R& r) { r.extra = r.source.Subscribe(r.Logger("D")); },
+        {"subscribes a new one",
+         [](R& r) { r.extra = r.source.Subscribe(r.Logger("D")); },
          {"A1", "B1", "C1", "A2", "B2", "C2", "D2"}},
-        {"subscribes and disposes the new one", [](R& r) {
+        {"subscribes and disposes the new one",
+         [](R& r) {
              r.extra = r.source.Subscribe(r.Logger("D"));
              r.extra.Dispose();
          },
          {"A1", "B1", "C1", "A2", "B2", "C2"}},
-        {"emits again", [](R& r) { r.source.Emit(9); },
+        {"emits again",
+         [](R& r) { r.source.Emit(9); },
          {"A1", "B1", "A9", "B9", "C9", "C1", "A2", "B2", "C2"}},
-        {"disposes everything", [](R& r) {
+        {"disposes everything",
+         [](R& r) {
              for (Subscription& h : r.handles) h.Dispose();
          },
          {"A1", "B1"}},

@@ -17,7 +17,8 @@ namespace {
 // One way of subscribing to some source and pushing a value through it.
 struct SourceCase {
     std::string name;
-    std::function<void(std::function<void()> onEvent, Subscription& handle, std::function<void()>& emit)> make;
+    std::function<void(std::function<void()> onEvent, Subscription& handle, std::function<void()>& emit)>
+        make;
 };
 
 // Keeps every source of the table alive for the test's duration.
@@ -46,8 +47,10 @@ std::vector<SourceCase> SourceCases(Sources& s) {
          }},
         {"OperatorChain",
          [&s](auto onEvent, Subscription& handle, std::function<void()>& emit) {
-             handle = s.subject.AsObservable().Where([](int) { return true; }).Skip(0).Subscribe(
-                 [onEvent](int) { onEvent(); });
+             handle =
+                 s.subject.AsObservable().Where([](int) { return true; }).Skip(0).Subscribe([onEvent](int) {
+                     onEvent();
+                 });
              emit = [&s] { s.subject.OnNext(1); };
          }},
     };
