@@ -40,8 +40,11 @@ void NullRenderer::Render(const Frame& frame) {
     const auto& cameras = frame.Cameras();
     _cameraOrder.resize(cameras.size());
     std::iota(_cameraOrder.begin(), _cameraOrder.end(), 0);
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(),
-                     [&](int a, int b) { return cameras[a].depth < cameras[b].depth; });
+    // std::sort with the index as tie-break: stable without stable_sort's buffer.
+    std::sort(_cameraOrder.begin(), _cameraOrder.end(), [&](int a, int b) {
+        const int da = cameras[static_cast<std::size_t>(a)].depth, db = cameras[static_cast<std::size_t>(b)].depth;
+        return da != db ? da < db : a < b;
+    });
 
     // A missing resource is a caller's fault, counted once per item whether or not a camera sees it.
     auto meshOk = [&](MeshHandle mesh, MaterialHandle material) {

@@ -384,8 +384,11 @@ void GlRenderer::Render(const Frame& frame) {
     const auto& cameras = frame.Cameras();
     _cameraOrder.resize(cameras.size());
     std::iota(_cameraOrder.begin(), _cameraOrder.end(), 0);
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(),
-                     [&](int a, int b) { return cameras[static_cast<std::size_t>(a)].depth < cameras[static_cast<std::size_t>(b)].depth; });
+    // std::sort with the index as tie-break: stable without stable_sort's buffer.
+    std::sort(_cameraOrder.begin(), _cameraOrder.end(), [&](int a, int b) {
+        const int da = cameras[static_cast<std::size_t>(a)].depth, db = cameras[static_cast<std::size_t>(b)].depth;
+        return da != db ? da < db : a < b;
+    });
     for (int index : _cameraOrder) RenderCamera(frame, cameras[static_cast<std::size_t>(index)]);
     _stats.cameras = static_cast<int>(cameras.size());
 

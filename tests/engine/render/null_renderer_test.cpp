@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/null_renderer.h"
+#include "tests/engine/render/allocation_counter.h"
 
 namespace brindle::render {
 namespace {
@@ -145,6 +146,25 @@ TEST_F(NullRendererTest, FontsMeasureThroughTheRenderer) {
     renderer.DestroyFont(font);
     EXPECT_EQ(renderer.TextureCount(), 1u);
     EXPECT_EQ(renderer.MeasureText(font, "ab", 20), glm::vec2(0.0f));
+}
+
+TEST_F(NullRendererTest, SteadyFramesAllocateNothing) {
+    auto submit = [&] {
+        frame.Clear();
+        frame.AddCamera(CameraOn(~0u, 0));
+        frame.DrawMesh(mesh, material, glm::mat4(1.0f));
+        frame.BeginBatch(mesh, material);
+        for (int i = 0; i < 300; ++i) frame.AddInstance({});
+        frame.PushCircleMask({10, 10}, 5);
+        frame.CanvasImage({0, 0, 10, 10}, texture);
+        frame.CanvasText("12", {0, 0}, {});
+        frame.PopMask();
+        renderer.Render(frame);
+    };
+    submit();  // the first frame may grow the renderer's own lists
+    testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) submit();
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/ttf/font_rasterizer.h"
+#include "tests/engine/render/allocation_counter.h"
 
 namespace brindle::render {
 namespace {
@@ -164,6 +165,50 @@ TEST_F(GlRendererTest, ABatchCostsOneDrawCallWhateverItsSize) {
         EXPECT_EQ(renderer->Stats().drawCalls, 1) << count;
         EXPECT_EQ(renderer->Stats().instances, count);
     }
+}
+
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    const MaterialHandle material = Unlit(glm::vec4(1.0f));
+    FontAtlas atlas;
+    ASSERT_TRUE(RasterizeFont(DejaVuSans, 24, atlas));
+    TextStyle style;
+    style.font = renderer->CreateFont(std::move(atlas));
+    style.size = 20;
+    style.outline = 0.1f;
+    TextureDesc pixel;
+    pixel.width = pixel.height = 1;
+    pixel.pixels = {255, 255, 255, 255};
+    const TextureHandle texture = renderer->CreateTexture(pixel);
+    const glm::vec3 line[] = {{0, 0, 0}, {0, 0, -1}};
+    auto submit = [&] {
+        frame.Clear();
+        frame.AddCamera(camera);
+        MeshDraw draw;
+        draw.mesh = quad;
+        draw.material = material;
+        draw.overrides.Color(properties::Color(), {1, 0, 0, 1});
+        frame.DrawMesh(draw);
+        frame.BeginBatch(quad, material);
+        for (int i = 0; i < 300; ++i) frame.AddInstance({});
+        Sprite sprite;
+        sprite.texture = texture;
+        frame.DrawSprite(sprite);
+        frame.DrawLine(line, 0.05f, glm::vec4(1.0f));
+        frame.DrawText("12", style, glm::mat4(1.0f));
+        frame.PushClip({0, 0, 100, 100});
+        frame.PushCircleMask({50, 50}, 20);
+        frame.CanvasImage({0, 0, 100, 100}, texture, glm::vec4(1.0f), {0, 0, 1, 1}, {1, 1, 1, 1});
+        frame.CanvasText("Stage 12", {0, 0}, style);
+        frame.PopMask();
+        frame.PopClip();
+        renderer->Render(frame);
+    };
+    // Warm-up: our scratch lists grow and uniforms are looked up; llvmpipe compiles its state
+    // variants (in C++, so through the counted operator new) during the first frames too.
+    for (int i = 0; i < 8; ++i) submit();
+    testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) submit();
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST_F(GlRendererTest, TransparentDrawsBlendOverOpaqueOnes) {
