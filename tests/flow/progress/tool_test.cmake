@@ -1,0 +1,35 @@
+# Runs brindle-progress against a fresh data directory: set, dump, and the exit code of errors.
+set(dir "${WORK_DIR}/progress-tool-data")
+file(REMOVE_RECURSE "${dir}")
+
+function(run expected_code)
+  execute_process(COMMAND "${TOOL}" --data-dir "${dir}" ${ARGN}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL expected_code)
+    message(FATAL_ERROR "brindle-progress ${ARGN}: exit ${code}, expected ${expected_code}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run(0 set 57 111 1)
+run(0 set 7 101 0)
+run(0 set 499 010 0)
+run(0 set 7 111 0)
+run(0 dump)
+set(expected "7 1 1 1 0\n57 1 1 1 1\n499 0 1 0 0\nstars 7 crowns 1\n")
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "dump printed:\n${out}\nexpected:\n${expected}")
+endif()
+if(NOT EXISTS "${dir}/save/ssf1.sav" OR NOT EXISTS "${dir}/save/ssf9.sav")
+  message(FATAL_ERROR "set did not write the partition files")
+endif()
+
+run(2 set 7 12 0)
+run(2 set 500 111 0)
+run(2 set 7 111 2)
+run(2 frobnicate)
+# A save that cannot be written (a directory stands where the file belongs) is an error too.
+file(REMOVE "${dir}/save/ssf0.sav")
+file(MAKE_DIRECTORY "${dir}/save/ssf0.sav")
+run(2 set 8 100 0)
+file(REMOVE_RECURSE "${dir}")
