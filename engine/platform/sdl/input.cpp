@@ -75,11 +75,15 @@ void EventPump::Poll(std::vector<InputEvent>& out) {
     out.insert(out.end(), _injected.begin(), _injected.end());
     _injected.clear();
     if (_window.IsHeadless()) return;
-    const PointerSpace space{_window.WindowSize(), _window.DrawableSize()};
+    PointerSpace space{_window.WindowSize(), _window.DrawableSize()};
     SDL_Event event;
     InputEvent input;
-    while (SDL_PollEvent(&event) != 0)
+    while (SDL_PollEvent(&event) != 0) {
+        // SDL updates the window's size while pumping, so re-read it for this and later events.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            space = {_window.WindowSize(), _window.DrawableSize()};
         if (TranslateEvent(event, space, input)) out.push_back(input);
+    }
 }
 
 }  // namespace brindle::platform
