@@ -26,7 +26,9 @@ int Wrap32(long long value) {
     return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))));
 }
 
-RandomChunkBuilder::RandomChunkBuilder(int seed) : _randSeed(seed) { _stringBuilder.reserve(64); }
+RandomChunkBuilder::RandomChunkBuilder(int seed) : _randSeed(seed) {
+    _stringBuilder.reserve(64);
+}
 
 std::string RandomChunkBuilder::GetChunk(int level, int difficulty, int order) {
     _stringBuilder.clear();
@@ -130,7 +132,8 @@ void RandomChunkBuilder::InsertNormalTiles(int normalTileCount) {
 void RandomChunkBuilder::InsertJumpTiles(int jumpTileCount) {
     for (int i = 0; i < jumpTileCount; ++i) InsertAtRandomPosition(TileCode::JUMP);
     // Every jump gets its gap only now, so the positions above never split a jump from its gap.
-    const auto jumps = static_cast<size_t>(std::count(_stringBuilder.begin(), _stringBuilder.end(), TileCode::JUMP));
+    const auto jumps =
+        static_cast<size_t>(std::count(_stringBuilder.begin(), _stringBuilder.end(), TileCode::JUMP));
     if (jumps == 0) return;
     const size_t oldSize = _stringBuilder.size();
     _stringBuilder.resize(oldSize + jumps);

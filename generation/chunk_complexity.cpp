@@ -79,7 +79,8 @@ std::string FormatTwoDecimals(float value) {
     const long long hundredths = std::llround(static_cast<double>(value) * 100.0);
     const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
     char text[48];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
     return text;
 }
 
@@ -122,7 +123,9 @@ int FixedChunkBuilder::ReverseNumber(int chunk) {
     return reversed;
 }
 
-bool FixedChunkBuilder::IsActionTile(int digit) { return digit == Shift || digit == Jump; }
+bool FixedChunkBuilder::IsActionTile(int digit) {
+    return digit == Shift || digit == Jump;
+}
 
 std::pair<int, std::vector<int>> FixedChunkBuilder::GetActionTileCountAndDistanceList(int chunk) {
     return ActionCountAndDistances(chunk, IsActionTile);
@@ -144,7 +147,9 @@ float FixedChunkBuilder::GetTiming(int chunk) {
     return ShortDistanceTiming(count, distances);
 }
 
-int FixedChunkBuilder::GetAccuracy(int chunk) { return NarrowAfterAction(chunk, Narrow, IsActionTile); }
+int FixedChunkBuilder::GetAccuracy(int chunk) {
+    return NarrowAfterAction(chunk, Narrow, IsActionTile);
+}
 
 float FixedChunkBuilder::GetComplexity(float density, float timing, float /*accuracy*/) {
     return 5.0f * density + 3.0f * timing;
@@ -203,7 +208,9 @@ std::vector<int> GenerateAllC::GenerateChunks() {
     return list;
 }
 
-bool GenerateAllC::IsActionTile(int digit) { return digit == Jump || digit == Shift; }
+bool GenerateAllC::IsActionTile(int digit) {
+    return digit == Jump || digit == Shift;
+}
 
 float GenerateAllC::GetDensity(int chunk) {
     const auto [count, distances] = ActionCountAndDistances(chunk, IsActionTile);
@@ -218,7 +225,9 @@ float GenerateAllC::GetTiming(int chunk) {
     return ShortDistanceTiming(count, distances);
 }
 
-int GenerateAllC::GetAccuracy(int chunk) { return NarrowAfterAction(chunk, Narrow, IsActionTile); }
+int GenerateAllC::GetAccuracy(int chunk) {
+    return NarrowAfterAction(chunk, Narrow, IsActionTile);
+}
 
 float GenerateAllC::GetComplexity(float density, float timing, float accuracy) {
     return density + timing + accuracy;
@@ -228,9 +237,9 @@ std::string GenerateAllC::AnalyzeChunk(int chunk) {
     const float density = GetDensity(chunk);
     const float timing = GetTiming(chunk);
     const auto accuracy = static_cast<float>(GetAccuracy(chunk));
-    return std::to_string(chunk) + ":: D : " + FormatTwoDecimals(density) + " T : " + FormatTwoDecimals(timing) +
-           " A : " + FormatTwoDecimals(accuracy) + " CPLX : " +
-           FormatTwoDecimals(GetComplexity(density, timing, accuracy));
+    return std::to_string(chunk) + ":: D : " + FormatTwoDecimals(density) +
+           " T : " + FormatTwoDecimals(timing) + " A : " + FormatTwoDecimals(accuracy) +
+           " CPLX : " + FormatTwoDecimals(GetComplexity(density, timing, accuracy));
 }
 
 bool GenerateAllC::Generate(const std::filesystem::path& path) {

@@ -111,7 +111,8 @@ float ScaleDecider::GetMultiplier(int level) {
 float ScaleDecider::GetTileScale(int tileId) {
     const int level = tileId / TileIdsPerLevel;
     const float t = static_cast<float>(DifficultyMixer::GetTileDifficulty(level)) / 30.0f;
-    const float factor = LevelGimmick::Get(level) == Gimmick::Small ? Lerp(0.9f, 0.85f, t) : Lerp(1.0f, 0.9f, t);
+    const float factor =
+        LevelGimmick::Get(level) == Gimmick::Small ? Lerp(0.9f, 0.85f, t) : Lerp(1.0f, 0.9f, t);
     return GetMultiplier(level) * factor;
 }
 
@@ -141,13 +142,32 @@ float PlayerSpeedControllerFactory::GetNoise(int level) {
     float mean = 1.0f;
     float stdDev = 0.1f;
     switch (LevelGimmick::Get(level)) {
-        case Gimmick::Zoom: mean = 0.95f; stdDev = 0.05f; break;
-        case Gimmick::Fast: mean = 1.15f; stdDev = 0.05f; break;
-        case Gimmick::Small: mean = 1.05f; stdDev = 0.05f; break;
-        case Gimmick::Roll: mean = 0.975f; stdDev = 0.05f; break;
-        case Gimmick::Rabbit: mean = 0.85f; stdDev = 0.1f; break;
-        case Gimmick::Narrow: mean = 1.025f; stdDev = 0.05f; break;
-        default: break;  // Basic and the values outside the enumeration
+        case Gimmick::Zoom:
+            mean = 0.95f;
+            stdDev = 0.05f;
+            break;
+        case Gimmick::Fast:
+            mean = 1.15f;
+            stdDev = 0.05f;
+            break;
+        case Gimmick::Small:
+            mean = 1.05f;
+            stdDev = 0.05f;
+            break;
+        case Gimmick::Roll:
+            mean = 0.975f;
+            stdDev = 0.05f;
+            break;
+        case Gimmick::Rabbit:
+            mean = 0.85f;
+            stdDev = 0.1f;
+            break;
+        case Gimmick::Narrow:
+            mean = 1.025f;
+            stdDev = 0.05f;
+            break;
+        default:
+            break;  // Basic and the values outside the enumeration
     }
     return GaussianRandom::Generate(mean, stdDev, level, 1);
 }
@@ -174,9 +194,12 @@ float TapResponsiveCameraControllerFactory::GetDefaultFOV(int level) {
 
 std::string_view TapResponsiveCameraControllerFactory::ClassName(CameraControllerKind kind) {
     switch (kind) {
-        case CameraControllerKind::TapResponsiveVCamRotation: return "TapResponsiveVCamRotation";
-        case CameraControllerKind::TapResponsiveZoom: return "TapResponsiveZoom";
-        case CameraControllerKind::TapResponsiveRotation: break;
+        case CameraControllerKind::TapResponsiveVCamRotation:
+            return "TapResponsiveVCamRotation";
+        case CameraControllerKind::TapResponsiveZoom:
+            return "TapResponsiveZoom";
+        case CameraControllerKind::TapResponsiveRotation:
+            break;
     }
     return "TapResponsiveRotation";
 }

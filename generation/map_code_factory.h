@@ -29,7 +29,8 @@ public:
     static std::string Generate(int level);
 
     static void AppendStartTiles(std::string& builder);
-    static void AppendChunks(int level, std::span<const int> difficultyCurve, int chunkLength, std::string& builder);
+    static void AppendChunks(int level, std::span<const int> difficultyCurve, int chunkLength,
+                             std::string& builder);
     static void AppendEndTiles(std::string& builder);
 
     class DifficultyCurve {

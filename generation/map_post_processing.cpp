@@ -42,8 +42,8 @@ void MapCodeFactory::StraightSectionRemover::Process(std::string& builder) {
     }
 }
 
-void MapCodeFactory::StraightSectionRemover::FindStraightSection(int start, int end, std::string_view code,
-                                                                 std::vector<std::pair<int, int>>& resultList) {
+void MapCodeFactory::StraightSectionRemover::FindStraightSection(
+    int start, int end, std::string_view code, std::vector<std::pair<int, int>>& resultList) {
     if (start < 0 || end - start + 1 < MinRunLength || end >= static_cast<int>(code.size())) return;
     const int mid = (start + end) / 2;
     int runStart = mid;
@@ -62,8 +62,10 @@ void MapCodeFactory::StraightSectionRemover::FindStraightSection(int start, int 
 void MapCodeFactory::GimmickAdder::Process(std::string& builder, int level) {
     if (level == 0) return;
     const auto gimmick = LevelGimmick::Get(level);
-    if (gimmick == LevelGimmick::Gimmick::Rabbit) AddRabbitTile(builder);
-    else if (gimmick == LevelGimmick::Gimmick::Narrow) AddNarrowTiles(builder, level);
+    if (gimmick == LevelGimmick::Gimmick::Rabbit)
+        AddRabbitTile(builder);
+    else if (gimmick == LevelGimmick::Gimmick::Narrow)
+        AddNarrowTiles(builder, level);
 }
 
 void MapCodeFactory::GimmickAdder::AddRabbitTile(std::string& builder) {
@@ -82,8 +84,9 @@ void MapCodeFactory::GimmickAdder::AddRabbitTile(std::string& builder) {
             return;
         }
     }
-    core::LogWarning("MapCodeFactory::GimmickAdder::AddRabbitTile(): no plain tile in the second fifth of \"" +
-                     builder + "\"; the stage gets no rabbit");
+    core::LogWarning(
+        "MapCodeFactory::GimmickAdder::AddRabbitTile(): no plain tile in the second fifth of \"" + builder +
+        "\"; the stage gets no rabbit");
 }
 
 void MapCodeFactory::GimmickAdder::AddNarrowTiles(std::string& builder, int level) {
@@ -111,8 +114,9 @@ void MapCodeFactory::GimmickAdder::AddNarrowTiles(std::string& builder, int leve
         }
         if (!done) {
             // The scan found no fitting tile, so no later one can: stop with what was placed.
-            core::LogWarning("MapCodeFactory::GimmickAdder::AddNarrowTiles(): only " + std::to_string(placed) +
-                             " of " + std::to_string(count) + " narrow tiles fit in \"" + builder + "\"");
+            core::LogWarning("MapCodeFactory::GimmickAdder::AddNarrowTiles(): only " +
+                             std::to_string(placed) + " of " + std::to_string(count) +
+                             " narrow tiles fit in \"" + builder + "\"");
             return;
         }
     }
@@ -139,7 +143,8 @@ void MapCodeFactory::StarPositioner::AddStarToSection(std::string& builder, int 
     const int size = static_cast<int>(builder.size());
     const int target = end - 3;
     // A star never separates a jump tile from its gap: aimed at the gap, it goes before the jump.
-    int at = target >= 0 && target < size && builder[static_cast<size_t>(target)] == TileCode::EMPTY ? end - 4 : target;
+    int at = target >= 0 && target < size && builder[static_cast<size_t>(target)] == TileCode::EMPTY ? end - 4
+                                                                                                     : target;
     // Generated codes are long enough; a short hand-made one gets its star at the nearest end.
     at = std::clamp(at, 0, size);
     builder.insert(static_cast<size_t>(at), 1, TileCode::STAR);

@@ -19,8 +19,8 @@ constexpr XorShift128 Seeded(int32_t seed) {
     uint64_t sm = static_cast<uint32_t>(seed);
     const uint64_t a = SplitMix64(sm);
     const uint64_t b = SplitMix64(sm);
-    XorShift128 s{static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(a),
-                  static_cast<uint32_t>(b >> 32), static_cast<uint32_t>(b)};
+    XorShift128 s{static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(a), static_cast<uint32_t>(b >> 32),
+                  static_cast<uint32_t>(b)};
     if ((s.x | s.y | s.z | s.w) == 0) s.w = 1;
     return s;
 }
@@ -38,7 +38,9 @@ uint32_t Next() {
 
 }  // namespace
 
-void Random::InitState(int32_t seed) { g_state = Seeded(seed); }
+void Random::InitState(int32_t seed) {
+    g_state = Seeded(seed);
+}
 
 int32_t Random::RangeInt(int32_t minInclusive, int32_t maxExclusive) {
     const uint32_t bits = Next();
@@ -63,7 +65,9 @@ float Random::RangeFloat(float minInclusive, float maxInclusive) {
 
 IndependentRandom::IndependentRandom(int32_t seed) : _state(static_cast<uint32_t>(seed)) {}
 
-uint64_t IndependentRandom::NextUInt64() { return SplitMix64(_state); }
+uint64_t IndependentRandom::NextUInt64() {
+    return SplitMix64(_state);
+}
 
 double IndependentRandom::NextDouble() {
     return static_cast<double>(NextUInt64() >> 11) * 0x1.0p-53;

@@ -29,7 +29,8 @@ TEST(RandomChunkBuilder, ChunkSeeds) {
         int level, difficulty, order, seed;
     };
     const RandomChunkBuilder builder(ChunkSeed);
-    for (const Case c : {Case{19, 3, 0, 64}, Case{19, 4, 0, 139}, Case{20, 2, 1, 117}, Case{100, 5, 4, 7979}}) {
+    for (const Case c :
+         {Case{19, 3, 0, 64}, Case{19, 4, 0, 139}, Case{20, 2, 1, 117}, Case{100, 5, 4, 7979}}) {
         EXPECT_EQ(builder.GetRandSeed(c.level, c.difficulty, c.order), c.seed)
             << c.level << "/" << c.difficulty << "/" << c.order;
     }
@@ -53,9 +54,9 @@ TEST(RandomChunkBuilder, ActionTileCountsByLevelBand) {
         std::vector<int> byDifficulty;
     };
     const std::vector<Band> bands{
-        {50, 8, 12, {1, 2, 2, 2, 3}},   {55, 9, 15, {2, 2, 3, 3, 3}},    {60, 10, 18, {2, 3, 3, 4, 4}},
-        {65, 11, 21, {2, 3, 4, 4, 5}},  {70, 12, 24, {3, 4, 4, 5, 6}},   {75, 13, 27, {3, 4, 5, 6, 7}},
-        {80, 14, 30, {4, 5, 6, 6, 7}},  {85, 15, 33, {4, 5, 6, 7, 8}},   {90, 16, 36, {5, 6, 7, 8, 9}},
+        {50, 8, 12, {1, 2, 2, 2, 3}},     {55, 9, 15, {2, 2, 3, 3, 3}},  {60, 10, 18, {2, 3, 3, 4, 4}},
+        {65, 11, 21, {2, 3, 4, 4, 5}},    {70, 12, 24, {3, 4, 4, 5, 6}}, {75, 13, 27, {3, 4, 5, 6, 7}},
+        {80, 14, 30, {4, 5, 6, 6, 7}},    {85, 15, 33, {4, 5, 6, 7, 8}}, {90, 16, 36, {5, 6, 7, 8, 9}},
         {110, 20, 48, {6, 8, 9, 11, 12}}, {25, 3, 6, {0, 1, 1, 1, 1}},
     };
     for (const Band& band : bands) {
@@ -63,12 +64,14 @@ TEST(RandomChunkBuilder, ActionTileCountsByLevelBand) {
         const RandomChunkBuilder builder = BuilderFor(band.chunkLength, band.levelLength);
         EXPECT_EQ(builder.GetLevelActionTileCount(), band.levelCount);
         for (int difficulty = 1; difficulty <= 5; ++difficulty)
-            EXPECT_EQ(builder.GetActionTileCount(0, difficulty), band.byDifficulty[static_cast<size_t>(difficulty - 1)])
+            EXPECT_EQ(builder.GetActionTileCount(0, difficulty),
+                      band.byDifficulty[static_cast<size_t>(difficulty - 1)])
                 << "difficulty " << difficulty;
     }
     const std::vector<float> percents{0.14f, 0.17f, 0.2f, 0.23f, 0.26f};
     for (int difficulty = 1; difficulty <= 5; ++difficulty)
-        EXPECT_FLOAT_EQ(RandomChunkBuilder::DifficultyPercent(difficulty), percents[static_cast<size_t>(difficulty - 1)]);
+        EXPECT_FLOAT_EQ(RandomChunkBuilder::DifficultyPercent(difficulty),
+                        percents[static_cast<size_t>(difficulty - 1)]);
 }
 
 TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
@@ -76,8 +79,8 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
         float value;
         int rounded;
     };
-    for (const Case c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{0.5f, 0}, Case{-0.5f, 0}, Case{-1.5f, -2}, Case{2.49f, 2},
-                         Case{2.51f, 3}, Case{-2.6f, -3}, Case{4.0f, 4}}) {
+    for (const Case c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{0.5f, 0}, Case{-0.5f, 0}, Case{-1.5f, -2},
+                         Case{2.49f, 2}, Case{2.51f, 3}, Case{-2.6f, -3}, Case{4.0f, 4}}) {
         EXPECT_EQ(RoundHalfToEven(c.value), c.rounded) << c.value;
     }
 }
@@ -149,7 +152,8 @@ TEST(RandomChunkBuilder, ChunksHaveExactLengthPairedTurnsAndGappedJumps) {
             const std::string chunk = builder.GetChunk(level, difficulty, level % 5);
             SCOPED_TRACE(chunk);
             ASSERT_EQ(static_cast<int>(chunk.size()), builder.ChunkLength);
-            ASSERT_EQ(std::count(chunk.begin(), chunk.end(), '<'), std::count(chunk.begin(), chunk.end(), '>'));
+            ASSERT_EQ(std::count(chunk.begin(), chunk.end(), '<'),
+                      std::count(chunk.begin(), chunk.end(), '>'));
             for (size_t i = 0; i < chunk.size(); ++i) {
                 if (chunk[i] == '^') {
                     ASSERT_TRUE(i + 1 < chunk.size() && chunk[i + 1] == ' ');

@@ -39,12 +39,11 @@ TEST(FixedChunkBuilder, RatesChunksFromTheirActionTileRhythm) {
         int complexityClass;
     };
     const std::vector<Case> cases{
-        {"1111111", 0.0f, 0.0f, -1},
-        {"1112111", 0.0f, 0.0f, -1},          // one action tile
-        {"2121212", 16.0f / 2 / 7, 0.0f, 4},  // distances 2, 2, 2: complexity 5.714
+        {"1111111", 0.0f, 0.0f, -1},           {"1112111", 0.0f, 0.0f, -1},  // one action tile
+        {"2121212", 16.0f / 2 / 7, 0.0f, 4},    // distances 2, 2, 2: complexity 5.714
         {"2212111", 9.0f / 1.5f / 7, 2.5f, 6},  // distances 1, 2: variance 0.25
-        {"2111211", 4.0f / 4 / 7, 0.0f, 0},   // distance 4 is no short one: complexity 0.714
-        {"3421111", 4.0f / 2 / 7, 0.0f, 1},   // jump, gap, shift: distance 2, complexity 1.43
+        {"2111211", 4.0f / 4 / 7, 0.0f, 0},     // distance 4 is no short one: complexity 0.714
+        {"3421111", 4.0f / 2 / 7, 0.0f, 1},     // jump, gap, shift: distance 2, complexity 1.43
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chunk);
@@ -64,11 +63,12 @@ TEST(FixedChunkBuilder, ComplexityClassBands) {
         float complexity;
         int complexityClass;
     };
-    const std::vector<Case> cases{{0.0f, -1}, {0.49f, -1}, {0.5f, 0},  {0.9f, 1},   {1.5f, 2},   {2.59f, 2},
-                                  {2.6f, -1}, {2.89f, -1}, {2.9f, 3},  {4.0f, 4},   {6.5f, 5},   {8.5f, 6},
-                                  {12.0f, 7}, {14.0f, 8},  {16.0f, 9}, {19.5f, 10}, {20.0f, 11}, {29.9f, 11},
-                                  {30.0f, 12}, {500.0f, 12}};
-    for (const Case c : cases) EXPECT_EQ(FixedChunkBuilder::MapComplexity(c.complexity), c.complexityClass) << c.complexity;
+    const std::vector<Case> cases{{0.0f, -1},  {0.49f, -1}, {0.5f, 0},   {0.9f, 1},   {1.5f, 2},
+                                  {2.59f, 2},  {2.6f, -1},  {2.89f, -1}, {2.9f, 3},   {4.0f, 4},
+                                  {6.5f, 5},   {8.5f, 6},   {12.0f, 7},  {14.0f, 8},  {16.0f, 9},
+                                  {19.5f, 10}, {20.0f, 11}, {29.9f, 11}, {30.0f, 12}, {500.0f, 12}};
+    for (const Case c : cases)
+        EXPECT_EQ(FixedChunkBuilder::MapComplexity(c.complexity), c.complexityClass) << c.complexity;
 }
 
 TEST(FixedChunkBuilder, GetChunkPicksFromTheClassOrTheNearestLowerOne) {
@@ -127,8 +127,9 @@ TEST(FormatTwoDecimals, RoundsHalvesAwayFromZero) {
         float value;
         const char* text;
     };
-    for (const Case c : {Case{0.0f, "0.00"}, Case{1.875f, "1.88"}, Case{1.125f, "1.13"}, Case{4.0f / 3, "1.33"},
-                         Case{2.5f, "2.50"}, Case{-0.125f, "-0.13"}, Case{25.0f, "25.00"}}) {
+    for (const Case c :
+         {Case{0.0f, "0.00"}, Case{1.875f, "1.88"}, Case{1.125f, "1.13"}, Case{4.0f / 3, "1.33"},
+          Case{2.5f, "2.50"}, Case{-0.125f, "-0.13"}, Case{25.0f, "25.00"}}) {
         EXPECT_EQ(FormatTwoDecimals(c.value), c.text) << c.value;
     }
 }
@@ -136,8 +137,9 @@ TEST(FormatTwoDecimals, RoundsHalvesAwayFromZero) {
 class GenerateAllCFile : public testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("brindle-chunks-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _dir =
+            std::filesystem::temp_directory_path() /
+            ("brindle-chunks-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }

@@ -25,13 +25,14 @@ TEST(ScaleDecider, TileScales) {
         float scale;
     };
     const std::vector<Case> cases{
-        {1000, 1.11167f},   {19000, 1.11167f},  {15007, 1.01583f},  // 15 is a Small stage
-        {21000, 1.09556f},                                          // 1.13333 x 0.96667
-        {22000, 0.99375f},                                          // 22 is Small: 1.125 x 0.88333
-        {39000, 1.015f},    {47000, 1.015f},    {43000, 0.9275f},   // 43 is Small
-        {52000, 0.96667f},  {499000, 0.96667f}, {57000, 0.88333f},  {498000, 0.88333f},
+        {1000, 1.11167f},  {19000, 1.11167f},  {15007, 1.01583f},  // 15 is a Small stage
+        {21000, 1.09556f},                                         // 1.13333 x 0.96667
+        {22000, 0.99375f},                                         // 22 is Small: 1.125 x 0.88333
+        {39000, 1.015f},   {47000, 1.015f},    {43000, 0.9275f},   // 43 is Small
+        {52000, 0.96667f}, {499000, 0.96667f}, {57000, 0.88333f}, {498000, 0.88333f},
     };
-    for (const Case c : cases) EXPECT_NEAR(ScaleDecider::GetTileScale(c.tileId), c.scale, Tolerance) << c.tileId;
+    for (const Case c : cases)
+        EXPECT_NEAR(ScaleDecider::GetTileScale(c.tileId), c.scale, Tolerance) << c.tileId;
     EXPECT_EQ(ScaleDecider::GetTileScale(0), ScaleDecider::GetTileScale(999));
 }
 
@@ -40,16 +41,19 @@ TEST(ScaleDecider, MultiplierInterpolatesBetweenPlateaus) {
         int level;
         float multiplier;
     };
-    const std::vector<Case> cases{{0, 1.15f},  {18, 1.15f},  {19, 1.15f},  {22, 1.125f}, {25, 1.1f},  {32, 1.1f},
-                                  {36, 1.075f}, {39, 1.05f}, {46, 1.05f},  {50, 1.02f},  {52, 1.0f},  {400, 1.0f}};
-    for (const Case c : cases) EXPECT_NEAR(ScaleDecider::GetMultiplier(c.level), c.multiplier, Tolerance) << c.level;
+    const std::vector<Case> cases{{0, 1.15f},  {18, 1.15f}, {19, 1.15f},  {22, 1.125f},
+                                  {25, 1.1f},  {32, 1.1f},  {36, 1.075f}, {39, 1.05f},
+                                  {46, 1.05f}, {50, 1.02f}, {52, 1.0f},   {400, 1.0f}};
+    for (const Case c : cases)
+        EXPECT_NEAR(ScaleDecider::GetMultiplier(c.level), c.multiplier, Tolerance) << c.level;
 }
 
 TEST(ScaleDecider, NarrowTileWidthLevels) {
     struct Case {
         int tileId, widthLevel;
     };
-    for (const Case c : {Case{0, 1}, Case{19999, 1}, Case{20000, 2}, Case{39999, 2}, Case{40000, 3}, Case{499010, 3}})
+    for (const Case c :
+         {Case{0, 1}, Case{19999, 1}, Case{20000, 2}, Case{39999, 2}, Case{40000, 3}, Case{499010, 3}})
         EXPECT_EQ(ScaleDecider::GetNarrowTileWidthLevel(c.tileId), c.widthLevel) << c.tileId;
 }
 
@@ -67,25 +71,33 @@ TEST(PlayerSpeedControllerFactory, BaseSpeedsRiseInSevenLevelSteps) {
         int level;
         float speed;
     };
-    const std::vector<Case> cases{{0, 2.7f},     {3, 2.7f},     {4, 2.7f},     {11, 3.225f},  {12, 3.3158f},
-                                  {18, 3.3158f}, {19, 3.6667f}, {25, 3.6667f}, {26, 3.9565f}, {33, 4.2f},
+    const std::vector<Case> cases{{0, 2.7f},      {3, 2.7f},      {4, 2.7f},     {11, 3.225f},  {12, 3.3158f},
+                                  {18, 3.3158f},  {19, 3.6667f},  {25, 3.6667f}, {26, 3.9565f}, {33, 4.2f},
                                   {103, 5.4444f}, {106, 5.4444f}, {499, 5.4444f}};
     for (const Case c : cases) {
         EXPECT_NEAR(PlayerSpeedControllerFactory::GetBaseSpeed(c.level), c.speed, Tolerance) << c.level;
-        EXPECT_EQ(PlayerSpeedControllerFactory::Get(c.level).Speed, PlayerSpeedControllerFactory::GetBaseSpeed(c.level));
+        EXPECT_EQ(PlayerSpeedControllerFactory::Get(c.level).Speed,
+                  PlayerSpeedControllerFactory::GetBaseSpeed(c.level));
     }
 }
 
 TEST(PlayerSpeedControllerFactory, NoiseStaysWithinOneDeviationOfItsGimmicksMean) {
     auto band = [](int level) -> std::pair<float, float> {
         switch (LevelGimmick::Get(level)) {
-            case Gimmick::Zoom: return {0.95f, 0.05f};
-            case Gimmick::Fast: return {1.15f, 0.05f};
-            case Gimmick::Small: return {1.05f, 0.05f};
-            case Gimmick::Roll: return {0.975f, 0.05f};
-            case Gimmick::Rabbit: return {0.85f, 0.1f};
-            case Gimmick::Narrow: return {1.025f, 0.05f};
-            default: return {1.0f, 0.1f};
+            case Gimmick::Zoom:
+                return {0.95f, 0.05f};
+            case Gimmick::Fast:
+                return {1.15f, 0.05f};
+            case Gimmick::Small:
+                return {1.05f, 0.05f};
+            case Gimmick::Roll:
+                return {0.975f, 0.05f};
+            case Gimmick::Rabbit:
+                return {0.85f, 0.1f};
+            case Gimmick::Narrow:
+                return {1.025f, 0.05f};
+            default:
+                return {1.0f, 0.1f};
         }
     };
     for (int level = 0; level < 500; ++level) {

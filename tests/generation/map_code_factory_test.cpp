@@ -37,7 +37,9 @@ const std::vector<std::string> FixedCodes{
     "------>-|-*--<----<--^ --->*|----^ >--^ <-*--",
 };
 
-long Count(const std::string& code, char tile) { return std::count(code.begin(), code.end(), tile); }
+long Count(const std::string& code, char tile) {
+    return std::count(code.begin(), code.end(), tile);
+}
 
 bool EveryJumpHasItsGap(const std::string& code) {
     for (size_t i = 0; i < code.size(); ++i)
@@ -58,8 +60,8 @@ TEST(MapCodeFactory, LengthTable) {
     struct Case {
         int first, last, length;
     };
-    const std::vector<Case> bands{{0, 18, 25},    {19, 20, 50},   {21, 30, 55},   {31, 40, 60},
-                                  {41, 50, 65},   {51, 60, 70},   {61, 110, 75},  {111, 210, 80},
+    const std::vector<Case> bands{{0, 18, 25},    {19, 20, 50},   {21, 30, 55},    {31, 40, 60},
+                                  {41, 50, 65},   {51, 60, 70},   {61, 110, 75},   {111, 210, 80},
                                   {211, 360, 85}, {361, 460, 90}, {461, 510, 110}, {511, 600, 120}};
     for (const Case& band : bands) {
         EXPECT_EQ(MapCodeFactory::Values::Length(band.first), band.length) << band.first;
@@ -159,8 +161,9 @@ TEST(MapCodeFactory, GeneratedCodesArePinned) {
         {25, "------<-----><-|>*----^ -^ --|>|<*^ -<>|--^ -->*<----^ -"},
         {100, "--------<->><---->^ <--*><^ ----->---<>----<-*<>-^ >-<-<^ >---<>-*<-><>^ -"},
         {250, "--------<^ ^ >^ ---<--->--*^ ^ --^ >^ --^ -<<-^ ->*^ -><->^ ^ <-^ ^ -><-^ *^ --^ --"},
-        {499, "----<^ >^ ^ ^ <^ ^ >^ ^ ^ ^ ^ ^ <>*>--^ ^ ^ <<----^ >^ ^ ----^ ----*-^ ^ -^ --^ -<->><>^ ^ ^ ^ "
-              "<^ <*^ -^ >--"},
+        {499,
+         "----<^ >^ ^ ^ <^ ^ >^ ^ ^ ^ ^ ^ <>*>--^ ^ ^ <<----^ >^ ^ ----^ ----*-^ ^ -^ --^ -<->><>^ ^ ^ ^ "
+         "<^ <*^ -^ >--"},
     };
     for (const Case& c : cases) EXPECT_EQ(MapCodeFactory::GetCode(c.level), c.code) << c.level;
 }

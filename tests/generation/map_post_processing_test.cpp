@@ -88,11 +88,11 @@ TEST(StraightSectionRemover, BreaksOnlyRunsOfSixOrMoreFromIndexFive) {
         bool unchanged;
     };
     const std::vector<Case> cases{
-        {"-----<>", 0, true},                       // the start alone is never looked at
-        {"----------<>", 0, true},                  // ten at the start: only five of them lie from 5 on
-        {"-----<----->", 0, true},                  // five
-        {"-----<------>", 1, false},                // six
-        {"-----<-------------->", 2, false},        // fourteen: needs a second step
+        {"-----<>", 0, true},                 // the start alone is never looked at
+        {"----------<>", 0, true},            // ten at the start: only five of them lie from 5 on
+        {"-----<----->", 0, true},            // five
+        {"-----<------>", 1, false},          // six
+        {"-----<-------------->", 2, false},  // fourteen: needs a second step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "generation/chunk_complexity.h"
 #include "generation/map_code_factory.h"
@@ -25,8 +24,9 @@ struct ToolRun {
 };
 
 std::filesystem::path ScratchDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("brindle-tools-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("brindle-tools-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -68,7 +68,8 @@ TEST(MapCodeTool, PrintsEveryStageByDefault) {
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 500u);
     for (int level = 0; level < 500; ++level)
-        ASSERT_EQ(lines[static_cast<size_t>(level)], std::to_string(level) + "\t" + MapCodeFactory::GetCode(level));
+        ASSERT_EQ(lines[static_cast<size_t>(level)],
+                  std::to_string(level) + "\t" + MapCodeFactory::GetCode(level));
 }
 
 TEST(MapCodeTool, JsonLinesCarryTheStagesTuning) {
@@ -98,8 +99,9 @@ TEST(MapCodeTool, JsonLinesCarryTheStagesTuning) {
 }
 
 TEST(MapCodeTool, RejectsBadArgumentsWithExitTwoAndNoOutput) {
-    const std::vector<std::string> bad{"--from 500", "--to -1",  "--from 10 --to 5", "--from abc", "--from 3x",
-                                       "--from",     "--bogus", "--to=",            "--from 99999999999"};
+    const std::vector<std::string> bad{"--from 500", "--to -1",   "--from 10 --to 5",
+                                       "--from abc", "--from 3x", "--from",
+                                       "--bogus",    "--to=",     "--from 99999999999"};
     const auto dir = ScratchDir();
     for (const std::string& args : bad) {
         SCOPED_TRACE(args);

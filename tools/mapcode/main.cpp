@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "generation/level_gimmick.h"
@@ -51,8 +50,10 @@ nlohmann::ordered_json Describe(int level, const std::string& code) {
     nlohmann::ordered_json line;
     line["level"] = level;
     line["code"] = code;
-    if (LevelGimmick::IsMember(gimmick)) line["gimmick"] = std::string(LevelGimmick::Name(gimmick));
-    else line["gimmick"] = static_cast<int>(gimmick);
+    if (LevelGimmick::IsMember(gimmick))
+        line["gimmick"] = std::string(LevelGimmick::Name(gimmick));
+    else
+        line["gimmick"] = static_cast<int>(gimmick);
     const int tileId = level * 1000;
     line["tile_scale"] = ShortestDouble(ScaleDecider::GetTileScale(tileId));
     line["narrow_width_level"] = ScaleDecider::GetNarrowTileWidthLevel(tileId);
@@ -94,19 +95,21 @@ int main(int argc, char** argv) {
             value = argv[++i];
         }
         const std::optional<int> level = ParseInt(*value);
-        if (!level) return Fail(std::string(name) + " expects a whole number, got '" + std::string(*value) + "'");
+        if (!level)
+            return Fail(std::string(name) + " expects a whole number, got '" + std::string(*value) + "'");
         if (*level < FirstLevel || *level > LastLevel)
             return Fail(std::string(name) + " " + std::to_string(*level) + " is outside the stages 0 to 499");
         (name == "--from" ? from : to) = *level;
     }
-    if (from > to)
-        return Fail("--from " + std::to_string(from) + " is after --to " + std::to_string(to));
+    if (from > to) return Fail("--from " + std::to_string(from) + " is after --to " + std::to_string(to));
 
     brindle::core::SetMinimumLogLevel(brindle::core::LogLevel::Warning);
     for (int level = from; level <= to; ++level) {
         const std::string& code = brindle::MapCodeFactory::GetCode(level);
-        if (json) std::cout << Describe(level, code).dump() << '\n';
-        else std::cout << level << '\t' << code << '\n';
+        if (json)
+            std::cout << Describe(level, code).dump() << '\n';
+        else
+            std::cout << level << '\t' << code << '\n';
     }
     std::cout.flush();
     return std::cout ? 0 : 1;

@@ -11,8 +11,8 @@ TEST(PerlinNoise, ValuesArePinned) {
     struct Case {
         float x, y, value;
     };
-    for (const Case c : {Case{0.5f, 0.5f, 0.5625f}, Case{1.25f, 3.75f, 0.39195776f}, Case{10.3f, -7.9f, 0.733220518f},
-                         Case{123.4f, 56.7f, 0.539857149f}}) {
+    for (const Case c : {Case{0.5f, 0.5f, 0.5625f}, Case{1.25f, 3.75f, 0.39195776f},
+                         Case{10.3f, -7.9f, 0.733220518f}, Case{123.4f, 56.7f, 0.539857149f}}) {
         EXPECT_FLOAT_EQ(PerlinNoise(c.x, c.y), c.value) << c.x << ", " << c.y;
     }
 }

@@ -106,7 +106,8 @@ TEST(IndependentRandom, FirstValueIsPinnedAndLeavesTheSharedGeneratorAlone) {
         int32_t seed;
         double first;
     };
-    for (const Case c : {Case{0, 0.88331080821364261}, Case{19, 0.73535859280606208}, Case{499, 0.72101081126347522}}) {
+    for (const Case c :
+         {Case{0, 0.88331080821364261}, Case{19, 0.73535859280606208}, Case{499, 0.72101081126347522}}) {
         SCOPED_TRACE(c.seed);
         const auto expected = Draws(5, 3);
         Random::InitState(5);
