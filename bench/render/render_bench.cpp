@@ -2,17 +2,17 @@
 // 20 texts) on the GL backend, and the time from process start to the first presented frame.
 // Needs a display: `xvfb-run -a bin/bench-render`.
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <unistd.h>
 
 #include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -69,15 +69,18 @@ struct Scene {
         for (int i = 0; i < 30; ++i) {
             Sprite sprite;
             sprite.texture = spriteTexture;
-            sprite.model = glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), -0.6f});
+            sprite.model = glm::translate(
+                glm::mat4(1.0f), {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), -0.6f});
             sprite.size = {0.6f, 0.6f};
             sprite.flipX = i % 2 == 0;
             frame.DrawSprite(sprite);
         }
         frame.SetCanvasSize(960, 600);
         for (int i = 0; i < 40; ++i) {
-            const Rect rect{static_cast<float>(i % 8) * 110.0f + 20.0f, static_cast<float>(i / 8) * 100.0f + 40.0f, 96, 80};
-            frame.CanvasImage(rect, panelTexture, glm::vec4(1.0f), {0, 0, 1, 1}, i % 2 ? NineSlice{8, 8, 8, 8} : NineSlice{});
+            const Rect rect{static_cast<float>(i % 8) * 110.0f + 20.0f,
+                            static_cast<float>(i / 8) * 100.0f + 40.0f, 96, 80};
+            frame.CanvasImage(rect, panelTexture, glm::vec4(1.0f), {0, 0, 1, 1},
+                              i % 2 ? NineSlice{8, 8, 8, 8} : NineSlice{});
         }
         TextStyle style;
         style.font = font;
@@ -86,7 +89,10 @@ struct Scene {
         char label[16];
         for (int i = 0; i < 20; ++i) {
             std::snprintf(label, sizeof label, "%d", i + 1 + frameIndex % 480);
-            frame.CanvasText(label, {static_cast<float>(i % 8) * 110.0f + 68.0f, static_cast<float>(i / 8) * 100.0f + 60.0f}, style);
+            frame.CanvasText(
+                label,
+                {static_cast<float>(i % 8) * 110.0f + 68.0f, static_cast<float>(i / 8) * 100.0f + 60.0f},
+                style);
         }
     }
 };
@@ -175,11 +181,13 @@ int main(int argc, char** argv) {
     scene.Submit(0);
     scene.renderer->Render(scene.frame);
     scene.window->SwapBuffers();
-    const double fromStaticInit = std::chrono::duration<double, std::milli>(Clock::now() - StaticInitTime).count();
+    const double fromStaticInit =
+        std::chrono::duration<double, std::milli>(Clock::now() - StaticInitTime).count();
     const double fromExec = SecondsSinceProcessStart() * 1000.0;
-    std::printf("first presented frame: %.1f ms after static initialisation, %.0f ms after process start "
-                "(10 ms resolution); %d draw calls\n",
-                fromStaticInit, fromExec, scene.renderer->Stats().drawCalls);
+    std::printf(
+        "first presented frame: %.1f ms after static initialisation, %.0f ms after process start "
+        "(10 ms resolution); %d draw calls\n",
+        fromStaticInit, fromExec, scene.renderer->Stats().drawCalls);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

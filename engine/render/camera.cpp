@@ -1,13 +1,13 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace brindle::render {
 
 glm::mat4 ViewMatrix(const Camera& camera) {
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
     const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     return flipZ * glm::inverse(world);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,9 +26,7 @@ struct Camera {
     std::uint32_t layerMask = 0xFFFFFFFFu;  // bit n draws items on layer n
     int depth = 0;                          // lower depths draw first
 
-    bool SeesLayer(int layer) const {
-        return layer >= 0 && layer < 32 && (layerMask >> layer & 1u) != 0;
-    }
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (layerMask >> layer & 1u) != 0; }
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return rotation * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }

@@ -5,12 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
@@ -125,7 +124,7 @@ enum class CanvasCommandKind : std::uint8_t { Image, Text, PushClip, PopClip, Pu
 
 struct CanvasCommand {
     CanvasCommandKind kind = CanvasCommandKind::Image;
-    Rect rect;  // image: destination; clip: clip rectangle
+    Rect rect;              // image: destination; clip: clip rectangle
     TextureHandle texture;  // none = a plain colour rectangle
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     glm::vec4 color{1.0f};
@@ -181,8 +180,8 @@ public:
     void AddInstance(const Instance& instance);
     void DrawSprite(const Sprite& sprite) { _sprites.push_back(sprite); }
     void DrawLine(std::span<const glm::vec3> points, float width, glm::vec4 color, int layer = 0);
-    void DrawText(std::string_view text, const TextStyle& style, const glm::mat4& model, bool billboard = true,
-                  int layer = 0);
+    void DrawText(std::string_view text, const TextStyle& style, const glm::mat4& model,
+                  bool billboard = true, int layer = 0);
 
     void CanvasImage(const Rect& rect, TextureHandle texture, glm::vec4 color = glm::vec4(1.0f),
                      glm::vec4 uvRect = {0, 0, 1, 1}, NineSlice nineSlice = {});

@@ -78,8 +78,12 @@ bool MaterialDesc::Set(const PropertyValue& property) {
 bool MaterialDesc::SetFloat(PropertyId id, float value) {
     return Set({id, PropertyType::Float, glm::vec4(value, 0.0f, 0.0f, 0.0f), {}});
 }
-bool MaterialDesc::SetVector(PropertyId id, glm::vec4 value) { return Set({id, PropertyType::Vector, value, {}}); }
-bool MaterialDesc::SetColor(PropertyId id, glm::vec4 value) { return Set({id, PropertyType::Color, value, {}}); }
+bool MaterialDesc::SetVector(PropertyId id, glm::vec4 value) {
+    return Set({id, PropertyType::Vector, value, {}});
+}
+bool MaterialDesc::SetColor(PropertyId id, glm::vec4 value) {
+    return Set({id, PropertyType::Color, value, {}});
+}
 bool MaterialDesc::SetTexture(PropertyId id, TextureHandle texture) {
     return Set({id, PropertyType::Texture, glm::vec4(0.0f), texture});
 }

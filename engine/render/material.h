@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/handles.h"
 
@@ -40,8 +39,8 @@ private:
 
 // The names the built-in shaders read.
 namespace properties {
-PropertyId Color();       // "_Color", vec4
-PropertyId MainTexture(); // "_MainTex", texture
+PropertyId Color();        // "_Color", vec4
+PropertyId MainTexture();  // "_MainTex", texture
 }  // namespace properties
 
 enum class PropertyType : std::uint8_t { Float, Vector, Color, Texture };

@@ -1,7 +1,6 @@
 #include "engine/render/mesh.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace brindle::render {

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace brindle::render {
 
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 0.0f, -1.0f};  // -z faces the camera
-    glm::vec2 uv{0.0f};  // v = 0 is the first (top) row of a texture's pixels
+    glm::vec2 uv{0.0f};                   // v = 0 is the first (top) row of a texture's pixels
     glm::vec4 color{1.0f};
 };
 

@@ -42,7 +42,8 @@ void NullRenderer::Render(const Frame& frame) {
     std::iota(_cameraOrder.begin(), _cameraOrder.end(), 0);
     // std::sort with the index as tie-break: stable without stable_sort's buffer.
     std::sort(_cameraOrder.begin(), _cameraOrder.end(), [&](int a, int b) {
-        const int da = cameras[static_cast<std::size_t>(a)].depth, db = cameras[static_cast<std::size_t>(b)].depth;
+        const int da = cameras[static_cast<std::size_t>(a)].depth,
+                  db = cameras[static_cast<std::size_t>(b)].depth;
         return da != db ? da < db : a < b;
     });
 
@@ -50,7 +51,8 @@ void NullRenderer::Render(const Frame& frame) {
     auto meshOk = [&](MeshHandle mesh, MaterialHandle material) {
         return _meshes.Find(mesh) != nullptr && FindMaterial(material) != nullptr;
     };
-    for (const MeshDraw& draw : frame.MeshDraws()) _stats.rejected += meshOk(draw.mesh, draw.material) ? 0 : 1;
+    for (const MeshDraw& draw : frame.MeshDraws())
+        _stats.rejected += meshOk(draw.mesh, draw.material) ? 0 : 1;
     for (const InstancedBatch& batch : frame.Batches())
         _stats.rejected += meshOk(batch.mesh, batch.material) ? 0 : 1;
     for (const Sprite& sprite : frame.Sprites())
@@ -64,7 +66,8 @@ void NullRenderer::Render(const Frame& frame) {
         for (const MeshDraw& draw : frame.MeshDraws())
             record.meshDraws += camera.SeesLayer(draw.layer) && meshOk(draw.mesh, draw.material);
         for (const InstancedBatch& batch : frame.Batches()) {
-            if (!camera.SeesLayer(batch.layer) || !meshOk(batch.mesh, batch.material) || batch.instanceCount == 0)
+            if (!camera.SeesLayer(batch.layer) || !meshOk(batch.mesh, batch.material) ||
+                batch.instanceCount == 0)
                 continue;
             ++record.batches;
             record.instances += static_cast<int>(batch.instanceCount);
@@ -90,8 +93,9 @@ void NullRenderer::Render(const Frame& frame) {
         int depth = 0;
         void Draw(const CanvasCommand& command, const Rect* clip) {
             const bool image = command.kind == CanvasCommandKind::Image;
-            const bool ok = image ? !command.texture.IsValid() || self._textures.Find(command.texture) != nullptr
-                                  : self.FindFont(command.style.font) != nullptr;
+            const bool ok =
+                image ? !command.texture.IsValid() || self._textures.Find(command.texture) != nullptr
+                      : self.FindFont(command.style.font) != nullptr;
             if (!ok) {
                 ++self._stats.rejected;
                 return;

@@ -1,6 +1,6 @@
-#include "engine/render/font.h"
-
 #include <algorithm>
+
+#include "engine/render/font.h"
 
 namespace brindle::render {
 

@@ -18,8 +18,10 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-            out.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            out.type =
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
             out.x = static_cast<float>(event.button.x) * sx;
             out.y = static_cast<float>(event.button.y) * sy;
             return true;
@@ -45,25 +47,39 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
             if (event.key.repeat != 0) return false;
             out.type = InputEventType::KeyDown;
             switch (event.key.keysym.sym) {
-                case SDLK_SPACE: out.key = Key::Space; return true;
+                case SDLK_SPACE:
+                    out.key = Key::Space;
+                    return true;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: out.key = Key::Enter; return true;
-                case SDLK_ESCAPE: out.key = Key::Escape; return true;
-                case SDLK_F11: out.key = Key::F11; return true;
-                default: return false;
+                case SDLK_KP_ENTER:
+                    out.key = Key::Enter;
+                    return true;
+                case SDLK_ESCAPE:
+                    out.key = Key::Escape;
+                    return true;
+                case SDLK_F11:
+                    out.key = Key::F11;
+                    return true;
+                default:
+                    return false;
             }
         case SDL_QUIT:
             out.type = InputEventType::Quit;
             return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: out.type = InputEventType::FocusLost; return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = InputEventType::FocusGained; return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.type = InputEventType::FocusLost;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.type = InputEventType::FocusGained;
+                    return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.type = InputEventType::Resize;
                     out.size = space.drawable;
                     return true;
-                default: return false;
+                default:
+                    return false;
             }
         default:
             return false;

@@ -8,7 +8,16 @@ union SDL_Event;
 
 namespace brindle::platform {
 
-enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, FocusLost, FocusGained, Quit, Resize };
+enum class InputEventType {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    KeyDown,
+    FocusLost,
+    FocusGained,
+    Quit,
+    Resize
+};
 enum class Key { Space, Enter, Escape, F11 };
 
 // Engine input. Pointer positions are in drawable pixels, origin top-left; pointer 0 is the

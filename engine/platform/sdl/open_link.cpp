@@ -1,11 +1,11 @@
 #include "engine/platform/sdl/open_link.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/core/log.h"
 
@@ -25,7 +25,8 @@ LinkHook& Hook() {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 

@@ -1,9 +1,9 @@
 #include "engine/platform/sdl/window.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <SDL.h>
 
 #include "engine/core/log.h"
 
@@ -45,7 +45,8 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
     // Adaptive vsync first, then plain vsync; running without it is allowed but logged.
     if (options.vsync) {
         window->_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-        if (!window->_vsync) core::LogWarning(std::string("Window::TryOpen(): vsync unavailable: ") + SDL_GetError());
+        if (!window->_vsync)
+            core::LogWarning(std::string("Window::TryOpen(): vsync unavailable: ") + SDL_GetError());
     } else {
         SDL_GL_SetSwapInterval(0);
     }

@@ -8,15 +8,15 @@
 
 #include "engine/render/gl/gl_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
-#include <string>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <numeric>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_walk.h"
@@ -69,24 +69,33 @@ unsigned Link(const char* vertex, const char* fragment, const char* defines) {
 
 int ProgramIndex(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::LitVertexColor: return 0;
-        case ShaderKind::UnlitTexture: return 1;
-        case ShaderKind::UnlitColor: return 2;
-        case ShaderKind::Sprite: return 3;
-        case ShaderKind::UI: return 1;  // a UI material on a mesh draws as unlit texture
+        case ShaderKind::LitVertexColor:
+            return 0;
+        case ShaderKind::UnlitTexture:
+            return 1;
+        case ShaderKind::UnlitColor:
+            return 2;
+        case ShaderKind::Sprite:
+            return 3;
+        case ShaderKind::UI:
+            return 1;  // a UI material on a mesh draws as unlit texture
     }
     return 2;
 }
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void PointInstanceAttributes(std::uint32_t firstInstance) {
     const std::size_t base = firstInstance * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               Offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
-    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, highlight)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + offsetof(Instance, highlight)));
 }
 
 // Grows a stream buffer when needed, then replaces its contents (orphaning the old storage).
@@ -112,8 +121,8 @@ bool GlRenderer::Initialise(int width, int height) {
         return false;
     }
     SetDrawableSize(width, height);
-    core::LogInfo(std::string("GlRenderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
-                  reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    core::LogInfo(std::string("GlRenderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                  ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     struct Variant {
         ShaderKind kind;
         const char* defines;
@@ -156,11 +165,13 @@ bool GlRenderer::Initialise(int width, int height) {
     glBindVertexArray(_streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, _streamBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), Offset(offsetof(StreamVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                          Offset(offsetof(StreamVertex, position)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), Offset(offsetof(StreamVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), Offset(offsetof(StreamVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                          Offset(offsetof(StreamVertex, color)));
     glBindVertexArray(0);
 
     _instances.reserve(4096);
@@ -224,12 +235,13 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     if (data.Format() == IndexFormat::UInt16) {
         std::vector<std::uint16_t> small(data.indices.begin(), data.indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(),
+                     GL_STATIC_DRAW);
         mesh.indexType = GL_UNSIGNED_SHORT;
         mesh.indexSize = 2;
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4),
+                     data.indices.data(), GL_STATIC_DRAW);
         mesh.indexType = GL_UNSIGNED_INT;
         mesh.indexSize = 4;
     }
@@ -257,7 +269,8 @@ TextureHandle GlRenderer::CreateTexture(const TextureDesc& desc) {
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, desc.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 desc.pixels.data());
     const bool linear = desc.filter == TextureFilter::Linear;
     const GLint mag = linear ? GL_LINEAR : GL_NEAREST;
     const GLint min = desc.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
@@ -304,7 +317,8 @@ void GlRenderer::UseProgram(Program& program, const glm::mat4& viewProjection, c
     glUniform1i(program.mainTexture, 0);
 }
 
-void GlRenderer::ApplyMaterial(Program& program, const MaterialDesc& material, const PropertyOverrides* overrides) {
+void GlRenderer::ApplyMaterial(Program& program, const MaterialDesc& material,
+                               const PropertyOverrides* overrides) {
     glUniform4f(program.color, 1.0f, 1.0f, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _whiteTexture);
@@ -316,9 +330,13 @@ void GlRenderer::ApplyMaterial(Program& program, const MaterialDesc& material, c
         if (location == -2) location = glGetUniformLocation(program.id, property.id.Name().c_str());
         if (location < 0) return;  // this shader does not read it
         switch (property.type) {
-            case PropertyType::Float: glUniform1f(location, property.value.x); break;
+            case PropertyType::Float:
+                glUniform1f(location, property.value.x);
+                break;
             case PropertyType::Vector:
-            case PropertyType::Color: glUniform4fv(location, 1, glm::value_ptr(property.value)); break;
+            case PropertyType::Color:
+                glUniform4fv(location, 1, glm::value_ptr(property.value));
+                break;
             case PropertyType::Texture: {
                 bool rejected = false;
                 const unsigned texture = TextureId(property.texture, rejected);
@@ -338,7 +356,8 @@ void GlRenderer::ApplyMaterial(Program& program, const MaterialDesc& material, c
     _boundMaterial = overrides != nullptr && overrides->count > 0 ? nullptr : &material;
 }
 
-void GlRenderer::DrawMesh(const GlMesh& mesh, std::uint32_t firstInstance, std::uint32_t instanceCount, int submesh) {
+void GlRenderer::DrawMesh(const GlMesh& mesh, std::uint32_t firstInstance, std::uint32_t instanceCount,
+                          int submesh) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     PointInstanceAttributes(firstInstance);
@@ -346,9 +365,10 @@ void GlRenderer::DrawMesh(const GlMesh& mesh, std::uint32_t firstInstance, std::
         if (submesh >= 0 && static_cast<std::size_t>(submesh) != i) continue;
         const Submesh& range = mesh.ranges[i];
         if (range.indexCount == 0) continue;
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), mesh.indexType,
-                                Offset(std::size_t{range.indexOffset} * static_cast<std::size_t>(mesh.indexSize)),
-                                static_cast<GLsizei>(instanceCount));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), mesh.indexType,
+            Offset(std::size_t{range.indexOffset} * static_cast<std::size_t>(mesh.indexSize)),
+            static_cast<GLsizei>(instanceCount));
         ++_stats.drawCalls;
     }
 }
@@ -373,7 +393,8 @@ void GlRenderer::Render(const Frame& frame) {
         instance.model = command.maskTransform;
         _instances.push_back(instance);
     }
-    Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instanceCapacity, _instances.data(), _instances.size() * sizeof(Instance));
+    Upload(GL_ARRAY_BUFFER, _instanceBuffer, _instanceCapacity, _instances.data(),
+           _instances.size() * sizeof(Instance));
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -386,7 +407,8 @@ void GlRenderer::Render(const Frame& frame) {
     std::iota(_cameraOrder.begin(), _cameraOrder.end(), 0);
     // std::sort with the index as tie-break: stable without stable_sort's buffer.
     std::sort(_cameraOrder.begin(), _cameraOrder.end(), [&](int a, int b) {
-        const int da = cameras[static_cast<std::size_t>(a)].depth, db = cameras[static_cast<std::size_t>(b)].depth;
+        const int da = cameras[static_cast<std::size_t>(a)].depth,
+                  db = cameras[static_cast<std::size_t>(b)].depth;
         return da != db ? da < db : a < b;
     });
     for (int index : _cameraOrder) RenderCamera(frame, cameras[static_cast<std::size_t>(index)]);
@@ -398,7 +420,8 @@ void GlRenderer::Render(const Frame& frame) {
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !_loggedGlError) {
         _loggedGlError = true;
-        core::LogError("GlRenderer::Render(): GL error " + std::to_string(error) + " in this frame (logged once)");
+        core::LogError("GlRenderer::Render(): GL error " + std::to_string(error) +
+                       " in this frame (logged once)");
     }
 }
 
@@ -416,7 +439,8 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
         const glm::vec4& c = camera.clearColorValue;
         glClearColor(c.r, c.g, c.b, c.a);
         glDepthMask(GL_TRUE);
-        glClear((camera.clearColor ? GL_COLOR_BUFFER_BIT : 0u) | (camera.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
+        glClear((camera.clearColor ? GL_COLOR_BUFFER_BIT : 0u) |
+                (camera.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
         glDisable(GL_SCISSOR_TEST);
     }
     const glm::mat4 viewProjection = ViewProjection(camera, static_cast<float>(vw) / static_cast<float>(vh));
@@ -467,7 +491,8 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
     _boundProgram = 0;
     for (const WorldItem& item : _items) {
         const MeshHandle meshHandle = item.batch ? batches[item.index].mesh : draws[item.index].mesh;
-        const MaterialHandle materialHandle = item.batch ? batches[item.index].material : draws[item.index].material;
+        const MaterialHandle materialHandle =
+            item.batch ? batches[item.index].material : draws[item.index].material;
         const MaterialDesc& material = *FindMaterial(materialHandle);
         const bool transparent = material.blend == BlendMode::Transparent;
         if (transparent && !blending) {
@@ -476,15 +501,18 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        if (material.depthTest) glEnable(GL_DEPTH_TEST);
-        else glDisable(GL_DEPTH_TEST);
+        if (material.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
         Program& program = *ProgramFor(material.shader);
         if (_boundProgram != program.id) UseProgram(program, viewProjection, frame);
         const PropertyOverrides* overrides = item.batch ? nullptr : &draws[item.index].overrides;
         if (_boundMaterial != &material || (overrides != nullptr && overrides->count > 0))
             ApplyMaterial(program, material, overrides);
         if (item.batch) {
-            DrawMesh(*_meshes.Find(meshHandle), batches[item.index].firstInstance, batches[item.index].instanceCount, -1);
+            DrawMesh(*_meshes.Find(meshHandle), batches[item.index].firstInstance,
+                     batches[item.index].instanceCount, -1);
             ++_stats.batches;
             _stats.instances += static_cast<int>(batches[item.index].instanceCount);
         } else {
@@ -511,7 +539,8 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
 
 void GlRenderer::AppendQuad(const glm::vec3 corners[4], glm::vec4 uvRect, glm::vec4 color, unsigned texture) {
     // Corners run bottom-left, bottom-right, top-right, top-left; v0 is the top of the image.
-    const glm::vec2 uvs[4] = {{uvRect.x, uvRect.w}, {uvRect.z, uvRect.w}, {uvRect.z, uvRect.y}, {uvRect.x, uvRect.y}};
+    const glm::vec2 uvs[4] = {
+        {uvRect.x, uvRect.w}, {uvRect.z, uvRect.w}, {uvRect.z, uvRect.y}, {uvRect.x, uvRect.y}};
     for (int i : {0, 1, 2, 0, 2, 3}) _stream.push_back({corners[i], uvs[i], color});
     if (!_ops.empty() && _ops.back().kind == StreamOp::Kind::Draw && _ops.back().texture == texture) {
         _ops.back().count += 6;
@@ -539,7 +568,8 @@ void GlRenderer::BuildSprites(const Frame& frame, const Camera& camera) {
     }
     const glm::vec3 eye = camera.position, forward = camera.Forward();
     auto depth = [&](std::uint32_t i) { return glm::dot(glm::vec3(sprites[i].model[3]) - eye, forward); };
-    std::sort(_spriteOrder.begin(), _spriteOrder.end(), [&](std::uint32_t a, std::uint32_t b) { return depth(a) > depth(b); });
+    std::sort(_spriteOrder.begin(), _spriteOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return depth(a) > depth(b); });
     const glm::vec3 right = camera.Right(), up = camera.Up();
     for (std::uint32_t i : _spriteOrder) {
         const Sprite& sprite = sprites[i];
@@ -583,8 +613,9 @@ void GlRenderer::BuildLines(const Frame& frame, const Camera& camera) {
     }
 }
 
-void GlRenderer::AppendText(const FontAtlas& font, unsigned texture, std::string_view text, const TextStyle& style,
-                            float pixelScale, const glm::mat4& toWorld, bool worldSpace) {
+void GlRenderer::AppendText(const FontAtlas& font, unsigned texture, std::string_view text,
+                            const TextStyle& style, float pixelScale, const glm::mat4& toWorld,
+                            bool worldSpace) {
     _glyphs.clear();
     LayoutText(font, text, font.pixelSize, style.align, _glyphs);
     // World text is centred on its origin vertically and runs y up; canvas text hangs from its anchor.
@@ -595,7 +626,8 @@ void GlRenderer::AppendText(const FontAtlas& font, unsigned texture, std::string
         for (const GlyphQuad& q : _glyphs) {
             const glm::vec2 lo = q.min + offset, hi = q.max + offset;
             auto at = [&](float x, float y) {
-                return glm::vec3(toWorld * glm::vec4(x * pixelScale, ySign * (y - centre) * pixelScale, 0.0f, 1.0f));
+                return glm::vec3(toWorld *
+                                 glm::vec4(x * pixelScale, ySign * (y - centre) * pixelScale, 0.0f, 1.0f));
             };
             const glm::vec3 corners[4] = {at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y), at(lo.x, lo.y)};
             AppendQuad(corners, {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y}, color, texture);
@@ -603,8 +635,14 @@ void GlRenderer::AppendText(const FontAtlas& font, unsigned texture, std::string
     };
     if (style.outline > 0.0f && pixelScale > 0.0f) {
         const float d = style.outline * style.size / pixelScale;
-        const glm::vec2 directions[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                         {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        const glm::vec2 directions[8] = {{1, 0},
+                                         {-1, 0},
+                                         {0, 1},
+                                         {0, -1},
+                                         {0.7071f, 0.7071f},
+                                         {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f},
+                                         {-0.7071f, -0.7071f}};
         for (glm::vec2 direction : directions) emit(direction * d, style.outlineColor);
     }
     emit({0.0f, 0.0f}, style.color);
@@ -628,7 +666,8 @@ void GlRenderer::BuildWorldTexts(const Frame& frame, const Camera& camera) {
             toWorld[2] = glm::vec4(camera.Forward(), 0.0f);
             toWorld[3] = text.model[3];
         }
-        const float pixelScale = font->atlas.lineHeight > 0.0f ? text.style.size / font->atlas.lineHeight : 0.0f;
+        const float pixelScale =
+            font->atlas.lineHeight > 0.0f ? text.style.size / font->atlas.lineHeight : 0.0f;
         AppendText(font->atlas, texture, frame.TextOf(text), text.style, pixelScale, toWorld, true);
         ++_stats.texts;
     }
@@ -636,7 +675,8 @@ void GlRenderer::BuildWorldTexts(const Frame& frame, const Camera& camera) {
 
 void GlRenderer::FlushStream(const glm::mat4& viewProjection, const Frame& frame, bool depthTest) {
     if (_ops.empty()) return;
-    Upload(GL_ARRAY_BUFFER, _streamBuffer, _streamCapacity, _stream.data(), _stream.size() * sizeof(StreamVertex));
+    Upload(GL_ARRAY_BUFFER, _streamBuffer, _streamCapacity, _stream.data(),
+           _stream.size() * sizeof(StreamVertex));
     UseProgram(_streamProgram, viewProjection, frame);
     glUniform1f(_streamProgram.alphaCutoff, depthTest ? 0.01f : 0.0f);
     glBindVertexArray(_streamVao);
@@ -657,8 +697,10 @@ struct GlRenderer::CanvasBuilder {
     std::array<bool, 34> inverted{};
 
     void Draw(const CanvasCommand& command, const Rect*) {
-        if (command.kind == CanvasCommandKind::Image) Image(command);
-        else Text(command);
+        if (command.kind == CanvasCommandKind::Image)
+            Image(command);
+        else
+            Text(command);
     }
 
     void Image(const CanvasCommand& command) {
@@ -697,8 +739,8 @@ struct GlRenderer::CanvasBuilder {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                    Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, command.color,
-                         texture);
+                    Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]},
+                         command.color, texture);
     }
 
     void Quad(float x0, float y0, float x1, float y1, glm::vec4 uv, glm::vec4 color, unsigned texture) {
@@ -736,7 +778,8 @@ struct GlRenderer::CanvasBuilder {
         op.parentInverted = depth >= 2 && inverted[static_cast<std::size_t>(depth - 1)];
         op.mask = &command;
         if (command.maskMesh.IsValid()) {
-            op.maskInstance = self._canvasInstance[static_cast<std::size_t>(&command - frame.Canvas().data())];
+            op.maskInstance =
+                self._canvasInstance[static_cast<std::size_t>(&command - frame.Canvas().data())];
         } else {
             // A circle fan written straight into the stream as triangles.
             op.first = static_cast<std::uint32_t>(self._stream.size());
@@ -747,8 +790,10 @@ struct GlRenderer::CanvasBuilder {
                 const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
                 const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(segments);
                 self._stream.push_back({centre, {0, 0}, glm::vec4(1.0f)});
-                self._stream.push_back({centre + radius * glm::vec3(std::cos(a0), std::sin(a0), 0), {0, 0}, glm::vec4(1.0f)});
-                self._stream.push_back({centre + radius * glm::vec3(std::cos(a1), std::sin(a1), 0), {0, 0}, glm::vec4(1.0f)});
+                self._stream.push_back(
+                    {centre + radius * glm::vec3(std::cos(a0), std::sin(a0), 0), {0, 0}, glm::vec4(1.0f)});
+                self._stream.push_back(
+                    {centre + radius * glm::vec3(std::cos(a1), std::sin(a1), 0), {0, 0}, glm::vec4(1.0f)});
             }
             op.count = static_cast<std::uint32_t>(segments * 3);
         }
@@ -790,7 +835,8 @@ void GlRenderer::RenderCanvas(const Frame& frame) {
     if (_ops.empty()) return;
 
     glm::vec2 canvas = frame.CanvasSize();
-    if (canvas.x <= 0.0f || canvas.y <= 0.0f) canvas = {static_cast<float>(_width), static_cast<float>(_height)};
+    if (canvas.x <= 0.0f || canvas.y <= 0.0f)
+        canvas = {static_cast<float>(_width), static_cast<float>(_height)};
     const glm::mat4 projection = CanvasProjection(canvas.x, canvas.y);
     const float sx = static_cast<float>(_width) / canvas.x, sy = static_cast<float>(_height) / canvas.y;
 
@@ -805,7 +851,8 @@ void GlRenderer::RenderCanvas(const Frame& frame) {
         glClear(GL_STENCIL_BUFFER_BIT);
     }
 
-    Upload(GL_ARRAY_BUFFER, _streamBuffer, _streamCapacity, _stream.data(), _stream.size() * sizeof(StreamVertex));
+    Upload(GL_ARRAY_BUFFER, _streamBuffer, _streamCapacity, _stream.data(),
+           _stream.size() * sizeof(StreamVertex));
     UseProgram(_streamProgram, projection, frame);
     glBindVertexArray(_streamVao);
     glActiveTexture(GL_TEXTURE0);
@@ -821,7 +868,8 @@ void GlRenderer::RenderCanvas(const Frame& frame) {
                 clipping = true;
                 glEnable(GL_SCISSOR_TEST);
                 const float y = canvas.y - (op.clip.y + op.clip.height);  // GL scissors count from the bottom
-                glScissor(static_cast<GLint>(std::floor(op.clip.x * sx)), static_cast<GLint>(std::floor(y * sy)),
+                glScissor(static_cast<GLint>(std::floor(op.clip.x * sx)),
+                          static_cast<GLint>(std::floor(y * sy)),
                           static_cast<GLsizei>(std::ceil(op.clip.width * sx)),
                           static_cast<GLsizei>(std::ceil(op.clip.height * sy)));
                 break;

@@ -1,10 +1,10 @@
 #include "engine/render/ttf/font_rasterizer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -24,7 +24,8 @@ std::vector<char32_t> Codepoints() {
     std::vector<char32_t> list;
     for (char32_t c = 32; c < 127; ++c) list.push_back(c);
     for (char32_t c = 160; c < 256; ++c) list.push_back(c);
-    for (char32_t c : {U'\u2022', U'\u2026', U'\u2190', U'\u2191', U'\u2192', U'\u2193', U'\u2605', U'\u2606'})
+    for (char32_t c :
+         {U'\u2022', U'\u2026', U'\u2190', U'\u2191', U'\u2192', U'\u2193', U'\u2605', U'\u2606'})
         list.push_back(c);
     return list;
 }

@@ -1,10 +1,11 @@
+#include "engine/platform/sdl/open_link.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/open_link.h"
 
 namespace brindle::platform {
 namespace {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/platform/sdl/input.h"
 
@@ -52,10 +51,10 @@ TEST(TranslateEvent, PointersArriveInDrawablePixels) {
         float x, y;
         bool finger;
     } cases[] = {
-        {"left button down", MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50), InputEventType::PointerDown,
-         200, 100, false},
-        {"left button up", MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20), InputEventType::PointerUp, 20, 40,
-         false},
+        {"left button down", MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50),
+         InputEventType::PointerDown, 200, 100, false},
+        {"left button up", MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20), InputEventType::PointerUp,
+         20, 40, false},
         {"finger down", Finger(SDL_FINGERDOWN, 0.5f, 0.25f, 77), InputEventType::PointerDown, 480, 150, true},
         {"finger up", Finger(SDL_FINGERUP, 1.0f, 1.0f, 77), InputEventType::PointerUp, 960, 600, true},
         {"finger move", Finger(SDL_FINGERMOTION, 0.0f, 0.5f, 77), InputEventType::PointerMove, 0, 300, true},
@@ -119,7 +118,8 @@ TEST(TranslateEvent, KeysWindowEventsAndQuit) {
 
 TEST(TranslateEvent, DropsMouseEventsThatDoubleATouchAndOtherButtons) {
     InputEvent out;
-    EXPECT_FALSE(TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID), HighDpi, out));
+    EXPECT_FALSE(TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID),
+                                HighDpi, out));
     EXPECT_FALSE(TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), HighDpi, out));
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

@@ -1,8 +1,8 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
-
-#include "engine/render/camera.h"
 
 namespace brindle::render {
 namespace {

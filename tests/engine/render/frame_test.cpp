@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/frame.h"
+
+#include <gtest/gtest.h>
 
 namespace brindle::render {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/material.h"
+
+#include <gtest/gtest.h>
 
 namespace brindle::render {
 namespace {

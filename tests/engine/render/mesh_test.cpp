@@ -1,8 +1,8 @@
+#include "engine/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "engine/render/mesh.h"
 
 namespace brindle::render {
 namespace {

@@ -1,7 +1,8 @@
+#include "engine/render/null_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/render/null_renderer.h"
 #include "tests/engine/render/allocation_counter.h"
 
 namespace brindle::render {
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(NullRendererTest, EachCameraDrawsOnlyItsLayersInDepthOrder) {
-    frame.AddCamera(CameraOn(1u << 1, 5));  // background
+    frame.AddCamera(CameraOn(1u << 1, 5));   // background
     frame.AddCamera(CameraOn(1u << 0, -1));  // game
     frame.DrawMesh(mesh, material, glm::mat4(1.0f), 0);
     frame.DrawMesh(mesh, material, glm::mat4(1.0f), 1);
@@ -115,7 +116,7 @@ TEST_F(NullRendererTest, CanvasKeepsOrderAndBalancesMasksAndClips) {
 
     using K = CanvasCommandKind;
     const std::vector<std::tuple<K, int, bool>> expected = {
-        {K::Image, 0, false}, {K::Image, 0, true},     {K::PushMask, 1, false}, {K::Image, 1, false},
+        {K::Image, 0, false},    {K::Image, 0, true},  {K::PushMask, 1, false}, {K::Image, 1, false},
         {K::PushMask, 2, false}, {K::Image, 2, false}, {K::PopMask, 1, false},  {K::PopMask, 0, false},
     };
     const auto& records = renderer.CanvasRecords();

@@ -34,14 +34,10 @@ TEST(TextLayout, MeasureScalesWithSizeAndTakesTheWidestLine) {
         float size;
         glm::vec2 expected;
     } cases[] = {
-        {"", 10, {0, 12}},
-        {"im", 10, {10, 12}},
-        {"im", 20, {20, 24}},
-        {"i m", 10, {13, 12}},
-        {"mm\ni", 10, {16, 24}},
-        {"i\n", 10, {2, 24}},
-        {"x", 10, {5, 12}},              // unknown glyph falls back to '?'
-        {"\xC3\xA9", 10, {5, 12}},       // one two-byte character, one fallback glyph
+        {"", 10, {0, 12}},         {"im", 10, {10, 12}}, {"im", 20, {20, 24}}, {"i m", 10, {13, 12}},
+        {"mm\ni", 10, {16, 24}},   {"i\n", 10, {2, 24}}, {"x", 10, {5, 12}},  // unknown glyph falls back to
+                                                                              // '?'
+        {"\xC3\xA9", 10, {5, 12}},  // one two-byte character, one fallback glyph
     };
     for (const Case& c : cases) {
         const glm::vec2 size = MeasureText(font, c.text, c.size);
@@ -88,10 +84,16 @@ TEST(TextLayout, Utf8DecodingRejectsMalformedSequences) {
         {"two bytes", "\xC3\xA9", {U'\u00E9'}},
         {"three bytes", "\xE2\x98\x85", {U'\u2605'}},
         {"four bytes", "\xF0\x9F\x98\x80", {U'\U0001F600'}},
-        {"truncated keeps the next char", "\xE2\x98" "a", {0xFFFD, U'a'}},
+        {"truncated keeps the next char",
+         "\xE2\x98"
+         "a",
+         {0xFFFD, U'a'}},
         {"overlong", "\xC0\xAF", {0xFFFD}},
         {"surrogate", "\xED\xA0\x80", {0xFFFD}},
-        {"stray continuation", "\x80" "a", {0xFFFD, U'a'}},
+        {"stray continuation",
+         "\x80"
+         "a",
+         {0xFFFD, U'a'}},
         {"truncated at the end", "\xF0\x9F", {0xFFFD}},
     };
     for (const Case& c : cases) {

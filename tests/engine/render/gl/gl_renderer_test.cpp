@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,7 +52,8 @@ protected:
 
     glm::ivec2 PixelOf(glm::vec3 world) const {
         const glm::vec4 ndc = ProjectToClip(camera, static_cast<float>(Width) / Height, world);
-        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * Width), static_cast<int>((0.5f - ndc.y * 0.5f) * Height)};
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * Width),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * Height)};
     }
 
     Rgb At(int x, int y) const {
@@ -214,7 +214,8 @@ TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
 TEST_F(GlRendererTest, TransparentDrawsBlendOverOpaqueOnes) {
     frame.AddCamera(camera);
     // Submitted first, nearer the camera: must still draw after the opaque quad behind it.
-    frame.DrawMesh(quad, Unlit({1, 1, 1, 0.5f}, BlendMode::Transparent), glm::translate(glm::mat4(1.0f), {0, 0, -1}));
+    frame.DrawMesh(quad, Unlit({1, 1, 1, 0.5f}, BlendMode::Transparent),
+                   glm::translate(glm::mat4(1.0f), {0, 0, -1}));
     frame.DrawMesh(quad, Unlit({0, 0, 1, 1}), glm::mat4(1.0f));
     RenderAndRead();
     ExpectNear(At(PixelOf({0, 0, 0})), {0.5f, 0.5f, 1.0f, 1.0f}, "half white over blue");
