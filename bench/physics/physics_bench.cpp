@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/scene_bridge.h"
 #include "engine/physics/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace brindle::physics {
 namespace {
@@ -62,6 +66,33 @@ void BM_RunnerOverTrack(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(track.events), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunnerOverTrack)->Args({64, 1})->Args({512, 1})->Args({2048, 1})->Args({512, 5});
+
+// The same through the scene components: every step also reads each object's transform.
+void BM_SceneStep(benchmark::State& state) {
+  PhysicsScene physics;
+  scene::SceneManager manager;
+  scene::Scene& track = manager.CreateScene("Bench");
+  const int tiles = static_cast<int>(state.range(0));
+  for (int i = 0; i < tiles; ++i) {
+    scene::GameObject& tile = track.CreateObject("Tile");
+    tile.GetTransform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+    tile.AddComponent<BoxCollider2D>(physics).isTrigger = true;
+  }
+  scene::GameObject& runner = track.CreateObject("Runner");
+  auto& body = runner.AddComponent<Rigidbody2D>(physics);
+  body.gravityScale = 0.0f;
+  body.fixedRotation = true;
+  auto& trigger = runner.AddComponent<CircleCollider2D>(physics);
+  trigger.radius = 0.1f;
+  trigger.isTrigger = true;
+  body.SetVelocity({7.2f, 0.0f});
+  for (int i = 0; i < 120; ++i) physics.Step();
+  for (auto _ : state) {
+    if (body.Position().x > static_cast<float>(tiles - 2)) body.SetPosition({0.0f, 0.0f});
+    physics.Step();
+  }
+}
+BENCHMARK(BM_SceneStep)->Arg(64)->Arg(512)->Arg(2048);
 
 }  // namespace
 }  // namespace brindle::physics
