@@ -12,7 +12,8 @@ using brindle::ProgressStatusRecord;
 std::vector<ProgressStatusRecord> FullPartition() {
     std::vector<ProgressStatusRecord> records;
     for (int level = 50; level < 100; ++level) {
-        records.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, true}, level % 4 == 0);
+        records.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, true},
+                             level % 4 == 0);
     }
     return records;
 }

@@ -87,7 +87,7 @@ struct ClassMetadata {
     std::vector<std::string> memberNames;
     bool hasMemberTypes = false;  // false for the ClassWithMembers forms: every value is then a record
     std::vector<MemberType> memberTypes;
-    bool isSystemClass = false;   // system classes carry no library
+    bool isSystemClass = false;  // system classes carry no library
     std::int32_t libraryId = 0;
 };
 

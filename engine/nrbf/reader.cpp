@@ -27,8 +27,10 @@ bool IsWirePrimitive(PrimitiveType type) {
         case PrimitiveType::DateTime:
         case PrimitiveType::UInt16:
         case PrimitiveType::UInt32:
-        case PrimitiveType::UInt64: return true;
-        default: return false;
+        case PrimitiveType::UInt64:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -36,16 +38,20 @@ bool IsWirePrimitive(PrimitiveType type) {
 std::size_t MinimumSize(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Double:
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
     }
 }
 
@@ -163,13 +169,15 @@ private:
             case PrimitiveType::Int16: {
                 std::uint16_t v = 0;
                 if (!ReadLittle(v)) return false;
-                out.bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int16_t>(v)));
+                out.bits =
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int16_t>(v)));
                 return true;
             }
             case PrimitiveType::Int32: {
                 std::uint32_t v = 0;
                 if (!ReadLittle(v)) return false;
-                out.bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(v)));
+                out.bits =
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(v)));
                 return true;
             }
             case PrimitiveType::UInt16: {
@@ -189,8 +197,10 @@ private:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: return ReadLittle(out.bits);
-            case PrimitiveType::Char: return ReadUtf8Char(out.bits);
+            case PrimitiveType::DateTime:
+                return ReadLittle(out.bits);
+            case PrimitiveType::Char:
+                return ReadUtf8Char(out.bits);
             case PrimitiveType::Decimal: {
                 std::string text;
                 if (!ReadString(text)) return false;
@@ -198,7 +208,8 @@ private:
                 _document.Decimals.push_back(std::move(text));
                 return true;
             }
-            default: return Fail("unknown primitive type");
+            default:
+                return Fail("unknown primitive type");
         }
     }
 
@@ -240,7 +251,8 @@ private:
             return Fail("stream does not start with a header record");
         }
         std::int32_t headerId = 0, major = 0, minor = 0;
-        if (!ReadI32(_document.RootId) || !ReadI32(headerId) || !ReadI32(major) || !ReadI32(minor)) return false;
+        if (!ReadI32(_document.RootId) || !ReadI32(headerId) || !ReadI32(major) || !ReadI32(minor))
+            return false;
         if (major != 1 || minor != 0) return Fail("unsupported format version");
 
         for (;;) {
@@ -288,18 +300,23 @@ private:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: return ReadClass(record, depth, id);
+            case RecordType::ClassWithMembersAndTypes:
+                return ReadClass(record, depth, id);
             case RecordType::BinaryObjectString: {
                 StringObject string;
                 if (!ReadI32(id) || !ClaimId(id) || !ReadString(string.text)) return false;
                 _document.Objects.emplace(id, Object{id, std::move(string)});
                 return true;
             }
-            case RecordType::BinaryArray: return ReadBinaryArray(depth, id);
-            case RecordType::ArraySinglePrimitive: return ReadArraySinglePrimitive(id);
+            case RecordType::BinaryArray:
+                return ReadBinaryArray(depth, id);
+            case RecordType::ArraySinglePrimitive:
+                return ReadArraySinglePrimitive(id);
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: return ReadArraySingle(record, depth, id);
-            default: return Fail("unexpected record type " + std::to_string(static_cast<int>(record)));
+            case RecordType::ArraySingleString:
+                return ReadArraySingle(record, depth, id);
+            default:
+                return Fail("unexpected record type " + std::to_string(static_cast<int>(record)));
         }
     }
 
@@ -307,16 +324,20 @@ private:
         out.binaryType = binaryType;
         switch (binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: return ReadPrimitiveType(out.primitive);
-            case BinaryType::SystemClass: return ReadString(out.className);
+            case BinaryType::PrimitiveArray:
+                return ReadPrimitiveType(out.primitive);
+            case BinaryType::SystemClass:
+                return ReadString(out.className);
             case BinaryType::Class:
                 if (!ReadString(out.className) || !ReadI32(out.libraryId)) return false;
-                if (_document.Libraries.count(out.libraryId) == 0) return Fail("member type names an unknown library");
+                if (_document.Libraries.count(out.libraryId) == 0)
+                    return Fail("member type names an unknown library");
                 return true;
             case BinaryType::String:
             case BinaryType::Object:
             case BinaryType::ObjectArray:
-            case BinaryType::StringArray: return true;
+            case BinaryType::StringArray:
+                return true;
         }
         return Fail("unknown binary type");
     }
@@ -352,7 +373,8 @@ private:
             metadata.isSystemClass = record == RecordType::SystemClassWithMembers ||
                                      record == RecordType::SystemClassWithMembersAndTypes;
             if (metadata.hasMemberTypes) {
-                if (static_cast<std::size_t>(memberCount) > Remaining()) return Fail("member types run past the end");
+                if (static_cast<std::size_t>(memberCount) > Remaining())
+                    return Fail("member types run past the end");
                 metadata.memberTypes.resize(static_cast<std::size_t>(memberCount));
                 std::vector<BinaryType> binaryTypes(static_cast<std::size_t>(memberCount));
                 for (BinaryType& t : binaryTypes) {
@@ -364,7 +386,8 @@ private:
             }
             if (!metadata.isSystemClass) {
                 if (!ReadI32(metadata.libraryId)) return false;
-                if (_document.Libraries.count(metadata.libraryId) == 0) return Fail("class names an unknown library");
+                if (_document.Libraries.count(metadata.libraryId) == 0)
+                    return Fail("class names an unknown library");
             }
             metadataIndex = _document.Classes.size();
             _document.Classes.push_back(std::move(metadata));
@@ -402,7 +425,9 @@ private:
                 case RecordType::BinaryLibrary:
                     if (!ReadLibrary()) return false;
                     continue;
-                case RecordType::ObjectNull: out = Value{}; return true;
+                case RecordType::ObjectNull:
+                    out = Value{};
+                    return true;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) return Fail("a run of nulls outside an array");
@@ -445,7 +470,8 @@ private:
     bool ReadElements(ArrayObject& array, std::size_t count, int depth) {
         if (array.elementType.binaryType == BinaryType::Primitive) {
             const PrimitiveType primitive = array.elementType.primitive;
-            if (count > Remaining() / MinimumSize(primitive)) return Fail("array runs past the end of the stream");
+            if (count > Remaining() / MinimumSize(primitive))
+                return Fail("array runs past the end of the stream");
             if (!Spend(count)) return false;
             array.elements.resize(count);
             for (Value& v : array.elements) {
@@ -471,7 +497,8 @@ private:
         std::uint8_t arrayType = 0;
         std::int32_t rank = 0;
         if (!ReadI32(id) || !ClaimId(id) || !ReadU8(arrayType)) return false;
-        if (arrayType > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) return Fail("unknown array type");
+        if (arrayType > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset))
+            return Fail("unknown array type");
         array.arrayType = static_cast<BinaryArrayType>(arrayType);
         if (!ReadCount(rank, 4, "array rank")) return false;
         if (rank < 1 || rank > MaxRank) return Fail("array rank out of range");

@@ -15,7 +15,7 @@ namespace brindle::nrbf {
 // nulls, nesting).
 struct ReadLimits {
     std::size_t maxValues = std::size_t{1} << 20;  // member values and array elements, nulls included
-    int maxDepth = 32;                              // records nested inline inside other records
+    int maxDepth = 32;                             // records nested inline inside other records
 };
 
 struct ReadResult {

@@ -35,13 +35,18 @@ void Writer::Library(std::int32_t libraryId, std::string_view name) {
 void Writer::MemberTypeInfo(const MemberType& type) {
     switch (type.binaryType) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
-        case BinaryType::SystemClass: String(type.className); break;
+        case BinaryType::PrimitiveArray:
+            Byte(static_cast<std::uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            String(type.className);
+            break;
         case BinaryType::Class:
             String(type.className);
             Int32(type.libraryId);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -84,7 +89,9 @@ void Writer::MemberReference(std::int32_t idRef) {
     Int32(idRef);
 }
 
-void Writer::ObjectNull() { Record(RecordType::ObjectNull); }
+void Writer::ObjectNull() {
+    Record(RecordType::ObjectNull);
+}
 
 void Writer::Nulls(std::int32_t count) {
     if (count <= 0) return;
@@ -99,6 +106,8 @@ void Writer::Nulls(std::int32_t count) {
     }
 }
 
-void Writer::MessageEnd() { Record(RecordType::MessageEnd); }
+void Writer::MessageEnd() {
+    Record(RecordType::MessageEnd);
+}
 
 }  // namespace brindle::nrbf

@@ -42,11 +42,17 @@ State& S() {
     return state;
 }
 
-bool IsValidPartition(int partition) { return partition >= 0 && partition < Manager::PartitionCount; }
+bool IsValidPartition(int partition) {
+    return partition >= 0 && partition < Manager::PartitionCount;
+}
 
-bool IsValidLevel(int level) { return level >= 0 && IsValidPartition(Manager::GetPartition(level)); }
+bool IsValidLevel(int level) {
+    return level >= 0 && IsValidPartition(Manager::GetPartition(level));
+}
 
-bool IsValidStar(int idx) { return idx >= 0 && idx < 3; }
+bool IsValidStar(int idx) {
+    return idx >= 0 && idx < 3;
+}
 
 void LoadProgressStatusPartition(int partition, PartitionRecords& records) {
     if (auto loaded = Manager::SaveFileIO::Load(partition)) {
@@ -56,7 +62,8 @@ void LoadProgressStatusPartition(int partition, PartitionRecords& records) {
 
 enum class FileRead { Read, Absent, Failed };
 
-FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& error) {
+FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes,
+                       std::string& error) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return FileRead::Absent;
@@ -93,16 +100,21 @@ const SaveResult& Manager::SaveTask::Result() const {
 
 // ---- SaveFileIO ----
 
-std::filesystem::path Manager::SaveFileIO::DirectoryPath() { return platform::DataDirectory() / "save"; }
+std::filesystem::path Manager::SaveFileIO::DirectoryPath() {
+    return platform::DataDirectory() / "save";
+}
 
-std::string Manager::SaveFileIO::FilePathPrefix() { return (DirectoryPath() / "ssf").string(); }
+std::string Manager::SaveFileIO::FilePathPrefix() {
+    return (DirectoryPath() / "ssf").string();
+}
 
 std::filesystem::path Manager::SaveFileIO::GetFilePath(int startLevel) {
     return FilePathPrefix() + std::to_string(startLevel) + ".sav";
 }
 
 Manager::SaveTask Manager::SaveFileIO::Save(std::vector<ProgressStatus> statusesArray, int partition) {
-    return SaveTask(SaveQueue::Instance().Enqueue(partition, GetFilePath(partition), std::move(statusesArray)));
+    return SaveTask(
+        SaveQueue::Instance().Enqueue(partition, GetFilePath(partition), std::move(statusesArray)));
 }
 
 std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(int partition) {
@@ -110,18 +122,22 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
     std::error_code ec;
     std::filesystem::create_directories(DirectoryPath(), ec);
     if (ec) {
-        core::LogError("SaveFileIO::Load(): cannot create " + DirectoryPath().string() + " (" + ec.message() + ")");
+        core::LogError("SaveFileIO::Load(): cannot create " + DirectoryPath().string() + " (" + ec.message() +
+                       ")");
     }
 
     std::vector<std::uint8_t> bytes;
     std::string error;
     switch (ReadWholeFile(file, bytes, error)) {
-        case FileRead::Absent: return std::nullopt;
-        case FileRead::Failed:
-            core::LogError("SaveFileIO::Load(): " + file.string() + " cannot be read (" + error + "); partition " +
-                           std::to_string(partition) + " starts empty and is rewritten at its next save");
+        case FileRead::Absent:
             return std::nullopt;
-        case FileRead::Read: break;
+        case FileRead::Failed:
+            core::LogError("SaveFileIO::Load(): " + file.string() + " cannot be read (" + error +
+                           "); partition " + std::to_string(partition) +
+                           " starts empty and is rewritten at its next save");
+            return std::nullopt;
+        case FileRead::Read:
+            break;
     }
 
     ProgressSerializer::Decoded decoded = CreateSerializer().Deserialize(bytes);
@@ -138,12 +154,15 @@ void Manager::SaveFileIO::ResetSaveFiles() {
     WaitForSaves();
     std::error_code ec;
     std::filesystem::remove_all(DirectoryPath(), ec);
-    if (ec) core::LogError("SaveFileIO::ResetSaveFiles(): cannot delete " + DirectoryPath().string() + " (" + ec.message() + ")");
+    if (ec)
+        core::LogError("SaveFileIO::ResetSaveFiles(): cannot delete " + DirectoryPath().string() + " (" +
+                       ec.message() + ")");
 }
 
 void Manager::SaveFileIO::PumpCompletions() {
     for (const SaveResult& result : SaveQueue::Instance().Pump()) {
-        if (IsValidPartition(result.partition)) S().failedSaves[static_cast<std::size_t>(result.partition)] = !result.succeeded;
+        if (IsValidPartition(result.partition))
+            S().failedSaves[static_cast<std::size_t>(result.partition)] = !result.succeeded;
     }
 }
 
@@ -169,7 +188,9 @@ PartitionRecords& Manager::MutablePartition(int partition) {
     return *slot;
 }
 
-const PartitionRecords& Manager::ProgressStatusPartition(int partition) { return MutablePartition(partition); }
+const PartitionRecords& Manager::ProgressStatusPartition(int partition) {
+    return MutablePartition(partition);
+}
 
 const Manager::IProgressStatus& Manager::GetProgressStatus(int level) {
     if (!IsValidLevel(level)) {
@@ -220,7 +241,9 @@ void Manager::CollectGem(int level) {
     S().onCollectGem.OnNext(rx::Unit{});
 }
 
-void Manager::SetGemObjective(int level, int objective) { S().gemTargets[level] = objective; }
+void Manager::SetGemObjective(int level, int objective) {
+    S().gemTargets[level] = objective;
+}
 
 std::shared_ptr<const Manager::RealtimeProgress> Manager::GetRealtimeProgress(int level) {
     auto& slot = S().realtimeProgresses[level];
@@ -228,7 +251,9 @@ std::shared_ptr<const Manager::RealtimeProgress> Manager::GetRealtimeProgress(in
     return slot;
 }
 
-void Manager::ClearRealtimeProgress() { S().realtimeProgresses.clear(); }
+void Manager::ClearRealtimeProgress() {
+    S().realtimeProgresses.clear();
+}
 
 void Manager::Clear() {
     S().starCollectionBuffer.clear();
@@ -283,9 +308,15 @@ void Manager::HandleLevelClear(int levelCleared) {
     OnLevelClear.Invoke(levelCleared, count);
 }
 
-rx::Observable<rx::Unit> Manager::OnCollectGem() { return S().onCollectGem.AsObservable(); }
-rx::Observable<rx::Unit> Manager::OnCollectStar() { return S().onCollectStar.AsObservable(); }
-rx::Observable<int> Manager::OnStarSaved() { return S().onStarSaved.AsObservable(); }
+rx::Observable<rx::Unit> Manager::OnCollectGem() {
+    return S().onCollectGem.AsObservable();
+}
+rx::Observable<rx::Unit> Manager::OnCollectStar() {
+    return S().onCollectStar.AsObservable();
+}
+rx::Observable<int> Manager::OnStarSaved() {
+    return S().onStarSaved.AsObservable();
+}
 
 void Manager::ResetInMemoryState() {
     State& state = S();

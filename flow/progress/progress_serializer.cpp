@@ -58,7 +58,8 @@ struct Refusal {
 bool DecodeRecord(const Document& doc, const Object& object, ProgressSerializer::Decoded& out) {
     const Refusal refuse{out};
     const auto* status = std::get_if<ClassObject>(&object.body);
-    if (status == nullptr) return refuse(ProgressSerializer::Outcome::Unreadable, "an array entry is not a record");
+    if (status == nullptr)
+        return refuse(ProgressSerializer::Outcome::Unreadable, "an array entry is not a record");
     const ClassMetadata& metadata = doc.MetadataOf(*status);
     if (metadata.isSystemClass || !IsStatusClass(doc, metadata.name, metadata.libraryId)) {
         return refuse(ProgressSerializer::Outcome::Unreadable, "an array entry is a " + metadata.name);
@@ -91,7 +92,8 @@ bool DecodeRecord(const Document& doc, const Object& object, ProgressSerializer:
         } else if (name == ProgressSerializer::CollectedMember) {
             if (declared != nullptr && !(declared->binaryType == BinaryType::PrimitiveArray &&
                                          declared->primitive == PrimitiveType::Boolean)) {
-                return refuse(ProgressSerializer::Outcome::Unreadable, "the star flags are not declared bool[]");
+                return refuse(ProgressSerializer::Outcome::Unreadable,
+                              "the star flags are not declared bool[]");
             }
             seen |= 4u;
             // A null array reads as no stars rather than a record the game could not index.
@@ -104,12 +106,14 @@ bool DecodeRecord(const Document& doc, const Object& object, ProgressSerializer:
                 return refuse(ProgressSerializer::Outcome::Unreadable, "the star flags are not a bool[]");
             }
             if (flags->elements.size() != 3) {
-                return refuse(ProgressSerializer::Outcome::Unreadable, "a record without exactly three star flags");
+                return refuse(ProgressSerializer::Outcome::Unreadable,
+                              "a record without exactly three star flags");
             }
             for (std::size_t s = 0; s < 3; ++s) collected[s] = flags->elements[s].AsBoolean();
         }
     }
-    if (seen != 7u) return refuse(ProgressSerializer::Outcome::Unreadable, "a record lacks one of its members");
+    if (seen != 7u)
+        return refuse(ProgressSerializer::Outcome::Unreadable, "a record lacks one of its members");
     out.records.emplace_back(level, collected, gemComplete);
     return true;
 }
@@ -125,7 +129,8 @@ void ProgressSerializer::Serialize(std::span<const ProgressStatusRecord> statuse
     Writer w(out);
     w.Header(RootId);
     w.Library(LibraryId, LibraryName);
-    w.BinaryArraySingle(RootId, count, MemberType{BinaryType::Class, PrimitiveType::None, TypeName, LibraryId});
+    w.BinaryArraySingle(RootId, count,
+                        MemberType{BinaryType::Class, PrimitiveType::None, TypeName, LibraryId});
     for (std::int32_t i = 0; i < count; ++i) w.MemberReference(FirstRecordId + i);
     for (std::int32_t i = 0; i < count; ++i) {
         const ProgressStatusRecord& status = statuses[static_cast<std::size_t>(i)];
@@ -145,7 +150,8 @@ void ProgressSerializer::Serialize(std::span<const ProgressStatusRecord> statuse
     w.MessageEnd();
 }
 
-std::vector<std::uint8_t> ProgressSerializer::Serialize(std::span<const ProgressStatusRecord> statuses) const {
+std::vector<std::uint8_t> ProgressSerializer::Serialize(
+    std::span<const ProgressStatusRecord> statuses) const {
     std::vector<std::uint8_t> out;
     Serialize(statuses, out);
     return out;
@@ -162,7 +168,8 @@ ProgressSerializer::Decoded ProgressSerializer::Deserialize(std::span<const std:
     const Document& doc = *read.document;
     const auto* root = std::get_if<ArrayObject>(&doc.Root()->body);
     // Only ProgressStatus[] itself qualifies: object[] or a multi-dimensional array is another object.
-    if (root == nullptr || !IsSingleDimensionZeroBased(*root) || root->elementType.binaryType != BinaryType::Class ||
+    if (root == nullptr || !IsSingleDimensionZeroBased(*root) ||
+        root->elementType.binaryType != BinaryType::Class ||
         !IsStatusClass(doc, root->elementType.className, root->elementType.libraryId)) {
         refuse(Outcome::OtherObject, "the root object is not an array of progress records");
         return out;

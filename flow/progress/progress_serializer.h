@@ -13,7 +13,8 @@ namespace brindle {
 // reads what the game writes and the other way round.
 class ProgressSerializer {
 public:
-    static constexpr const char* LibraryName = "LevelProgress, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* LibraryName =
+        "LevelProgress, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr const char* TypeName = "LevelProgressManager+ProgressStatus";
     // Storage names of the auto-implemented properties Level, Collected and GemComplete.
     static constexpr const char* LevelMember = "<Level>k__BackingField";

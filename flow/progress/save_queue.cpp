@@ -13,7 +13,9 @@
 namespace brindle {
 namespace {
 
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string SystemError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void SaveQueue::Run() {
         result.succeeded = result.error.empty();
         if (!result.succeeded) {
             core::LogError("SaveFileIO::Save(): could not write " + job.file.string() + " (" + result.error +
-                           "); partition " + std::to_string(job.partition) + " is written again at its next save");
+                           "); partition " + std::to_string(job.partition) +
+                           " is written again at its next save");
         }
 
         lock.lock();

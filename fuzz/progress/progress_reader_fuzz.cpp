@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brindle::ProgressSerializer::Decoded decoded = brindle::ProgressSerializer().Deserialize(bytes);
     if (decoded.outcome == brindle::ProgressSerializer::Outcome::Records) {
         // What was read must write back and read again to the same records.
-        const auto again = brindle::ProgressSerializer().Deserialize(brindle::ProgressSerializer().Serialize(decoded.records));
+        const auto again = brindle::ProgressSerializer().Deserialize(
+            brindle::ProgressSerializer().Serialize(decoded.records));
         if (!(again.records == decoded.records)) __builtin_trap();
     }
     (void)brindle::nrbf::Read(bytes);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<brindle::ProgressStatusRecord>> shapes(3);
     shapes[1].emplace_back(7, std::array<bool, 3>{true, false, true}, false);
     for (int level = 450; level < 500; ++level) {
-        shapes[2].emplace_back(level, std::array<bool, 3>{level % 2 == 0, true, level % 3 == 0}, level % 5 == 0);
+        shapes[2].emplace_back(level, std::array<bool, 3>{level % 2 == 0, true, level % 3 == 0},
+                               level % 5 == 0);
     }
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const std::vector<std::uint8_t> bytes = brindle::ProgressSerializer().Serialize(shapes[i]);

@@ -44,7 +44,8 @@ ProcessRun Execute(const std::vector<std::string>& args) {
     ::close(pipeFds[1]);
     ProcessRun run;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.out.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -92,7 +93,8 @@ struct Exchange {
 std::vector<Record> FullPartition(bool shuffled) {
     std::vector<Record> records;
     for (int level = 100; level < 150; ++level) {
-        records.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, level % 4 != 1}, level % 5 == 0);
+        records.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, level % 4 != 1},
+                             level % 5 == 0);
     }
     if (shuffled) std::shuffle(records.begin(), records.end(), std::mt19937(7));
     return records;
@@ -103,7 +105,8 @@ protected:
     static void SetUpTestSuite() {
         if (!OnPath("mcs") || !OnPath("mono")) return;
         // One folder per process: CTest runs the cases in parallel, and the file name is the assembly name.
-        _peer = fs::path(BRINDLE_INTEROP_WORK_DIR) / ("peer-" + std::to_string(::getpid())) / "LevelProgress.exe";
+        _peer =
+            fs::path(BRINDLE_INTEROP_WORK_DIR) / ("peer-" + std::to_string(::getpid())) / "LevelProgress.exe";
         fs::create_directories(_peer.parent_path());
         _compile = Execute({"mcs", "-nologo", "-out:" + _peer.string(), BRINDLE_INTEROP_PEER_SOURCE});
     }
@@ -155,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressInteropBothWays,
                                            Exchange{"OneRecord", {Record(7, {true, false, true}, false)}},
                                            Exchange{"FullPartitionInStageOrder", FullPartition(false)},
                                            Exchange{"FullPartitionInAnotherOrder", FullPartition(true)}),
-                         [](const ::testing::TestParamInfo<Exchange>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Exchange>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(ProgressInterop, PeerFormsWithNullsAndSharedFlagsRead) {
     struct Form {
@@ -168,7 +173,8 @@ TEST_F(ProgressInterop, PeerFormsWithNullsAndSharedFlagsRead) {
     const std::vector<Form> forms{
         {{"write", "", "null,7:101:0,null,null,8:000:1,null"},
          {Record(7, {true, false, true}, false), Record(8, {false, false, false}, true)}},
-        {{"write", "", manyNulls}, {Record(1, {true, false, false}, false), Record(2, {false, true, true}, true)}},
+        {{"write", "", manyNulls},
+         {Record(1, {true, false, false}, false), Record(2, {false, true, true}, true)}},
         {{"write", "", "4:010:0,5:111:1", "--shared-flags"},
          {Record(4, {false, true, false}, false), Record(5, {false, true, false}, true)}},
     };
@@ -189,7 +195,8 @@ TEST_F(ProgressInterop, PeerFileOfAnotherObjectLeavesThePartitionEmpty) {
         fs::create_directories(file.parent_path());
         args[1] = file.string();
         ASSERT_EQ(Peer(args).exitCode, 0);
-        EXPECT_EQ(ProgressSerializer().Deserialize(FileBytes(file)).outcome, ProgressSerializer::Outcome::OtherObject);
+        EXPECT_EQ(ProgressSerializer().Deserialize(FileBytes(file)).outcome,
+                  ProgressSerializer::Outcome::OtherObject);
         Manager::ResetInMemoryState();
         EXPECT_FALSE(Manager::HasCollected(1, 0)) << args[0];
         ASSERT_FALSE(Log().empty());

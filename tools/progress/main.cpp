@@ -2,7 +2,6 @@
 //   brindle-progress [--data-dir DIR] dump
 //   brindle-progress [--data-dir DIR] set LEVEL C0C1C2 CROWN      e.g. set 7 101 0
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,16 +25,20 @@ int Fail(const std::string& message) {
     return UsageError;
 }
 
-bool IsFlag(const std::string& text) { return text == "0" || text == "1"; }
+bool IsFlag(const std::string& text) {
+    return text == "0" || text == "1";
+}
 
 int Dump() {
     std::vector<Record> records;
     for (int p = 0; p < LevelProgressManager::LevelCount / LevelProgressManager::LevelsPerPartition; ++p) {
         for (const Record& r : LevelProgressManager::ProgressStatusPartition(p)) records.push_back(r);
     }
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.Level() < b.Level(); });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record& a, const Record& b) { return a.Level() < b.Level(); });
     for (const Record& r : records) {
-        std::printf("%d %d %d %d %d\n", r.Level(), r.Collected()[0], r.Collected()[1], r.Collected()[2], r.GemComplete());
+        std::printf("%d %d %d %d %d\n", r.Level(), r.Collected()[0], r.Collected()[1], r.Collected()[2],
+                    r.GemComplete());
     }
     const auto [stars, crowns] = LevelProgressManager::GetStarsCrownsCollected();
     std::printf("stars %d crowns %d\n", stars, crowns);
@@ -46,7 +49,8 @@ int Set(int level, const std::string& stars, const std::string& crown) {
     if (level < 0 || level >= LevelProgressManager::LevelCount) {
         return Fail("LEVEL must be 0 to " + std::to_string(LevelProgressManager::LevelCount - 1));
     }
-    if (stars.size() != 3 || !std::all_of(stars.begin(), stars.end(), [](char c) { return c == '0' || c == '1'; })) {
+    if (stars.size() != 3 ||
+        !std::all_of(stars.begin(), stars.end(), [](char c) { return c == '0' || c == '1'; })) {
         return Fail("stars must be three 0/1 digits, such as 101");
     }
     if (!IsFlag(crown)) return Fail("CROWN must be 0 or 1");
@@ -54,13 +58,15 @@ int Set(int level, const std::string& stars, const std::string& crown) {
     const int partition = LevelProgressManager::GetPartition(level);
     std::vector<Record> records = LevelProgressManager::ProgressStatusPartition(partition).Values();
     Record updated(level, {stars[0] == '1', stars[1] == '1', stars[2] == '1'}, crown == "1");
-    auto it = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.Level() == level; });
+    auto it =
+        std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.Level() == level; });
     if (it != records.end()) {
         *it = updated;
     } else {
         records.push_back(updated);
     }
-    LevelProgressManager::SaveTask task = LevelProgressManager::SaveFileIO::Save(std::move(records), partition);
+    LevelProgressManager::SaveTask task =
+        LevelProgressManager::SaveFileIO::Save(std::move(records), partition);
     LevelProgressManager::SaveFileIO::WaitForSaves();
     if (!task.Result().succeeded) {
         return Fail("cannot write " + task.Result().file.string() + ": " + task.Result().error);
@@ -75,7 +81,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)");
     app.require_subcommand(1);
-    CLI::App* dump = app.add_subcommand("dump", "one line per stored record, LEVEL C0 C1 C2 CROWN, then the totals");
+    CLI::App* dump =
+        app.add_subcommand("dump", "one line per stored record, LEVEL C0 C1 C2 CROWN, then the totals");
     CLI::App* set = app.add_subcommand("set", "write one record, such as: set 7 101 0");
     int level = 0;
     std::string stars;

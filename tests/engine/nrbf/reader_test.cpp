@@ -1,3 +1,5 @@
+#include "engine/nrbf/reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 
 namespace brindle::nrbf {
@@ -130,8 +131,6 @@ TEST_P(NrbfReaderRefuses, Stream) {
     EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
 }
 
-
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, NrbfReaderRefuses,
     ::testing::Values(
@@ -202,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "exceeds the bytes"},
         Malformed{"NullRunsBeyondTheValueBudget",
                   [](Writer& w) {
-                      w.BinaryArraySingle(1, 0x7FFFFFFF, MemberType{BinaryType::Object, PrimitiveType::None, {}, 0});
+                      w.BinaryArraySingle(1, 0x7FFFFFFF,
+                                          MemberType{BinaryType::Object, PrimitiveType::None, {}, 0});
                       w.Nulls(0x7FFFFFFF);
                       w.MessageEnd();
                   },

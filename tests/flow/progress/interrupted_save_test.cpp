@@ -49,7 +49,8 @@ TEST_F(InterruptedSave, KilledMidSaveLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own, status " << status;
 
         const std::vector<std::uint8_t> now = FileBytes(file);
-        ASSERT_TRUE(now == a || now == b) << "round " << round << ": a broken file of " << now.size() << " bytes";
+        ASSERT_TRUE(now == a || now == b)
+            << "round " << round << ": a broken file of " << now.size() << " bytes";
         (now == a ? sawA : sawB) += 1;
     }
     // Both contents turned up, so the kills did land in the middle of the saving.

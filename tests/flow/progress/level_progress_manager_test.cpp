@@ -1,9 +1,10 @@
+#include "flow/progress/level_progress_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 
-#include "flow/progress/level_progress_manager.h"
 #include "tests/flow/progress/progress_test_support.h"
 
 namespace brindle {
@@ -42,7 +43,8 @@ TEST_P(HandleLevelClear, MergesSavesAndAnnounces) {
     std::vector<int> starSaved;
     std::vector<std::pair<int, int>> cleared;
     rx::Subscription a = Manager::OnStarSaved().Subscribe([&](int n) { starSaved.push_back(n); });
-    rx::Subscription b = Manager::OnLevelClear.Subscribe([&](int level, int n) { cleared.emplace_back(level, n); });
+    rx::Subscription b =
+        Manager::OnLevelClear.Subscribe([&](int level, int n) { cleared.emplace_back(level, n); });
 
     if (c.objective) Manager::SetGemObjective(7, *c.objective);
     for (int star : c.stars) Manager::CollectStar(7, star);
@@ -72,22 +74,61 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HandleLevelClear,
     ::testing::Values(
         ClearCase{"TwoNewStars", std::nullopt, {0, 2}, 0, 0, Record(7, {true, false, true}, false), true, 2},
-        ClearCase{"FewerStarsThanSaved", Record(7, {true, true, false}, false), {2}, 0, 0,
-                  Record(7, {true, true, false}, false), false, 1},
-        ClearCase{"AsManyStarsEvenIfOneIsNew", Record(7, {true, false, false}, false), {1}, 0, 0,
-                  Record(7, {true, false, false}, false), false, 1},
-        ClearCase{"MoreStarsAddToTheOldOnes", Record(7, {true, false, false}, false), {1, 2}, 0, 0,
-                  Record(7, {true, true, true}, false), true, 2},
-        ClearCase{"CrownSavedThoughTheStarsWereSaved", Record(7, {true, true, true}, false), {2, 0, 1}, 2, 2,
-                  Record(7, {true, true, true}, true), true, 4},
-        ClearCase{"OneGemMissed", std::nullopt, {0, 1, 2}, 1, 2, Record(7, {true, true, true}, false), true, 3},
-        ClearCase{"NoGemObjectiveRecorded", std::nullopt, {0, 1, 2}, 0, std::nullopt,
-                  Record(7, {true, true, true}, false), true, 3},
-        ClearCase{"EveryGemButTwoStars", std::nullopt, {0, 1}, 3, 3, Record(7, {true, true, false}, false), true, 2},
+        ClearCase{"FewerStarsThanSaved",
+                  Record(7, {true, true, false}, false),
+                  {2},
+                  0,
+                  0,
+                  Record(7, {true, true, false}, false),
+                  false,
+                  1},
+        ClearCase{"AsManyStarsEvenIfOneIsNew",
+                  Record(7, {true, false, false}, false),
+                  {1},
+                  0,
+                  0,
+                  Record(7, {true, false, false}, false),
+                  false,
+                  1},
+        ClearCase{"MoreStarsAddToTheOldOnes",
+                  Record(7, {true, false, false}, false),
+                  {1, 2},
+                  0,
+                  0,
+                  Record(7, {true, true, true}, false),
+                  true,
+                  2},
+        ClearCase{"CrownSavedThoughTheStarsWereSaved",
+                  Record(7, {true, true, true}, false),
+                  {2, 0, 1},
+                  2,
+                  2,
+                  Record(7, {true, true, true}, true),
+                  true,
+                  4},
+        ClearCase{
+            "OneGemMissed", std::nullopt, {0, 1, 2}, 1, 2, Record(7, {true, true, true}, false), true, 3},
+        ClearCase{"NoGemObjectiveRecorded",
+                  std::nullopt,
+                  {0, 1, 2},
+                  0,
+                  std::nullopt,
+                  Record(7, {true, true, true}, false),
+                  true,
+                  3},
+        ClearCase{"EveryGemButTwoStars",
+                  std::nullopt,
+                  {0, 1},
+                  3,
+                  3,
+                  Record(7, {true, true, false}, false),
+                  true,
+                  2},
         ClearCase{"NothingPickedUp", std::nullopt, {}, 0, 0, Record(7), false, 0}),
     [](const ::testing::TestParamInfo<ClearCase>& param) { return std::string(param.param.name); });
 
-class PartitionFiles : public ProgressFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+class PartitionFiles : public ProgressFixture,
+                       public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(PartitionFiles, LevelGoesToItsFile) {
     const auto [level, fileName] = GetParam();
@@ -99,7 +140,8 @@ TEST_P(PartitionFiles, LevelGoesToItsFile) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{fileName});
-    EXPECT_EQ(FileRecords(Manager::GetPartition(level)), std::vector<Record>{Record(level, {false, true, false}, false)});
+    EXPECT_EQ(FileRecords(Manager::GetPartition(level)),
+              std::vector<Record>{Record(level, {false, true, false}, false)});
 
     Manager::ResetInMemoryState();
     EXPECT_TRUE(Manager::HasCollected(level, 1));
@@ -123,7 +165,8 @@ TEST_F(LevelProgress, FirstRunCreatesTheDirectoryAndHasNothing) {
 }
 
 TEST_F(LevelProgress, StarsAndCrownsCountEveryPartition) {
-    Manager::SaveFileIO::Save({Record(3, {true, true, true}, true), Record(10, {false, true, false}, false)}, 0);
+    Manager::SaveFileIO::Save({Record(3, {true, true, true}, true), Record(10, {false, true, false}, false)},
+                              0);
     Manager::SaveFileIO::Save({Record(498, {true, false, true}, true)}, 9);
     Manager::SaveFileIO::WaitForSaves();
     EXPECT_EQ(Manager::GetStarsCrownsCollected(), std::pair(6, 2));
@@ -132,7 +175,8 @@ TEST_F(LevelProgress, StarsAndCrownsCountEveryPartition) {
 }
 
 TEST_F(LevelProgress, PartitionKeepsTheFileOrderAndAppendsNewLevels) {
-    Manager::SaveFileIO::Save({Record(12, {true, false, false}, false), Record(3, {false, true, false}, false)}, 0);
+    Manager::SaveFileIO::Save(
+        {Record(12, {true, false, false}, false), Record(3, {false, true, false}, false)}, 0);
     Manager::SaveFileIO::WaitForSaves();
     Manager::GetProgressStatus(5);
     Manager::CollectStar(3, 0);
@@ -172,23 +216,25 @@ TEST_P(UnreadableFile, LeavesThePartitionEmptyLogsOnceAndIsOverwritten) {
 }
 
 std::vector<std::uint8_t> Truncated() {
-    std::vector<std::uint8_t> bytes = ProgressSerializer().Serialize(std::vector<Record>{Record(7, {true, true, true}, true)});
+    std::vector<std::uint8_t> bytes =
+        ProgressSerializer().Serialize(std::vector<Record>{Record(7, {true, true, true}, true)});
     bytes.resize(bytes.size() / 2);
     return bytes;
 }
 
 std::vector<std::uint8_t> AString() {
     // A .NET stream holding the string "ssf": header, BinaryObjectString, MessageEnd.
-    return {0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0,
-            0x06, 0x01, 0, 0, 0, 0x03, 's', 's', 'f', 0x0B};
+    return {0x00, 0x01, 0, 0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,   0,   0,   0,
+            0,    0,    0, 0x06, 0x01, 0,    0,    0,    0x03, 's',  's', 'f', 0x0B};
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile,
-                         ::testing::Values(BadFile{"Truncated", Truncated(), "not a progress file"},
-                                           BadFile{"Garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "not a progress file"},
-                                           BadFile{"Empty", {}, "not a progress file"},
-                                           BadFile{"AnotherObject", AString(), "some other object"}),
-                         [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFile,
+    ::testing::Values(BadFile{"Truncated", Truncated(), "not a progress file"},
+                      BadFile{"Garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "not a progress file"},
+                      BadFile{"Empty", {}, "not a progress file"},
+                      BadFile{"AnotherObject", AString(), "some other object"}),
+    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelProgress, FailedSaveIsLoggedAndRetriedAtTheNextClear) {
     const fs::path file = Manager::SaveFileIO::GetFilePath(0);

@@ -1,3 +1,5 @@
+#include "flow/progress/progress_serializer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/nrbf/writer.h"
-#include "flow/progress/progress_serializer.h"
 
 namespace brindle {
 namespace {
@@ -38,8 +39,8 @@ const Bytes PeerStream = FromHex(
 TEST(ProgressSerializer, ReadsAStreamOfTheDotNetWriter) {
     ProgressSerializer::Decoded decoded = ProgressSerializer().Deserialize(PeerStream);
     ASSERT_EQ(decoded.outcome, Outcome::Records) << decoded.reason;
-    EXPECT_EQ(decoded.records,
-              (std::vector<Record>{Record(7, {true, false, true}, false), Record(8, {false, false, false}, true)}));
+    EXPECT_EQ(decoded.records, (std::vector<Record>{Record(7, {true, false, true}, false),
+                                                    Record(8, {false, false, false}, true)}));
 }
 
 // The same writer's stream of ProgressStatus[] { (7, T F T, crown 0), (8, F F F, crown 1) }.
@@ -54,18 +55,21 @@ const Bytes PeerStreamWithoutNull = FromHex(
     "0003000000010000000b");
 
 TEST(ProgressSerializer, WritesByteForByteWhatTheDotNetWriterWrites) {
-    const std::vector<Record> records{Record(7, {true, false, true}, false), Record(8, {false, false, false}, true)};
+    const std::vector<Record> records{Record(7, {true, false, true}, false),
+                                      Record(8, {false, false, false}, true)};
     EXPECT_EQ(ProgressSerializer().Serialize(records), PeerStreamWithoutNull);
 }
 
 TEST(ProgressSerializer, RoundTripsEmptyOneAndAFullPartition) {
     std::vector<Record> full;
     for (int level = 149; level >= 100; --level) {
-        full.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, level % 5 == 0}, level % 7 == 0);
+        full.emplace_back(level, std::array<bool, 3>{level % 2 == 0, level % 3 == 0, level % 5 == 0},
+                          level % 7 == 0);
     }
     for (const std::vector<Record>& records :
          {std::vector<Record>{}, std::vector<Record>{Record(499, {true, true, true}, true)}, full}) {
-        ProgressSerializer::Decoded decoded = ProgressSerializer().Deserialize(ProgressSerializer().Serialize(records));
+        ProgressSerializer::Decoded decoded =
+            ProgressSerializer().Deserialize(ProgressSerializer().Serialize(records));
         ASSERT_EQ(decoded.outcome, Outcome::Records) << decoded.reason;
         EXPECT_EQ(decoded.records, records);
     }
@@ -248,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Form{"AnArrayOfAnotherClass",
              [](nrbf::Writer& w) {
-                 w.BinaryArraySingle(1, 0, MemberType{BinaryType::Class, PrimitiveType::None, "LevelProgressManager+Other", 2});
+                 w.BinaryArraySingle(
+                     1, 0,
+                     MemberType{BinaryType::Class, PrimitiveType::None, "LevelProgressManager+Other", 2});
              },
              Outcome::OtherObject,
              {}},
@@ -269,9 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Form>& param) { return std::string(param.param.name); });
 
 TEST(ProgressSerializer, GarbageAndTruncationsAreUnreadable) {
-    const Bytes written = ProgressSerializer().Serialize(std::vector<Record>{Record(3, {true, false, false}, false)});
+    const Bytes written =
+        ProgressSerializer().Serialize(std::vector<Record>{Record(3, {true, false, false}, false)});
     for (std::size_t n = 0; n < written.size(); ++n) {
-        EXPECT_EQ(ProgressSerializer().Deserialize(std::span(written.data(), n)).outcome, Outcome::Unreadable) << n;
+        EXPECT_EQ(ProgressSerializer().Deserialize(std::span(written.data(), n)).outcome, Outcome::Unreadable)
+            << n;
     }
     const Bytes garbage{'h', 'e', 'l', 'l', 'o', 0xFF, 0x00};
     EXPECT_EQ(ProgressSerializer().Deserialize(garbage).outcome, Outcome::Unreadable);

@@ -60,7 +60,9 @@ protected:
 
     // The records a partition's file holds, read without the manager.
     static std::vector<Record> FileRecords(int partition) {
-        return ProgressSerializer().Deserialize(FileBytes(Manager::SaveFileIO::GetFilePath(partition))).records;
+        return ProgressSerializer()
+            .Deserialize(FileBytes(Manager::SaveFileIO::GetFilePath(partition)))
+            .records;
     }
 
     std::filesystem::path _dataDir;
