@@ -102,6 +102,7 @@ class TaskScheduler {
   // Waits on time and frames follow `clock`; with none set they follow a clock that never moves.
   explicit TaskScheduler(const core::Clock* clock = nullptr) : _clock(clock) {
     _slots.reserve(64);
+    _freeSlots.reserve(64);
     _roots.reserve(16);
   }
   void SetClock(const core::Clock* clock) { _clock = clock; }

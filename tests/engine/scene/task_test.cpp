@@ -49,7 +49,7 @@ TEST_F(Tasks, SecondsOnBothClocksWithTimeScaleZero) {
     SCOPED_TRACE(testing::Message() << "domain " << static_cast<int>(c.domain) << " scale " << c.timeScale);
     loop.Reset();
     loop.GetClock().SetTimeScale(c.timeScale);
-    Frames(1);  // the scale applies from the next frame
+    Frames(1);
     marks.clear();
     Task task = WaitThenMark(c.domain, 0.5, marks);
     manager.Tasks().Run(task);
