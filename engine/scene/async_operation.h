@@ -38,7 +38,7 @@ class AsyncOperation {
   struct Awaiter;
   Awaiter operator co_await() const noexcept;
 
-  // Called by the scene manager.
+  // Called by the scene manager (or the owner of a CompletionSource).
   void SetSceneName(std::string name) { _state->sceneName = std::move(name); }
   void Complete(bool succeeded = true);
 
@@ -53,6 +53,10 @@ class AsyncOperation {
 
   std::shared_ptr<State> _state;
 };
+
+// The same shape serves the game's own one-shot completions (a tutorial that ends when its
+// spotlight closes): make one, hand it out, Complete() it.
+using CompletionSource = AsyncOperation;
 
 struct AsyncOperation::Awaiter {
   std::shared_ptr<State> state;
