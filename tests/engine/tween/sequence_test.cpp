@@ -147,6 +147,22 @@ TEST_F(Sequences, CallbackMayKillItsOwnSequenceAndStartANewOne) {
   EXPECT_EQ(transform.LocalScale().x, 3.0f);
 }
 
+TEST_F(Sequences, NestedSequencesAndDelayedContentsShiftTheTimeline) {
+  Sequence inner = tweens.CreateSequence();
+  inner.Append(Linear(tweens.LocalMoveX(transform, 1.0f, 0.5f)));
+  Sequence outer = tweens.CreateSequence();
+  outer.Append(inner).Append(Linear(tweens.LocalMoveY(transform, 1.0f, 0.5f)).SetDelay(0.25f)).OnComplete(Mark("done"));
+  EXPECT_NEAR(outer.Duration(), 1.25f, Eps);
+  Run(30);
+  EXPECT_NEAR(transform.LocalPosition().x, 1.0f, Eps);
+  Run(15);
+  EXPECT_NEAR(transform.LocalPosition().y, 0.0f, Eps);  // its delay just ran out
+  Run(15);
+  EXPECT_NEAR(transform.LocalPosition().y, 0.5f, Eps);
+  Run(15);
+  EXPECT_THAT(events, ElementsAre("done@75"));
+}
+
 TEST_F(Sequences, EmptySequenceCompletesOnItsFirstFrame) {
   Sequence seq = tweens.CreateSequence();
   seq.OnComplete(Mark("done"));
