@@ -58,9 +58,8 @@ float Player::GetJumpMultiplier(const Tap& tap) const {
     }
     const float ahead = glm::dot(tile->Position - Position, tile->Direction);
     if (ahead <= 0.0f) return ShortJump;
-    const float window = level <= 25
-                             ? 0.7f - 0.5f
-                             : Lerp(0.7f, 0.5f, static_cast<float>(level - 26) / 14.0f) - 0.5f;
+    const float window =
+        level <= 25 ? 0.7f - 0.5f : Lerp(0.7f, 0.5f, static_cast<float>(level - 26) / 14.0f) - 0.5f;
     return Lerp(ShortJump, LongJump, (ahead - 0.5f) / window);
 }
 

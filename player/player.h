@@ -34,7 +34,9 @@ public:
     // Written every frame by the player driver from the physics body.
     glm::vec2 Position{0.0f, 0.0f};
 
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override { return _tileSteppingOn.AsReadOnly(); }
+    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override {
+        return _tileSteppingOn.AsReadOnly();
+    }
     rx::ReadOnlyReactiveProperty<bool> IsJumping() const { return _isJumping.AsReadOnly(); }
     rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return _isDead.AsReadOnly(); }
     // Always one of up, left, down, right.

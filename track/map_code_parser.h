@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "track/tap.h"
 #include "track/tile.h"

@@ -64,7 +64,9 @@ public:
         // and one already waiting are ignored (false).
         bool Push(Tap* tap);
 
-        std::size_t Count() const { return _jumpTapPool.Count() + _leftTapPool.Count() + _rightTapPool.Count(); }
+        std::size_t Count() const {
+            return _jumpTapPool.Count() + _leftTapPool.Count() + _rightTapPool.Count();
+        }
         std::size_t Created() const {
             return _jumpTapPool.Created() + _leftTapPool.Created() + _rightTapPool.Created();
         }

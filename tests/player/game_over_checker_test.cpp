@@ -52,7 +52,8 @@ TEST_F(GameOverCheckerTest, JudgesTheSidewaysDistanceByTileType) {
     const std::vector<Heading> headings = {{{0.0f, 1.0f}, {1.0f, 0.0f}}, {{-1.0f, 0.0f}, {0.0f, 1.0f}}};
     for (const Heading& h : headings) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.name << ", heading " << h.direction.x << "," << h.direction.y);
+            SCOPED_TRACE(::testing::Message()
+                         << c.name << ", heading " << h.direction.x << "," << h.direction.y);
             Player player;
             if (c.jumping) {
                 Level::SetCurrentLevel(40);

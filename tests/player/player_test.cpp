@@ -83,7 +83,8 @@ TEST_F(PlayerModelTest, StepOnTileNotifiesOnlyOnAChange) {
     Tile& a = PlaceTile(1001, TileType::Normal, {0.0f, 0.0f}, {0.0f, 1.0f});
     Tile& b = PlaceTile(1002, TileType::Normal, {0.0f, 1.0f}, {0.0f, 1.0f});
     std::vector<Tile*> seen;
-    rx::Subscription watch = player.TileSteppingOn().Subscribe([&](Tile* const& tile) { seen.push_back(tile); });
+    rx::Subscription watch =
+        player.TileSteppingOn().Subscribe([&](Tile* const& tile) { seen.push_back(tile); });
 
     player.StepOnTile(&a);
     player.StepOnTile(&a);

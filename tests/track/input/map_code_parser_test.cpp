@@ -11,9 +11,9 @@
 #include "generation/level_tuning.h"
 #include "generation/map_code_factory.h"
 #include "generation/tile_code.h"
+#include "tests/track/input/track_input_fixture.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
-#include "tests/track/input/track_input_fixture.h"
 
 namespace brindle {
 namespace {
@@ -190,7 +190,8 @@ TEST_F(MapCodeParserTest, AllStagesFormOneContinuousTrack) {
         // Floats: positions grow along the track, so the seam is compared relative to its size.
         const Tile& start = *tiles.front();
         if (havePrevious) {
-            const glm::vec2 expected = previousEnd + previousDirection * (0.5f * previousScale + 1.5f * start.Scale);
+            const glm::vec2 expected =
+                previousEnd + previousDirection * (0.5f * previousScale + 1.5f * start.Scale);
             const float tolerance = 1e-5f * std::max(1.0f, std::abs(expected.x) + std::abs(expected.y));
             ExpectNear(start.Position, expected, tolerance);
             ExpectNear(start.Direction, previousDirection, 0.0f);
@@ -211,7 +212,8 @@ TEST_F(MapCodeParserTest, AllStagesFormOneContinuousTrack) {
             ASSERT_EQ(tiles[i + 1]->Position, tile.Position + tile.Direction * tile.Scale);
             while (!IsAlphabet(code[codeIndex])) ++codeIndex;
             const char c = code[codeIndex++];
-            if (c == TileCode::JUMP || c == TileCode::LEFT || c == TileCode::RIGHT) actionTiles.push_back(tile.Id);
+            if (c == TileCode::JUMP || c == TileCode::LEFT || c == TileCode::RIGHT)
+                actionTiles.push_back(tile.Id);
             const TileSteering steering = c == TileCode::LEFT    ? TileSteering::Left
                                           : c == TileCode::RIGHT ? TileSteering::Right
                                                                  : TileSteering::None;

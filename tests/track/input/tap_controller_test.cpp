@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "tests/track/input/track_input_fixture.h"
 #include "track/tap_cleaner.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
-#include "tests/track/input/track_input_fixture.h"
 
 namespace brindle {
 namespace {
@@ -65,7 +65,8 @@ TEST_F(TapControllerTest, IgnoresScreenTapsWhileDeadOrOnAStartTile) {
         bool dead;
         bool onStart;
     };
-    const std::vector<Case> cases = {{"dead", true, false}, {"start tile", false, true}, {"both", true, true}};
+    const std::vector<Case> cases = {
+        {"dead", true, false}, {"start tile", false, true}, {"both", true, true}};
     Tap& head = TapQueue::JumpTap(1012);
     TapQueue::Enqueue(head);
     for (const Case& c : cases) {
