@@ -33,7 +33,7 @@ class Component {
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not yet destroyed.
-  bool IsActiveAndEnabled() const { return _live; }
+  bool IsLive() const { return _live; }
   bool IsDestroyed() const { return _destroyPending; }
 
   // Subscriptions added here are released with the component.

@@ -12,7 +12,7 @@ constexpr std::size_t ReservedComponents = 1024;
 
 }  // namespace
 
-SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
+SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(*this, "Persistent")) {
   _persistent->_loaded = true;
   _startQueue.reserve(ReservedComponents);
   _running.reserve(ReservedComponents);
@@ -54,45 +54,45 @@ void SceneManager::Register(std::string name, Scene::Builder builder) { _registr
 
 bool SceneManager::IsRegistered(std::string_view name) const { return _registry.contains(std::string(name)); }
 
-AsyncOperation SceneManager::LoadSceneAdditive(std::string_view name) {
+SceneOperation SceneManager::LoadAdditive(std::string_view name) {
   auto it = _registry.find(std::string(name));
   if (it == _registry.end()) {
-    core::LogError("SceneManager::LoadSceneAdditive(): no scene registered as \"" + std::string(name) +
+    core::LogError("SceneManager::LoadAdditive(): no scene registered as \"" + std::string(name) +
                    "\"; Register it before loading");
-    AsyncOperation operation;
+    SceneOperation operation;
     operation.SetSceneName(std::string(name));
     _pendingLoads.push_back({std::string(name), nullptr, operation});
     return operation;
   }
-  return LoadSceneAdditive(it->first, it->second);
+  return LoadAdditive(it->first, it->second);
 }
 
-AsyncOperation SceneManager::LoadSceneAdditive(std::string name, Scene::Builder builder) {
-  AsyncOperation operation;
+SceneOperation SceneManager::LoadAdditive(std::string name, Scene::Builder builder) {
+  SceneOperation operation;
   operation.SetSceneName(name);
   _pendingLoads.push_back({std::move(name), std::move(builder), operation});
   return operation;
 }
 
-AsyncOperation SceneManager::UnloadScene(std::string_view name) {
+SceneOperation SceneManager::Unload(std::string_view name) {
   for (const auto& scene : _scenes) {
-    if (scene->Name() == name && scene->_loaded) return UnloadScene(*scene);
+    if (scene->Name() == name && scene->_loaded) return Unload(*scene);
   }
-  core::LogWarning("SceneManager::UnloadScene(): no loaded scene named \"" + std::string(name) + "\"");
-  AsyncOperation operation;
+  core::LogWarning("SceneManager::Unload(): no loaded scene named \"" + std::string(name) + "\"");
+  SceneOperation operation;
   operation.SetSceneName(std::string(name));
   _pendingUnloads.push_back({nullptr, operation});
   return operation;
 }
 
-AsyncOperation SceneManager::UnloadScene(Scene& scene) {
+SceneOperation SceneManager::Unload(Scene& scene) {
   for (const PendingUnload& pending : _pendingUnloads) {
     if (pending.scene == &scene) return pending.operation;
   }
-  AsyncOperation operation;
+  SceneOperation operation;
   operation.SetSceneName(scene.Name());
   if (&scene == _persistent.get()) {
-    core::LogWarning("SceneManager::UnloadScene(): the persistent scene is never unloaded");
+    core::LogWarning("SceneManager::Unload(): the persistent scene is never unloaded");
     _pendingUnloads.push_back({nullptr, operation});
     return operation;
   }
@@ -115,9 +115,9 @@ Scene* SceneManager::FindScene(std::string_view name) const {
   return nullptr;
 }
 
-bool SceneManager::DontDestroyOnLoad(GameObject& object) {
+bool SceneManager::Persist(GameObject& object) {
   if (object.Parent()) {
-    core::LogWarning("SceneManager::DontDestroyOnLoad(): \"" + object.Name() +
+    core::LogWarning("SceneManager::Persist(): \"" + object.Name() +
                      "\" is not a root object; persist its root instead");
     return false;
   }

@@ -10,7 +10,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/rx/subscription.h"
-#include "engine/scene/async_operation.h"
+#include "engine/scene/scene_operation.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/task.h"
 
@@ -36,12 +36,12 @@ class SceneManager {
 
   // Builds the scene at the start of the next frame, then completes. An unregistered name logs an
   // error and completes unsuccessfully on that frame.
-  AsyncOperation LoadSceneAdditive(std::string_view name);
-  AsyncOperation LoadSceneAdditive(std::string name, Scene::Builder builder);
+  SceneOperation LoadAdditive(std::string_view name);
+  SceneOperation LoadAdditive(std::string name, Scene::Builder builder);
   // Destroys the scene's objects at the start of the next frame, then completes. Unloading a scene
   // already being unloaded returns that operation; an unknown name completes unsuccessfully there.
-  AsyncOperation UnloadScene(std::string_view name);
-  AsyncOperation UnloadScene(Scene& scene);
+  SceneOperation Unload(std::string_view name);
+  SceneOperation Unload(Scene& scene);
 
   // A scene made and loaded at once (the boot scene, tests).
   Scene& CreateScene(std::string name);
@@ -54,7 +54,7 @@ class SceneManager {
   // Objects moved here live until the manager goes away; no unload touches this scene.
   Scene& PersistentScene() { return *_persistent; }
   // Only root objects can persist; a child is left where it is (with a warning).
-  bool DontDestroyOnLoad(GameObject& object);
+  bool Persist(GameObject& object);
 
   // Searches every loaded scene and the persistent one by path ("Root/Child").
   GameObject* Find(std::string_view path) const;
@@ -89,11 +89,11 @@ class SceneManager {
   struct PendingLoad {
     std::string name;
     Scene::Builder builder;
-    AsyncOperation operation;
+    SceneOperation operation;
   };
   struct PendingUnload {
     Scene* scene;
-    AsyncOperation operation;
+    SceneOperation operation;
   };
 
   void QueueStart(Component& component);

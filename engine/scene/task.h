@@ -4,7 +4,7 @@
 // tutorials, the gem queue).
 //
 //   Task Boot(SceneManager& scenes) {
-//     co_await scenes.LoadSceneAdditive("Menus");
+//     co_await scenes.LoadAdditive("Menus");
 //     co_await WaitSeconds(core::TimeDomain::Real, 0.5);
 //   }
 //   component.StartTask(Boot(scenes));

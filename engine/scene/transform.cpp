@@ -60,14 +60,14 @@ void Transform::SetRotation(const glm::quat& rotation) {
   _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : glm::normalize(rotation);
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::WorldScale() const { return _parent ? _parent->WorldScale() * _localScale : _localScale; }
 
-void Transform::SetLossyScale(const glm::vec3& scale) {
+void Transform::SetWorldScale(const glm::vec3& scale) {
   if (!_parent) {
     _localScale = scale;
     return;
   }
-  const glm::vec3 p = _parent->LossyScale();
+  const glm::vec3 p = _parent->WorldScale();
   // A zero parent scale leaves no way to reach the wanted scale; keep the local axis as it was.
   for (int i = 0; i < 3; ++i) {
     if (p[i] != 0.0f) _localScale[i] = scale[i] / p[i];
@@ -115,14 +115,14 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == this || (parent && parent->IsChildOf(*this))) return false;
   const glm::vec3 position = Position();
   const glm::quat rotation = Rotation();
-  const glm::vec3 scale = LossyScale();
+  const glm::vec3 scale = WorldScale();
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
-    SetLossyScale(scale);
+    SetWorldScale(scale);
   }
   _gameObject->OnParentChanged();
   return true;

@@ -43,8 +43,8 @@ class Transform {
   glm::vec3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
   // The product of the scales up the chain; exact only when no rotated parent scales unevenly.
-  glm::vec3 LossyScale() const;
-  void SetLossyScale(const glm::vec3& scale);
+  glm::vec3 WorldScale() const;
+  void SetWorldScale(const glm::vec3& scale);
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorldMatrix() const;

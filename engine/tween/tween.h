@@ -17,9 +17,9 @@ class TweenManager;
 // Restart plays every loop from the start values; Yoyo plays every second loop backwards.
 enum class LoopType { Restart, Yoyo };
 
-// Fast turns the shortest way to the target orientation; FastBeyond360 moves each Euler angle from
+// Shortest turns the shortest way to the target orientation; EulerAngles moves each Euler angle from
 // its present value to the target, so (0, 0, 0) to (0, 0, 360) turns a full circle.
-enum class RotateMode { Fast, FastBeyond360 };
+enum class RotateMode { Shortest, EulerAngles };
 
 // Handle of a tween or a sequence. Copies name the same tween; a handle of a finished or killed
 // tween is inert (every call is a no-op, IsActive() is false), so holding one is always safe.

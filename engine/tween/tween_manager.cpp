@@ -323,7 +323,7 @@ void TweenManager::Apply(Slot& s, double fraction) {
     case Kind::Scale: t->SetLocalScale(masked(t->LocalScale())); break;
     case Kind::Rotation:
     case Kind::LocalRotation: {
-      const glm::quat q = s.rotateMode == RotateMode::FastBeyond360
+      const glm::quat q = s.rotateMode == RotateMode::EulerAngles
                               ? scene::EulerToQuaternion(Mix(glm::vec3(s.from), glm::vec3(s.to), p))
                               : glm::slerp(s.fromRotation, s.toRotation, p);
       if (s.kind == Kind::Rotation) {
@@ -489,10 +489,10 @@ Tween TweenManager::LocalRotate(scene::Transform& t, const glm::vec3& euler, flo
   return CreateRotation(Kind::LocalRotation, t, scene::EulerToQuaternion(euler), euler, d, mode);
 }
 Tween TweenManager::RotateQuaternion(scene::Transform& t, const glm::quat& q, float d) {
-  return CreateRotation(Kind::Rotation, t, q, scene::QuaternionToEuler(q), d, RotateMode::Fast);
+  return CreateRotation(Kind::Rotation, t, q, scene::QuaternionToEuler(q), d, RotateMode::Shortest);
 }
 Tween TweenManager::LocalRotateQuaternion(scene::Transform& t, const glm::quat& q, float d) {
-  return CreateRotation(Kind::LocalRotation, t, q, scene::QuaternionToEuler(q), d, RotateMode::Fast);
+  return CreateRotation(Kind::LocalRotation, t, q, scene::QuaternionToEuler(q), d, RotateMode::Shortest);
 }
 Tween TweenManager::Scale(scene::Transform& t, const glm::vec3& v, float d) {
   return CreateTransform(Kind::Scale, t, glm::vec4(v, 0.0f), d, AllAxes);

@@ -65,9 +65,9 @@ class TweenManager {
   Tween LocalMoveY(scene::Transform& transform, float endValue, float duration);
   Tween LocalMoveZ(scene::Transform& transform, float endValue, float duration);
   Tween Rotate(scene::Transform& transform, const glm::vec3& eulerDegrees, float duration,
-               RotateMode mode = RotateMode::Fast);
+               RotateMode mode = RotateMode::Shortest);
   Tween LocalRotate(scene::Transform& transform, const glm::vec3& eulerDegrees, float duration,
-                    RotateMode mode = RotateMode::Fast);
+                    RotateMode mode = RotateMode::Shortest);
   Tween RotateQuaternion(scene::Transform& transform, const glm::quat& endValue, float duration);
   Tween LocalRotateQuaternion(scene::Transform& transform, const glm::quat& endValue, float duration);
   Tween Scale(scene::Transform& transform, const glm::vec3& endValue, float duration);
@@ -117,7 +117,7 @@ class TweenManager {
     glm::quat fromRotation{1, 0, 0, 0};
     glm::quat toRotation{1, 0, 0, 0};
     std::uint8_t axisMask = 0b111;
-    RotateMode rotateMode = RotateMode::Fast;
+    RotateMode rotateMode = RotateMode::Shortest;
     ShakeSettings shake;
     double duration = 0.0;
     double delay = 0.0;

@@ -36,7 +36,7 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
   EXPECT_THAT(Take(), ElementsAre("A.Start", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnEnable"));
 }
 
-TEST_F(Lifecycle, DeactivationCascadesParentsFirstAndRespectsChildFlags) {
+TEST_F(Lifecycle, DeactivationCascadesParentsFirstAndKeepsChildFlags) {
   GameObject& root = scene.CreateObject("Root");
   GameObject& on = root.AddChild("On");
   GameObject& off = root.AddChild("Off");

@@ -22,7 +22,7 @@ class Scenes : public SceneFixture {
 };
 
 TEST_F(Scenes, AdditiveLoadBuildsAtTheStartOfTheNextFrame) {
-  AsyncOperation op = manager.LoadSceneAdditive("GamePlay");
+  SceneOperation op = manager.LoadAdditive("GamePlay");
   bool completedSeen = false;
   rx::Subscription sub = op.Completed().Subscribe([&](const rx::Unit&) { completedSeen = true; });
   EXPECT_THAT(log, IsEmpty());
@@ -47,8 +47,8 @@ TEST_F(Scenes, AdditiveLoadBuildsAtTheStartOfTheNextFrame) {
 TEST_F(Scenes, UnknownSceneCompletesUnsuccessfullyWithALogLine) {
   std::vector<std::string> lines;
   core::SetLogSink([&](core::LogLevel, std::string_view line) { lines.emplace_back(line); });
-  AsyncOperation load = manager.LoadSceneAdditive("Nowhere");
-  AsyncOperation unload = manager.UnloadScene("Nowhere");
+  SceneOperation load = manager.LoadAdditive("Nowhere");
+  SceneOperation unload = manager.Unload("Nowhere");
   core::SetLogSink({});
   EXPECT_EQ(lines.size(), 2u);
   Frames(1);
@@ -59,12 +59,12 @@ TEST_F(Scenes, UnknownSceneCompletesUnsuccessfullyWithALogLine) {
 }
 
 TEST_F(Scenes, UnloadDestroysOnALaterFrameAndThenCompletes) {
-  manager.LoadSceneAdditive("GamePlay");
+  manager.LoadAdditive("GamePlay");
   Frames(1);
   log.clear();
-  AsyncOperation op = manager.UnloadScene("GamePlay");
+  SceneOperation op = manager.Unload("GamePlay");
   rx::Subscription sub = op.Completed().Subscribe([&](const rx::Unit&) { log.push_back("unloaded"); });
-  AsyncOperation again = manager.UnloadScene("GamePlay");  // shares the first request
+  SceneOperation again = manager.Unload("GamePlay");  // shares the first request
   EXPECT_TRUE(manager.IsLoaded("GamePlay"));  // still there until the unload has run
   EXPECT_THAT(Frame(), ElementsAre("Body.OnDisable", "Body.OnDestroy", "unloaded"));
   EXPECT_FALSE(manager.IsLoaded("GamePlay"));
@@ -74,11 +74,11 @@ TEST_F(Scenes, UnloadDestroysOnALaterFrameAndThenCompletes) {
 }
 
 TEST_F(Scenes, ReloadAfterUnloadCompletesBuildsAFreshScene) {
-  manager.LoadSceneAdditive("GamePlay");
+  manager.LoadAdditive("GamePlay");
   Frames(1);
   log.clear();
-  AsyncOperation unload = manager.UnloadScene("GamePlay");
-  rx::Subscription sub = unload.Completed().Subscribe([&](const rx::Unit&) { manager.LoadSceneAdditive("GamePlay"); });
+  SceneOperation unload = manager.Unload("GamePlay");
+  rx::Subscription sub = unload.Completed().Subscribe([&](const rx::Unit&) { manager.LoadAdditive("GamePlay"); });
   EXPECT_THAT(Frame(), ElementsAre("Body.OnDisable", "Body.OnDestroy"));
   EXPECT_FALSE(manager.IsLoaded("GamePlay"));
   EXPECT_THAT(Frame(), ElementsAre("build GamePlay", "Body.Awake", "Body.OnEnable", "Body.Start", "Body.Update",
@@ -87,7 +87,7 @@ TEST_F(Scenes, ReloadAfterUnloadCompletesBuildsAFreshScene) {
 }
 
 TEST_F(Scenes, PersistentAndReparentedObjectsSurviveTheUnload) {
-  manager.LoadSceneAdditive("GamePlay");
+  manager.LoadAdditive("GamePlay");
   Frames(1);
   Scene& menus = manager.CreateScene("Menus");
   GameObject& holder = menus.CreateObject("Holder");
@@ -99,12 +99,12 @@ TEST_F(Scenes, PersistentAndReparentedObjectsSurviveTheUnload) {
 
   GameObject& keeper = manager.FindScene("GamePlay")->CreateObject("Keeper");
   keeper.AddChild("Inner");
-  EXPECT_FALSE(manager.DontDestroyOnLoad(keeper.Child(0)));
-  EXPECT_TRUE(manager.DontDestroyOnLoad(keeper));
+  EXPECT_FALSE(manager.Persist(keeper.Child(0)));
+  EXPECT_TRUE(manager.Persist(keeper));
   EXPECT_EQ(&keeper.Child(0).GetScene(), &manager.PersistentScene());
 
   log.clear();
-  manager.UnloadScene("GamePlay");
+  manager.Unload("GamePlay");
   Frames(1);
   EXPECT_EQ(manager.Find("Runner"), nullptr);
   EXPECT_EQ(manager.Find("Holder/Body"), &body);

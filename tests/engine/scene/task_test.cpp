@@ -92,9 +92,9 @@ TEST_F(Tasks, NextValueOfAStreamAndSceneOperations) {
   bool loaded = false;
   auto body = [&]() -> Task {
     received = co_await NextValue(numbers.AsObservable());
-    loaded = co_await manager.LoadSceneAdditive("Level");
+    loaded = co_await manager.LoadAdditive("Level");
     marks.push_back(1);
-    co_await manager.UnloadScene("Level");
+    co_await manager.Unload("Level");
     marks.push_back(2);
   };
   manager.Tasks().Start(body());
@@ -123,7 +123,7 @@ TEST_F(Tasks, OwnerGoingAwayCancelsAtTheCurrentWait) {
     marks.push_back(2);
   };
   auto operation = [&]() -> Task {
-    co_await manager.UnloadScene("Test");
+    co_await manager.Unload("Test");
     marks.push_back(3);
   };
   r.StartTask(timed());

@@ -81,7 +81,7 @@ TEST_F(TransformHierarchy, WorldValuesComposeThroughTheParent) {
   ExpectNear(c.Position(), {1, 4, 3});  // scaled to 2, turned to +y, moved
   c.SetLocalEulerAngles({0, 0, 45});
   ExpectNear(c.EulerAngles(), {0, 0, 135});
-  ExpectNear(c.LossyScale(), {2, 2, 2});
+  ExpectNear(c.WorldScale(), {2, 2, 2});
   ExpectNear(glm::vec3(c.LocalToWorldMatrix() * glm::vec4(0, 1, 0, 1)), c.TransformPoint({0, 1, 0}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(TransformHierarchy, WorldSettersRoundTrip) {
   const glm::quat world = EulerToQuaternion({10, 20, 30});
   c.SetRotation(world);
   ExpectSameRotation(c.Rotation(), world);
-  c.SetLossyScale({1, 1, 1});
+  c.SetWorldScale({1, 1, 1});
   ExpectNear(c.LocalScale(), {0.5f, 0.5f, 0.5f});
   const glm::vec3 point{3, -1, 2};
   ExpectNear(c.InverseTransformPoint(c.TransformPoint(point)), point);

@@ -164,10 +164,10 @@ TEST_F(Tweens, RotationTakesTheShortWayOrTheFullCircle) {
     float zAtEnd;
   };
   const Case cases[] = {
-      {RotateMode::FastBeyond360, {0, 0, 360}, 180.0f, 0.0f},
-      {RotateMode::Fast, {0, 0, 360}, 0.0f, 0.0f},    // already there
-      {RotateMode::Fast, {0, 0, 270}, 315.0f, 270.0f},  // -90 the short way
-      {RotateMode::FastBeyond360, {0, 0, 270}, 135.0f, 270.0f},
+      {RotateMode::EulerAngles, {0, 0, 360}, 180.0f, 0.0f},
+      {RotateMode::Shortest, {0, 0, 360}, 0.0f, 0.0f},    // already there
+      {RotateMode::Shortest, {0, 0, 270}, 315.0f, 270.0f},  // -90 the short way
+      {RotateMode::EulerAngles, {0, 0, 270}, 135.0f, 270.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " to " << c.target.z);

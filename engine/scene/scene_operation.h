@@ -15,9 +15,9 @@ namespace brindle::scene {
 
 // The completion of a scene load or unload. Copies share one state; completing twice is ignored.
 // Await it in a Task, subscribe to Completed(), or poll IsDone().
-class AsyncOperation {
+class SceneOperation {
  public:
-  AsyncOperation() : _state(std::make_shared<State>()) {}
+  SceneOperation() : _state(std::make_shared<State>()) {}
 
   bool IsDone() const { return _state->done; }
   // False when the request could not be carried out (an unknown scene name); it still completes.
@@ -56,9 +56,9 @@ class AsyncOperation {
 
 // The same shape serves the game's own one-shot completions (a tutorial that ends when its
 // spotlight closes): make one, hand it out, Complete() it.
-using CompletionSource = AsyncOperation;
+using CompletionSource = SceneOperation;
 
-struct AsyncOperation::Awaiter {
+struct SceneOperation::Awaiter {
   std::shared_ptr<State> state;
   std::coroutine_handle<> waiting;
 
@@ -77,9 +77,9 @@ struct AsyncOperation::Awaiter {
   }
 };
 
-inline AsyncOperation::Awaiter AsyncOperation::operator co_await() const noexcept { return Awaiter{_state, {}}; }
+inline SceneOperation::Awaiter SceneOperation::operator co_await() const noexcept { return Awaiter{_state, {}}; }
 
-inline void AsyncOperation::Complete(bool succeeded) {
+inline void SceneOperation::Complete(bool succeeded) {
   std::shared_ptr<State> state = _state;
   if (state->done) return;
   state->done = true;
