@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/glm.hpp>
+
+#include "engine/canvas/rect_transform.h"
+#include "engine/scene/component.h"
+
+namespace brindle::canvas {
+
+// The root of a UI tree. Its rectangle is the screen in canvas units; with ScaleWithScreenSize the
+// units are chosen so the reference resolution fits any window (blended between matching the width
+// and matching the height, in log space, so a window twice as wide and half as high scales by 1).
+class Canvas : public scene::Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{800.0f, 600.0f};
+    float matchWidthOrHeight = 1.0f;  // 0 = match the width, 1 = match the height
+    int sortOrder = 0;                // higher draws later and takes the pointer first
+
+    // The window's drawable size in pixels, set by the app on start and on every resize.
+    static void SetScreenSize(glm::vec2 pixels);
+    static glm::vec2 ScreenSize();
+
+    // Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    Rect RootRect() const { return {glm::vec2(0.0f), ScreenSize() / ScaleFactor()}; }
+    // Screen pixels (origin top-left, y down) to canvas units (origin bottom-left, y up) and back.
+    glm::vec2 ScreenToCanvas(glm::vec2 screen) const;
+    glm::vec2 CanvasToScreen(glm::vec2 point) const;
+
+    // Enabled canvases that are not inside another canvas, in draw order (sortOrder, then enabling
+    // order). The span is valid until a canvas is enabled or disabled.
+    static std::span<Canvas* const> ActiveRoots();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace brindle::canvas

@@ -1,0 +1,126 @@
+#include "engine/canvas/canvas_drawing.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/mask.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/render/frame.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+
+namespace brindle::canvas {
+namespace {
+
+struct Context {
+    render::Frame& frame;
+    const render::Renderer* fonts;
+    const Canvas& canvas;
+    float scale;  // screen pixels per canvas unit
+    float screenHeight;
+
+    render::Rect ToScreen(const Rect& r) const {
+        return {r.min.x * scale, screenHeight - r.Max().y * scale, r.size.x * scale, r.size.y * scale};
+    }
+};
+
+void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& display) {
+    const glm::vec4 color = graphic.DrawColor();
+    if (color.a <= 0.0f || display.size.x <= 0.0f || display.size.y <= 0.0f) return;
+    const render::Rect screen = context.ToScreen(display);
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        render::NineSlice border = image->sprite.border;
+        border.scale *= context.scale;
+        context.frame.CanvasImage(screen, image->sprite.texture, color, image->sprite.uvRect, border);
+        return;
+    }
+    const auto* text = dynamic_cast<const Text*>(&graphic);
+    if (!text || text->text.empty()) return;
+    render::TextStyle style;
+    style.font = text->font;
+    style.size = text->fontSize * context.scale;
+    style.color = color;
+    style.align = text->alignment;
+    glm::vec2 anchor(screen.x, screen.y);
+    if (text->alignment == render::TextAlign::Center) anchor.x += screen.width * 0.5f;
+    if (text->alignment == render::TextAlign::Right) anchor.x += screen.width;
+    if (context.fonts) {
+        const glm::vec2 measured = context.fonts->MeasureText(text->font, text->text, style.size);
+        anchor.y += (screen.height - measured.y) * 0.5f;
+    }
+    context.frame.CanvasText(text->text, anchor, style);
+}
+
+// Returns whether something was pushed that needs a pop after the children.
+bool PushMask(const Context& context, const Mask& mask, const Rect& display) {
+    const render::Rect screen = context.ToScreen(display);
+    switch (mask.shape) {
+        case Mask::Shape::Rect:
+            context.frame.PushClip(screen);
+            return true;
+        case Mask::Shape::Circle: {
+            const float radius = std::max(0.0f, std::min(screen.width, screen.height) * 0.5f);
+            const glm::vec2 centre(screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f);
+            context.frame.PushCircleMask(centre, radius, mask.invert, mask.circleSegments);
+            return true;
+        }
+        case Mask::Shape::Mesh: {
+            const glm::vec3 centre(screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f, 0.0f);
+            // The mesh is authored y up; the canvas pass runs y down.
+            glm::mat4 transform = glm::translate(glm::mat4(1.0f), centre);
+            transform = glm::scale(transform, glm::vec3(screen.width, -screen.height, 1.0f));
+            context.frame.PushMeshMask(mask.mesh, transform, mask.invert);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawNode(const Context& context, const scene::GameObject& object, const DisplayMap& parentMap) {
+    if (!object.ActiveInHierarchy()) return;
+    DisplayMap map = parentMap;
+    const Mask* mask = nullptr;
+    bool pushed = false;
+    bool clipped = false;  // a mask with no area: nothing below can show
+    if (const auto* rt = object.GetComponent<RectTransform>()) {
+        map = rt->Map(parentMap);
+        const Rect display = map.Apply(rt->GetRect());
+        mask = object.GetComponent<Mask>();
+        if (mask && !mask->IsLive()) mask = nullptr;
+        const auto* graphic = object.GetComponent<Graphic>();
+        if (graphic && graphic->IsLive() && (!mask || mask->showMaskGraphic)) {
+            DrawGraphic(context, *graphic, display);
+        }
+        if (mask) {
+            const bool empty = display.size.x <= 0.0f || display.size.y <= 0.0f;
+            if (empty && !mask->invert) {
+                clipped = true;
+            } else {
+                pushed = PushMask(context, *mask, display);
+            }
+        }
+    }
+    if (clipped) return;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawNode(context, object.Child(i), map);
+    if (!pushed) return;
+    if (mask->shape == Mask::Shape::Rect) {
+        context.frame.PopClip();
+    } else {
+        context.frame.PopMask();
+    }
+}
+
+}  // namespace
+
+void DrawCanvases(render::Frame& frame, const render::Renderer* fonts) {
+    const glm::vec2 screen = Canvas::ScreenSize();
+    for (const Canvas* canvas : Canvas::ActiveRoots()) {
+        const Context context{frame, fonts, *canvas, canvas->ScaleFactor(), screen.y};
+        DrawNode(context, canvas->Object(), DisplayMap{});
+    }
+}
+
+}  // namespace brindle::canvas

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/canvas/pointer_router.h"
+#include "engine/canvas/pointer_target.h"
+#include "engine/rx/reactive_property.h"
+
+namespace brindle::canvas {
+
+class Graphic;
+
+// An on/off switch: a click flips it while interactable. `graphic` (a check mark) is enabled
+// exactly while it is on.
+class Toggle : public Selectable {
+public:
+    explicit Toggle(PointerRouter& router = PointerRouter::Main()) : Selectable(router) {}
+
+    Graphic* graphic = nullptr;
+
+    bool IsOn() const { return _isOn.Value(); }
+    void SetIsOn(bool on);
+    // Greets with the current value, then reports every change.
+    rx::ReadOnlyReactiveProperty<bool> IsOnProperty() const { return _isOn.AsReadOnly(); }
+
+protected:
+    void Start() override { ShowGraphic(); }
+    void PointerClick() override;
+
+private:
+    void ShowGraphic();
+
+    rx::ReactiveProperty<bool> _isOn{false};
+};
+
+}  // namespace brindle::canvas
