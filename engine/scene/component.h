@@ -20,56 +20,56 @@ class Transform;
 //   OnDestroy  when destroyed, at the end of the frame it was destroyed in (only if it woke up)
 // The lifetime and the tasks started here end right after OnDestroy.
 class Component {
- public:
-  Component() = default;
-  Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
 
-  GameObject& Object() const { return *_gameObject; }
-  Transform& GetTransform() const;
-  SceneManager& Manager() const;
+    GameObject& Object() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    SceneManager& Manager() const;
 
-  bool Enabled() const { return _enabled; }
-  void SetEnabled(bool enabled);
-  // Enabled, on an object active in the hierarchy, and not yet destroyed.
-  bool IsLive() const { return _live; }
-  bool IsDestroyed() const { return _destroyPending; }
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not yet destroyed.
+    bool IsLive() const { return _live; }
+    bool IsDestroyed() const { return _destroyPending; }
 
-  // Subscriptions added here are released with the component.
-  rx::Lifetime& Lifetime() { return _lifetime; }
-  // The task runs on the scene manager's scheduler and is cancelled when the component goes away.
-  void StartTask(Task task);
+    // Subscriptions added here are released with the component.
+    rx::Lifetime& Lifetime() { return _lifetime; }
+    // The task runs on the scene manager's scheduler and is cancelled when the component goes away.
+    void StartTask(Task task);
 
-  // Marks the component for destruction at the end of the frame.
-  void Destroy();
+    // Marks the component for destruction at the end of the frame.
+    void Destroy();
 
- protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
 
- private:
-  friend class GameObject;
-  friend class SceneManager;
+private:
+    friend class GameObject;
+    friend class SceneManager;
 
-  // Brings OnEnable/OnDisable (and a first Awake) in line with the object's state.
-  void Refresh();
+    // Brings OnEnable/OnDisable (and a first Awake) in line with the object's state.
+    void Refresh();
 
-  GameObject* _gameObject = nullptr;
-  rx::Lifetime _lifetime;
-  std::vector<Task> _tasks;
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _live = false;
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyPending = false;
-  bool _destroyed = false;
+    GameObject* _gameObject = nullptr;
+    rx::Lifetime _lifetime;
+    std::vector<Task> _tasks;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyPending = false;
+    bool _destroyed = false;
 };
 
 }  // namespace brindle::scene

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/game_object.h"
@@ -11,121 +10,124 @@ namespace brindle::scene {
 namespace {
 
 float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.0f);
-  if (d < 0.0f) d += 360.0f;
-  // fmod of a value just below 0 can round to exactly 360.
-  return d >= 360.0f ? 0.0f : d;
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    // fmod of a value just below 0 can round to exactly 360.
+    return d >= 360.0f ? 0.0f : d;
 }
 
 }  // namespace
 
 glm::quat EulerToQuaternion(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
 }
 
 glm::vec3 QuaternionToEuler(const glm::quat& rotation) {
-  // M = Ry * Rx * Rz; glm matrices are indexed [column][row].
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
-  float y = 0.0f;
-  float z = 0.0f;
-  if (std::abs(sinX) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: y and z turn about the same axis, so put all of it into y.
-    y = std::atan2(-m[0][2], m[0][0]);
-  }
-  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    // M = Ry * Rx * Rz; glm matrices are indexed [column][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: y and z turn about the same axis, so put all of it into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
 glm::vec3 Transform::Position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
 }
 
 glm::quat Transform::Rotation() const {
-  return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-  _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : glm::normalize(rotation);
+    _localRotation =
+        _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : glm::normalize(rotation);
 }
 
-glm::vec3 Transform::WorldScale() const { return _parent ? _parent->WorldScale() * _localScale : _localScale; }
+glm::vec3 Transform::WorldScale() const {
+    return _parent ? _parent->WorldScale() * _localScale : _localScale;
+}
 
 void Transform::SetWorldScale(const glm::vec3& scale) {
-  if (!_parent) {
-    _localScale = scale;
-    return;
-  }
-  const glm::vec3 p = _parent->WorldScale();
-  // A zero parent scale leaves no way to reach the wanted scale; keep the local axis as it was.
-  for (int i = 0; i < 3; ++i) {
-    if (p[i] != 0.0f) _localScale[i] = scale[i] / p[i];
-  }
+    if (!_parent) {
+        _localScale = scale;
+        return;
+    }
+    const glm::vec3 p = _parent->WorldScale();
+    // A zero parent scale leaves no way to reach the wanted scale; keep the local axis as it was.
+    for (int i = 0; i < 3; ++i) {
+        if (p[i] != 0.0f) _localScale[i] = scale[i] / p[i];
+    }
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  return glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-         glm::scale(glm::mat4(1.0f), _localScale);
+    return glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+           glm::scale(glm::mat4(1.0f), _localScale);
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  const glm::vec3 inParent = _localPosition + _localRotation * (_localScale * local);
-  return _parent ? _parent->TransformPoint(inParent) : inParent;
+    const glm::vec3 inParent = _localPosition + _localRotation * (_localScale * local);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  const glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
-  const glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-  glm::vec3 result;
-  for (int i = 0; i < 3; ++i) result[i] = _localScale[i] != 0.0f ? unrotated[i] / _localScale[i] : 0.0f;
-  return result;
+    const glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
+    const glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    glm::vec3 result;
+    for (int i = 0; i < 3; ++i) result[i] = _localScale[i] != 0.0f ? unrotated[i] / _localScale[i] : 0.0f;
+    return result;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
-  for (const Transform* t = _parent; t; t = t->_parent) {
-    if (t == &ancestor) return true;
-  }
-  return false;
+    for (const Transform* t = _parent; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
 }
 
 void Transform::DetachFromParent() {
-  if (!_parent) return;
-  auto& siblings = _parent->_children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  _parent = nullptr;
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == _parent) return true;
-  if (parent == this || (parent && parent->IsChildOf(*this))) return false;
-  const glm::vec3 position = Position();
-  const glm::quat rotation = Rotation();
-  const glm::vec3 scale = WorldScale();
-  DetachFromParent();
-  _parent = parent;
-  if (parent) parent->_children.push_back(this);
-  if (worldPositionStays) {
-    SetPosition(position);
-    SetRotation(rotation);
-    SetWorldScale(scale);
-  }
-  _gameObject->OnParentChanged();
-  return true;
+    if (parent == _parent) return true;
+    if (parent == this || (parent && parent->IsChildOf(*this))) return false;
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+    const glm::vec3 scale = WorldScale();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        SetWorldScale(scale);
+    }
+    _gameObject->OnParentChanged();
+    return true;
 }
 
 }  // namespace brindle::scene

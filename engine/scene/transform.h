@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace brindle::scene {
 
@@ -20,64 +19,64 @@ glm::vec3 QuaternionToEuler(const glm::quat& rotation);
 // Position, rotation and scale of one game object relative to its parent. The hierarchy lives here;
 // the object owns its transform and the scene owns the objects.
 class Transform {
- public:
-  explicit Transform(GameObject& owner) : _gameObject(&owner) {}
-  Transform(const Transform&) = delete;
-  Transform& operator=(const Transform&) = delete;
+public:
+    explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
-  GameObject& Object() const { return *_gameObject; }
+    GameObject& Object() const { return *_gameObject; }
 
-  const glm::vec3& LocalPosition() const { return _localPosition; }
-  const glm::quat& LocalRotation() const { return _localRotation; }
-  const glm::vec3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
-  void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
-  void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
-  glm::vec3 LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuaternion(degrees); }
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    glm::vec3 LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuaternion(degrees); }
 
-  glm::vec3 Position() const;
-  void SetPosition(const glm::vec3& position);
-  glm::quat Rotation() const;
-  void SetRotation(const glm::quat& rotation);
-  glm::vec3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
-  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
-  // The product of the scales up the chain; exact only when no rotated parent scales unevenly.
-  glm::vec3 WorldScale() const;
-  void SetWorldScale(const glm::vec3& scale);
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
+    // The product of the scales up the chain; exact only when no rotated parent scales unevenly.
+    glm::vec3 WorldScale() const;
+    void SetWorldScale(const glm::vec3& scale);
 
-  glm::mat4 LocalMatrix() const;
-  glm::mat4 LocalToWorldMatrix() const;
-  glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-  glm::vec3 TransformPoint(const glm::vec3& local) const;
-  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-  glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
-  glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
-    return glm::inverse(Rotation()) * world;
-  }
-  // Moves by an offset in the object's own axes (rotation only, as a direction).
-  void Translate(const glm::vec3& localOffset) { _localPosition += _localRotation * localOffset; }
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+    // Moves by an offset in the object's own axes (rotation only, as a direction).
+    void Translate(const glm::vec3& localOffset) { _localPosition += _localRotation * localOffset; }
 
-  Transform* Parent() const { return _parent; }
-  std::size_t ChildCount() const { return _children.size(); }
-  Transform& Child(std::size_t index) const { return *_children[index]; }
-  const std::vector<Transform*>& Children() const { return _children; }
-  bool IsChildOf(const Transform& ancestor) const;
-  // With worldPositionStays the object keeps where it is on screen; otherwise its local values are kept.
-  // Returns false (and changes nothing) when the new parent is this transform or one of its children.
-  bool SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Parent() const { return _parent; }
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform& Child(std::size_t index) const { return *_children[index]; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    bool IsChildOf(const Transform& ancestor) const;
+    // With worldPositionStays the object keeps where it is on screen; otherwise its local values are kept.
+    // Returns false (and changes nothing) when the new parent is this transform or one of its children.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
 
- private:
-  friend class GameObject;
-  friend class SceneManager;
-  void DetachFromParent();
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    void DetachFromParent();
 
-  GameObject* _gameObject;
-  Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
-  glm::vec3 _localPosition{0.0f};
-  glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 _localScale{1.0f};
+    GameObject* _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
 };
 
 }  // namespace brindle::scene

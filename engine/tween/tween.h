@@ -27,58 +27,58 @@ enum class RotateMode { Shortest, EulerAngles };
 // Start values are read when the tween starts (after its delay, or when its sequence reaches it),
 // not when it is created. A finished tween is removed at once, so Kill(true) on it does nothing.
 class Tween {
- public:
-  Tween() = default;
+public:
+    Tween() = default;
 
-  bool IsActive() const;
-  // Seconds of one loop, without the delay; for a sequence the span of its contents.
-  float Duration() const;
+    bool IsActive() const;
+    // Seconds of one loop, without the delay; for a sequence the span of its contents.
+    float Duration() const;
 
-  Tween& SetEase(Ease ease);
-  Tween& SetDelay(float seconds);
-  // loops < 0 repeats forever (not inside a sequence, where it counts as 1); 0 counts as 1.
-  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  // Real time keeps running while the time scale is 0 (UI, tutorials).
-  Tween& SetUpdate(core::TimeDomain domain);
-  // Kills the tween when the object is destroyed. Transform tweens are bound to their object already.
-  Tween& SetTarget(scene::GameObject& target);
-  Tween& OnComplete(std::function<void()> callback);
+    Tween& SetEase(Ease ease);
+    Tween& SetDelay(float seconds);
+    // loops < 0 repeats forever (not inside a sequence, where it counts as 1); 0 counts as 1.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Real time keeps running while the time scale is 0 (UI, tutorials).
+    Tween& SetUpdate(core::TimeDomain domain);
+    // Kills the tween when the object is destroyed. Transform tweens are bound to their object already.
+    Tween& SetTarget(scene::GameObject& target);
+    Tween& OnComplete(std::function<void()> callback);
 
-  // Stops the tween. With complete, it first jumps to its end: end values are set, sequence
-  // callbacks not reached yet run, and OnComplete runs. A tween inside a sequence is killed with it.
-  void Kill(bool complete = false);
-  void Complete() { Kill(true); }
+    // Stops the tween. With complete, it first jumps to its end: end values are set, sequence
+    // callbacks not reached yet run, and OnComplete runs. A tween inside a sequence is killed with it.
+    void Kill(bool complete = false);
+    void Complete() { Kill(true); }
 
-  friend bool operator==(const Tween&, const Tween&) = default;
+    friend bool operator==(const Tween&, const Tween&) = default;
 
- protected:
-  friend class TweenManager;
-  Tween(TweenManager* manager, int index, std::uint32_t generation)
-      : _manager(manager), _index(index), _generation(generation) {}
+protected:
+    friend class TweenManager;
+    Tween(TweenManager* manager, int index, std::uint32_t generation)
+        : _manager(manager), _index(index), _generation(generation) {}
 
-  TweenManager* _manager = nullptr;
-  int _index = -1;
-  std::uint32_t _generation = 0;
+    TweenManager* _manager = nullptr;
+    int _index = -1;
+    std::uint32_t _generation = 0;
 };
 
 // A timeline of tweens, intervals and callbacks, played as one tween.
 class Sequence : public Tween {
- public:
-  Sequence() = default;
+public:
+    Sequence() = default;
 
-  // After everything added so far.
-  Sequence& Append(Tween tween);
-  // At the start of the last appended (or joined) tween.
-  Sequence& Join(Tween tween);
-  // At a given time from the start of the sequence.
-  Sequence& Insert(float atSeconds, Tween tween);
-  Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
-  Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
+    // After everything added so far.
+    Sequence& Append(Tween tween);
+    // At the start of the last appended (or joined) tween.
+    Sequence& Join(Tween tween);
+    // At a given time from the start of the sequence.
+    Sequence& Insert(float atSeconds, Tween tween);
+    Sequence& AppendInterval(float seconds);
+    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
 
- private:
-  friend class TweenManager;
-  using Tween::Tween;
+private:
+    friend class TweenManager;
+    using Tween::Tween;
 };
 
 }  // namespace brindle::tween
