@@ -21,7 +21,7 @@ Task::promise_type::~promise_type() {
 
 TaskScheduler::~TaskScheduler() {
     // Roots unpark themselves while this scheduler is still whole.
-    _roots.clear();
+    _roots->tasks.clear();
 }
 
 void TaskScheduler::Run(Task& task) {
@@ -32,7 +32,15 @@ void TaskScheduler::Run(Task& task) {
 
 void TaskScheduler::Start(Task task) {
     Run(task);
-    if (!task.IsDone()) _roots.push_back(std::move(task));
+    if (!task.IsDone()) _roots->tasks.push_back({++_roots->lastId, std::move(task)});
+}
+
+rx::Subscription TaskScheduler::StartOwned(Task task) {
+    Run(task);
+    if (task.IsDone()) return {};
+    const std::uint64_t id = ++_roots->lastId;
+    _roots->tasks.push_back({id, std::move(task)});
+    return rx::Subscription(std::weak_ptr<rx::detail::SlotOwner>(_roots), id);
 }
 
 void TaskScheduler::Park(Task::Handle handle, WaitKind kind, core::TimeDomain domain, double seconds,
@@ -84,7 +92,7 @@ void TaskScheduler::Tick() {
         Unpark(static_cast<int>(i));
         handle.resume();  // may park again, into this or another slot, or end and free its frame
     }
-    std::erase_if(_roots, [](const Task& t) { return t.IsDone(); });
+    std::erase_if(_roots->tasks, [](const Roots::Entry& e) { return e.task.IsDone(); });
 }
 
 }  // namespace brindle::scene

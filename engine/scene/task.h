@@ -14,15 +14,18 @@
 // nothing after that wait runs. Waits on time or frames are parked in the scheduler and resumed by
 // TaskScheduler::Tick; waits on streams and operations resume as soon as the value arrives.
 
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/rx/observable.h"
+#include "engine/rx/subscription.h"
 
 namespace brindle::scene {
 
@@ -103,7 +106,7 @@ public:
     explicit TaskScheduler(const core::Clock* clock = nullptr) : _clock(clock) {
         _slots.reserve(64);
         _freeSlots.reserve(64);
-        _roots.reserve(16);
+        _roots->tasks.reserve(16);
     }
     void SetClock(const core::Clock* clock) { _clock = clock; }
     TaskScheduler(const TaskScheduler&) = delete;
@@ -112,6 +115,9 @@ public:
 
     // Runs the task up to its first wait and keeps it until it ends (fire and forget).
     void Start(Task task);
+    // The same, for owners that are not components: disposing the handle (or the lifetime it is added
+    // to) cancels the task at its current wait. Do not dispose it from inside the task itself.
+    [[nodiscard]] rx::Subscription StartOwned(Task task);
     // Runs the task up to its first wait; the caller keeps it, and cancels it by destroying it.
     void Run(Task& task);
 
@@ -121,7 +127,7 @@ public:
     void Tick();
 
     std::size_t ParkedCount() const { return _parkedCount; }
-    std::size_t RunningCount() const { return _roots.size(); }
+    std::size_t RunningCount() const { return _roots->tasks.size(); }
 
     // The parking interface of the awaiters below.
     enum class WaitKind : std::uint8_t { Seconds, Frames, Until };
@@ -144,7 +150,22 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<int> _freeSlots;
-    std::vector<Task> _roots;
+    // Held through a shared pointer so a handle from StartOwned that outlives us disposes nothing.
+    struct Roots final : rx::detail::SlotOwner {
+        struct Entry {
+            std::uint64_t id;
+            Task task;
+        };
+        std::vector<Entry> tasks;
+        std::uint64_t lastId = 0;
+        void Remove(std::uint64_t id) override {
+            std::erase_if(tasks, [id](const Entry& e) { return e.id == id; });
+        }
+        bool Contains(std::uint64_t id) const override {
+            return std::any_of(tasks.begin(), tasks.end(), [id](const Entry& e) { return e.id == id; });
+        }
+    };
+    std::shared_ptr<Roots> _roots = std::make_shared<Roots>();
     const core::Clock* _clock;
     std::size_t _parkedCount = 0;
 };

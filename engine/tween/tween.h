@@ -38,7 +38,8 @@ public:
     Tween& SetDelay(float seconds);
     // loops < 0 repeats forever (not inside a sequence, where it counts as 1); 0 counts as 1.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    // Real time keeps running while the time scale is 0 (UI, tutorials).
+    // Real time keeps running while the time scale is 0 (UI, tutorials). Inside a sequence the
+    // sequence's clock drives its contents.
     Tween& SetUpdate(core::TimeDomain domain);
     // Kills the tween when the object is destroyed. Transform tweens are bound to their object already.
     Tween& SetTarget(scene::GameObject& target);

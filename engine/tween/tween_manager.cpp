@@ -440,8 +440,10 @@ void TweenManager::KillAll(bool complete) {
 }
 
 void TweenManager::OnObjectDestroyed(scene::GameObject& object, void* self) {
-    // Never completed: the object's transform is about to go.
-    static_cast<TweenManager*>(self)->KillTweensOf(object, false);
+    // Never completed: the object's transform is about to go. Unloads free many objects; with nothing
+    // running there is nothing to scan.
+    auto* manager = static_cast<TweenManager*>(self);
+    if (manager->_activeCount > 0) manager->KillTweensOf(object, false);
 }
 
 // ---- creation ----

@@ -138,6 +138,31 @@ TEST_F(Tasks, OwnerGoingAwayCancelsAtTheCurrentWait) {
     EXPECT_EQ(numbers.SubscriberCount(), 0u);
 }
 
+TEST_F(Tasks, OwnedTaskEndsWithItsHandleAndOutlivedHandlesAreInert) {
+    auto body = [&]() -> Task {
+        for (;;) {
+            co_await WaitFrames(1);
+            marks.push_back(1);
+        }
+    };
+    rx::Lifetime owner;
+    manager.Tasks().StartOwned(body()).AddTo(owner);
+    Frames(3);
+    owner.Dispose();
+    Frames(3);
+    EXPECT_EQ(marks.size(), 3u);
+    EXPECT_EQ(manager.Tasks().RunningCount(), 0u);
+
+    rx::Subscription outlived;
+    {
+        TaskScheduler scheduler(&loop.GetClock());
+        outlived = scheduler.StartOwned(body());
+        EXPECT_TRUE(outlived.IsActive());
+    }
+    EXPECT_FALSE(outlived.IsActive());
+    outlived.Dispose();
+}
+
 TEST_F(Tasks, CancelledTaskCanBeDestroyedBeforeItStarts) {
     auto body = [&]() -> Task {
         marks.push_back(1);
