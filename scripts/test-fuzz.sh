@@ -27,6 +27,13 @@ fi
 for target in fuzz-progress-reader; do
   echo "== $target for ${seconds}s"
   # -rss_limit_mb and -timeout turn unbounded allocation and hangs into failures.
-  "$build/bin/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=5 \
-    -artifact_prefix="$build/" "$corpus"
+  # The fuzzer's own chatter goes to a log; it is shown only when the target fails.
+  log="$build/$target.log"
+  if ! "$build/bin/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=5 \
+      -artifact_prefix="$build/" "$corpus" >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "$target: FAILED (artifacts in $build/)"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$log" || tail -n 1 "$log"
 done
