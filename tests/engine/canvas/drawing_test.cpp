@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include "engine/canvas/canvas_drawing.h"
+#include "engine/canvas/mask.h"
+#include "engine/render/frame.h"
+#include "engine/render/null_renderer.h"
+#include "tests/engine/canvas/allocation_counter.h"
+#include "tests/engine/canvas/canvas_fixture.h"
+
+namespace brindle::canvas {
+namespace {
+
+using render::CanvasCommandKind;
+using testing::AllocationCounter;
+using testing::CanvasFixture;
+using ::testing::ElementsAre;
+
+class Drawing : public CanvasFixture {
+protected:
+    render::Frame frame;
+    render::NullRenderer renderer;
+
+    const std::vector<render::CanvasCommand>& Draw() {
+        frame.Clear();
+        DrawCanvases(frame);
+        return frame.Canvas();
+    }
+    std::vector<CanvasCommandKind> Kinds() {
+        std::vector<CanvasCommandKind> kinds;
+        for (const auto& c : Draw()) kinds.push_back(c.kind);
+        return kinds;
+    }
+};
+
+TEST_F(Drawing, SubmitsInHierarchyOrderInScreenPixels) {
+    Image& back = AddImage(root, "Back", {0, 0}, {800, 600});
+    back.color = {0, 0, 1, 1};
+    Image& icon = AddImage(back.Object(), "Icon", {10, 20}, {30, 40});
+    Text& label = back.Object().AddChild("Label").AddComponent<Text>();
+    Place(label.Object(), {100, 500}, {200, 50});
+    label.text = "Stage 1";
+    label.alignment = render::TextAlign::Left;
+    AddImage(root, "Front", {0, 0}, {10, 10});
+    (void)icon;
+
+    const auto& commands = Draw();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].color, glm::vec4(0, 0, 1, 1));
+    // y flips: a 40 high rect 20 above the bottom of a 600 high screen starts at 540.
+    EXPECT_EQ(commands[1].rect.x, 10.0f);
+    EXPECT_EQ(commands[1].rect.y, 540.0f);
+    EXPECT_EQ(commands[1].rect.height, 40.0f);
+    EXPECT_EQ(commands[2].kind, CanvasCommandKind::Text);
+    EXPECT_EQ(frame.TextOf(commands[2]), "Stage 1");
+    EXPECT_EQ(commands[2].rect.x, 100.0f);
+    EXPECT_EQ(commands[2].rect.y, 50.0f);  // no font given: hangs from the rect's top
+    EXPECT_EQ(commands[3].rect.width, 10.0f);
+}
+
+TEST_F(Drawing, SkipsWhatCannotShow) {
+    AddImage(root, "Inactive", {0, 0}, {10, 10}).Object().SetActive(false);
+    AddImage(root, "Disabled", {0, 0}, {10, 10}).SetEnabled(false);
+    AddImage(root, "Transparent", {0, 0}, {10, 10}).color.a = 0.0f;
+    AddImage(root, "Empty", {0, 0}, {0, 10});
+    scene::GameObject& hidden = Child(root, "HiddenParent", {0, 0}, {10, 10});
+    hidden.SetActive(false);
+    AddImage(hidden, "UnderHidden", {0, 0}, {10, 10});
+    EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(Drawing, CanvasesDrawBySortOrder) {
+    scene::GameObject& overlayRoot = scene.CreateObject("Overlay");
+    MakeCanvas(overlayRoot).sortOrder = 5;
+    AddImage(overlayRoot, "Top", {0, 0}, {10, 10}).color = {1, 0, 0, 1};
+    AddImage(root, "Bottom", {0, 0}, {10, 10}).color = {0, 1, 0, 1};
+    const auto& commands = Draw();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(commands[1].color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(Drawing, MasksWrapTheirChildrenAndTheRendererClipsThem) {
+    Image& viewport = AddImage(root, "Viewport", {0, 0}, {100, 100});
+    viewport.Object().AddComponent<Mask>().showMaskGraphic = false;
+    AddImage(viewport.Object(), "Inside", {0, 0}, {200, 10});
+    Image& iris = AddImage(root, "Iris", {300, 200}, {100, 200});
+    Mask& circle = iris.Object().AddComponent<Mask>();
+    circle.shape = Mask::Shape::Circle;
+    circle.invert = true;
+    AddImage(iris.Object(), "Overlay", {0, 0}, {10, 10});
+    AddImage(root, "After", {0, 0}, {10, 10});
+
+    EXPECT_THAT(Kinds(), ElementsAre(CanvasCommandKind::PushClip, CanvasCommandKind::Image, CanvasCommandKind::PopClip,
+                                     CanvasCommandKind::Image, CanvasCommandKind::PushMask, CanvasCommandKind::Image,
+                                     CanvasCommandKind::PopMask, CanvasCommandKind::Image));
+    const auto& commands = frame.Canvas();
+    EXPECT_EQ(commands[4].rect.x, 350.0f);  // circle centre
+    EXPECT_EQ(commands[4].rect.y, 300.0f);
+    EXPECT_EQ(commands[4].rect.width, 50.0f);  // radius: half the shorter side
+    EXPECT_TRUE(commands[4].invertMask);
+
+    renderer.Render(frame);
+    const auto& records = renderer.CanvasRecords();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_TRUE(records[0].clipped);
+    EXPECT_EQ(renderer.Stats().unbalanced, 0);
+}
+
+TEST_F(Drawing, ScaleShrinksASubtreeAboutThePivot) {
+    scene::GameObject& mask = Child(root, "Mask", {300, 200}, {200, 200});
+    auto& rt = *mask.GetComponent<RectTransform>();
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetAnchoredPosition({400, 300});  // centred at (400, 300)
+    mask.GetTransform().SetLocalScale(glm::vec3(0.5f));
+    AddImage(mask, "Child", {0, 0}, {100, 100});  // the lower-left quarter of the mask
+    const auto& commands = Draw();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].rect.x, 350.0f);
+    EXPECT_EQ(commands[0].rect.y, 300.0f);
+    EXPECT_EQ(commands[0].rect.width, 50.0f);
+}
+
+TEST_F(Drawing, NineSliceBordersFollowTheCanvasScale) {
+    canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    Canvas::SetScreenSize({1600, 1200});
+    Image& panel = AddImage(root, "Panel", {0, 0}, {100, 100});
+    panel.sprite.border = {8, 8, 8, 8, 1.0f};
+    const auto& commands = Draw();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].nineSlice.scale, 2.0f);
+    EXPECT_EQ(commands[0].rect.width, 200.0f);
+}
+
+TEST_F(Drawing, AMenuAtRestAllocatesNothingPerFrame) {
+    for (int i = 0; i < 20; ++i) {
+        Image& button = AddImage(root, "Button", {10.0f * static_cast<float>(i), 0}, {10, 10});
+        Text& label = button.Object().AddChild("Label").AddComponent<Text>();
+        label.Object().AddComponent<RectTransform>().Stretch();
+        label.text = "12";
+    }
+    root.AddChild("Clip").AddComponent<Mask>();
+    Frames(2);
+    Draw();
+    renderer.Render(frame);
+
+    AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) {
+        driver.Run(1);
+        Draw();
+        renderer.Render(frame);
+        router.PointerMove({5, 5});
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace brindle::canvas
