@@ -11,81 +11,85 @@ namespace {
 using Gimmick = LevelGimmick::Gimmick;
 
 struct Entry {
-  std::vector<MeshMaterialPair> objects;
-  render::TextureHandle plainTexture;
-  render::TextureHandle portalTexture;
-  BackgroundObjectDictionary::SpriteAsset buttonSprite;
+    std::vector<MeshMaterialPair> objects;
+    render::TextureHandle plainTexture;
+    render::TextureHandle portalTexture;
+    BackgroundObjectDictionary::SpriteAsset buttonSprite;
 };
 
 // Only members get entries, so a lookup is an index; everything else resolves to Basic.
 struct Tables {
-  std::array<std::optional<Entry>, 7> entries;
-  bool isReady = false;
+    std::array<std::optional<Entry>, 7> entries;
+    bool isReady = false;
 };
 
 Tables& GetTables() {
-  static Tables tables;
-  return tables;
+    static Tables tables;
+    return tables;
 }
 
 const Entry* Find(Gimmick gimmick) {
-  Tables& tables = GetTables();
-  if (LevelGimmick::IsMember(gimmick)) {
-    const auto& own = tables.entries[static_cast<std::size_t>(gimmick)];
-    if (own) return &*own;
-  }
-  const auto& basic = tables.entries[static_cast<std::size_t>(Gimmick::Basic)];
-  return basic ? &*basic : nullptr;
+    Tables& tables = GetTables();
+    if (LevelGimmick::IsMember(gimmick)) {
+        const auto& own = tables.entries[static_cast<std::size_t>(gimmick)];
+        if (own) return &*own;
+    }
+    const auto& basic = tables.entries[static_cast<std::size_t>(Gimmick::Basic)];
+    return basic ? &*basic : nullptr;
 }
 
 }  // namespace
 
 void BackgroundObjectDictionary::Awake() {
-  Tables& tables = GetTables();
-  for (const BackgroundData& data : backgroundData) {
-    if (!LevelGimmick::IsMember(data.gimmick)) {
-      core::LogWarning("BackgroundObjectDictionary::Awake(): entry for gimmick " +
-                       std::to_string(static_cast<int>(data.gimmick)) +
-                       " is not a member of LevelGimmick::Gimmick; it is ignored");
-      continue;
+    Tables& tables = GetTables();
+    for (const BackgroundData& data : backgroundData) {
+        if (!LevelGimmick::IsMember(data.gimmick)) {
+            core::LogWarning("BackgroundObjectDictionary::Awake(): entry for gimmick " +
+                             std::to_string(static_cast<int>(data.gimmick)) +
+                             " is not a member of LevelGimmick::Gimmick; it is ignored");
+            continue;
+        }
+        auto& slot = tables.entries[static_cast<std::size_t>(data.gimmick)];
+        if (slot) {
+            core::LogWarning("BackgroundObjectDictionary::Awake(): gimmick \"" +
+                             std::string(LevelGimmick::Name(data.gimmick)) +
+                             "\" is listed twice; the first entry is kept");
+            continue;
+        }
+        slot = Entry{data.objectList, data.plainSprite.texture, data.portalSprite.texture, data.buttonSprite};
     }
-    auto& slot = tables.entries[static_cast<std::size_t>(data.gimmick)];
-    if (slot) {
-      core::LogWarning("BackgroundObjectDictionary::Awake(): gimmick \"" +
-                       std::string(LevelGimmick::Name(data.gimmick)) +
-                       "\" is listed twice; the first entry is kept");
-      continue;
-    }
-    slot = Entry{data.objectList, data.plainSprite.texture, data.portalSprite.texture, data.buttonSprite};
-  }
-  tables.isReady = true;
+    tables.isReady = true;
 }
 
 MeshMaterialPair BackgroundObjectDictionary::GetRandomMeshMaterial(Gimmick gimmick) {
-  const Entry* entry = Find(gimmick);
-  const int count = entry ? static_cast<int>(entry->objects.size()) : 0;
-  const int index = random::Random::RangeInt(0, count);
-  if (count == 0) return {};
-  return entry->objects[static_cast<std::size_t>(index)];
+    const Entry* entry = Find(gimmick);
+    const int count = entry ? static_cast<int>(entry->objects.size()) : 0;
+    const int index = random::Random::RangeInt(0, count);
+    if (count == 0) return {};
+    return entry->objects[static_cast<std::size_t>(index)];
 }
 
 render::TextureHandle BackgroundObjectDictionary::GetTexture(Gimmick gimmick) {
-  const Entry* entry = Find(gimmick);
-  return entry ? entry->plainTexture : render::TextureHandle{};
+    const Entry* entry = Find(gimmick);
+    return entry ? entry->plainTexture : render::TextureHandle{};
 }
 
 render::TextureHandle BackgroundObjectDictionary::GetPortalTexture(Gimmick gimmick) {
-  const Entry* entry = Find(gimmick);
-  return entry ? entry->portalTexture : render::TextureHandle{};
+    const Entry* entry = Find(gimmick);
+    return entry ? entry->portalTexture : render::TextureHandle{};
 }
 
 BackgroundObjectDictionary::SpriteAsset BackgroundObjectDictionary::GetButtonSprite(Gimmick gimmick) {
-  const Entry* entry = Find(gimmick);
-  return entry ? entry->buttonSprite : SpriteAsset{};
+    const Entry* entry = Find(gimmick);
+    return entry ? entry->buttonSprite : SpriteAsset{};
 }
 
-bool BackgroundObjectDictionary::IsReady() { return GetTables().isReady; }
+bool BackgroundObjectDictionary::IsReady() {
+    return GetTables().isReady;
+}
 
-void BackgroundObjectDictionary::Reset() { GetTables() = Tables{}; }
+void BackgroundObjectDictionary::Reset() {
+    GetTables() = Tables{};
+}
 
 }  // namespace brindle

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <array>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/render/handles.h"
 #include "engine/scene/component.h"
@@ -15,48 +14,48 @@ namespace brindle {
 
 // One background object's look.
 struct MeshMaterialPair {
-  render::MeshHandle mesh;
-  render::MaterialHandle material;
+    render::MeshHandle mesh;
+    render::MaterialHandle material;
 };
 
 // The per-gimmick art: background objects, ground and portal textures and the stage-button sprite.
 // The component fills process-wide tables when it is created; lookups of a gimmick without an entry
 // of its own (values outside the enumeration included) answer the Basic entry.
 class BackgroundObjectDictionary : public scene::Component {
- public:
-  using Gimmick = LevelGimmick::Gimmick;
+public:
+    using Gimmick = LevelGimmick::Gimmick;
 
-  // A picture cut from a texture.
-  struct SpriteAsset {
-    render::TextureHandle texture;
-    glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
-  };
+    // A picture cut from a texture.
+    struct SpriteAsset {
+        render::TextureHandle texture;
+        glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    };
 
-  struct BackgroundData {
-    Gimmick gimmick = Gimmick::Basic;
-    std::vector<MeshMaterialPair> objectList;
-    SpriteAsset plainSprite;
-    SpriteAsset portalSprite;
-    SpriteAsset buttonSprite;
-  };
+    struct BackgroundData {
+        Gimmick gimmick = Gimmick::Basic;
+        std::vector<MeshMaterialPair> objectList;
+        SpriteAsset plainSprite;
+        SpriteAsset portalSprite;
+        SpriteAsset buttonSprite;
+    };
 
-  // Set in the scene: one entry per gimmick.
-  std::vector<BackgroundData> backgroundData;
+    // Set in the scene: one entry per gimmick.
+    std::vector<BackgroundData> backgroundData;
 
-  // A uniformly drawn entry of the gimmick's object list. Always one draw from the engine generator,
-  // so the sequence of later draws does not depend on how much art a gimmick has; a gimmick without
-  // objects answers none.
-  static MeshMaterialPair GetRandomMeshMaterial(Gimmick gimmick);
-  static render::TextureHandle GetTexture(Gimmick gimmick);
-  static render::TextureHandle GetPortalTexture(Gimmick gimmick);
-  static SpriteAsset GetButtonSprite(Gimmick gimmick);
-  static bool IsReady();
+    // A uniformly drawn entry of the gimmick's object list. Always one draw from the engine generator,
+    // so the sequence of later draws does not depend on how much art a gimmick has; a gimmick without
+    // objects answers none.
+    static MeshMaterialPair GetRandomMeshMaterial(Gimmick gimmick);
+    static render::TextureHandle GetTexture(Gimmick gimmick);
+    static render::TextureHandle GetPortalTexture(Gimmick gimmick);
+    static SpriteAsset GetButtonSprite(Gimmick gimmick);
+    static bool IsReady();
 
-  // Empties the tables, as in a fresh process. For tests.
-  static void Reset();
+    // Empties the tables, as in a fresh process. For tests.
+    static void Reset();
 
- protected:
-  void Awake() override;
+protected:
+    void Awake() override;
 };
 
 }  // namespace brindle

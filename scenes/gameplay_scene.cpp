@@ -1,0 +1,121 @@
+#include "scenes/gameplay_scene.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/scene_bridge.h"
+#include "engine/scene/game_object.h"
+#include "flow/level.h"
+#include "flow/star_saver.h"
+#include "generation/level_tuning.h"
+#include "player/death_handler.h"
+#include "player/level_proceeder.h"
+#include "player/player_object.h"
+#include "player/tile_remover.h"
+#include "player/tile_step_controller.h"
+#include "player/x_pos_fixer.h"
+#include "scenes/persistent_world.h"
+#include "track/tile_id_decoder.h"
+#include "world/collectibles.h"
+#include "world/item_interactor.h"
+#include "world/map_generator.h"
+#include "world/start_tile_manager.h"
+
+namespace brindle {
+namespace {
+
+// ---- Values set in the scene -----------------------------------------------------------------
+//
+// The runner's body: moved only through the velocity its driver sets, so no gravity and no spin.
+constexpr physics::BodyType RunnerBodyType = physics::BodyType::Dynamic;
+constexpr float RunnerGravityScale = 0.0f;
+constexpr bool RunnerFixedRotation = true;
+
+// The runner's trigger, in world units (the runner keeps scale 1). It only decides which tiles are
+// candidates for the tile under the runner; the death rules then judge the sideways distance from
+// the chosen tile's centre line, so a turn tapped up to half a tile early or late survives and one
+// further off falls whatever this size is. Its length has to bridge the seam between a start tile's
+// 3 x 3 area and its neighbours, 1.5 (s - 1) for tile scale s: 0.225 at the largest scale, 1.15. At
+// 0.4 it bridges seams up to 0.38 (Box2D's skin takes 0.02) while staying well under the smallest
+// tile, so it never reaches a tile beside the track, and it reaches a new stage's start area only
+// 0.2 before the runner does, which is all the time taps are ignored there for it.
+constexpr glm::vec2 RunnerTriggerSize{0.4f, 0.4f};
+
+// Nothing is stepped on and nothing kills for this long after the first frame.
+constexpr float StepBufferTime = 0.2f;
+
+// The runner starts on the first stage's start tile: the track's pointer starts at the origin
+// heading up and puts the start tile 1.5 tiles ahead (so its centre depends on the stage's scale).
+constexpr float StartTileAhead = 1.5f;
+
+// ---------------------------------------------------------------------------------------------
+
+glm::vec3 RunnerStartPosition(int level) {
+    const float scale = ScaleDecider::GetTileScale(TileIDDecoder::LevelToId(level));
+    return {0.0f, StartTileAhead * scale, 0.0f};
+}
+
+physics::PhysicsScene& PhysicsOf(const GamePlaySettings& settings) {
+    return settings.physics != nullptr ? *settings.physics : physics::PhysicsScene::Main();
+}
+
+// The components on the runner, in this order: the driver first, so its tap cleaner is the first to
+// follow the tile under the runner, then the remover and the proceeder, whose subscriptions to that
+// tile run in this order in the frame the runner enters a stage.
+PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
+    scene::GameObject& runner = scene.CreateObject("Runner");
+    runner.GetTransform().SetPosition(RunnerStartPosition(Level::Current().Value()));
+
+    auto& body = runner.AddComponent<physics::Rigidbody2D>(physics);
+    body.bodyType = RunnerBodyType;
+    body.gravityScale = RunnerGravityScale;
+    body.fixedRotation = RunnerFixedRotation;
+    auto& trigger = runner.AddComponent<physics::BoxCollider2D>(physics);
+    trigger.isTrigger = true;
+    trigger.size = RunnerTriggerSize;
+
+    auto& playerObject = runner.AddComponent<PlayerObject>();
+    playerObject.myRigidbody = &body;
+    auto& stepping = runner.AddComponent<TileStepController>();
+    stepping.playerObject = &playerObject;
+    stepping.bufferTime = StepBufferTime;
+    runner.AddComponent<TileRemover>().playerObject = &playerObject;
+    runner.AddComponent<DeathHandler>().playerObject = &playerObject;
+    runner.AddComponent<LevelProceeder>().playerObject = &playerObject;
+    runner.AddComponent<ItemInteractor>().player = &playerObject.Player();
+    return playerObject;
+}
+
+void AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
+    scene::GameObject& map = scene.CreateObject("Map");
+    auto& startTiles = map.AddComponent<StartTileManager>();
+    startTiles.gateTemplate = MakeGateTemplate(settings.renderer);
+    auto& stars = map.AddComponent<StarGenerator>();
+    auto& rabbits = map.AddComponent<RabbitGenerator>();
+    auto& gems = map.AddComponent<GemGenerator>();
+    auto& generator = map.AddComponent<MapGenerator>();
+    generator.starGenerator = &stars;
+    generator.rabbitGenerator = &rabbits;
+    generator.gemGenerator = &gems;
+    generator.startTileManager = &startTiles;
+}
+
+}  // namespace
+
+void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
+    PlayerObject& playerObject = AddRunner(scene, PhysicsOf(settings));
+    AddMap(scene, settings);
+
+    // The re-centring sits on an object of its own after the map, so on a stage change it starts
+    // after the map generator and the start tiles have moved on; it moves the runner's transform.
+    scene.CreateObject("RunnerRecentring").AddComponent<XPosFixer>().playerObject = &playerObject;
+
+    auto& saver = scene.CreateObject("StarSaver").AddComponent<StarSaver>();
+    saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
+}
+
+void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings) {
+    scenes.Register(GamePlaySceneName, [settings](scene::Scene& scene) { BuildGamePlay(scene, settings); });
+}
+
+}  // namespace brindle

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace brindle::physics {
+class PhysicsScene;
+}
+namespace brindle::render {
+class Renderer;
+}
+
+namespace brindle {
+
+inline constexpr const char* GamePlaySceneName = "GamePlay";
+
+// What the game-play scene is built against.
+struct GamePlaySettings {
+    // The gates' portal materials; none headless.
+    render::Renderer* renderer = nullptr;
+    // The runner's body and trigger; none means PhysicsScene::Main().
+    physics::PhysicsScene* physics = nullptr;
+};
+
+// Everything of one run: the runner with its driver, stepping, removal, death and stage components,
+// the map generator with its collectible generators and start tile manager, and the star saver.
+// Load it after the persistent world, whose pools the generators look up. Every value set in the
+// scene is at the top of gameplay_scene.cpp.
+void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings);
+
+// Registers "GamePlay" so the flow can load it by name. `settings` are copied.
+void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings);
+
+}  // namespace brindle

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/scene/scene.h"
+
+namespace brindle::physics {
+class PhysicsScene;
+}
+namespace brindle::render {
+class Renderer;
+}
+
+namespace brindle {
+
+// What the persistent world is built against.
+struct PersistentWorldSettings {
+    // Placeholder art for the art tables is created here; none leaves the tables with none handles.
+    render::Renderer* renderer = nullptr;
+    // The physics of the colliders on pooled copies; none means PhysicsScene::Main().
+    physics::PhysicsScene* physics = nullptr;
+};
+
+// The objects every run needs and that outlive the game-play scene: the pools "Tile", "Tap", "Star",
+// "Rabbit" and "Gem" with their templates, and the per-gimmick art tables. Every value set in the
+// scene for them is in persistent_world.cpp.
+void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings);
+
+// The start gate, for the game-play scene's StartTileManager.
+scene::Template MakeGateTemplate(render::Renderer* renderer);
+
+// The engine layer of the track's colliders (tile objects and collectibles).
+inline constexpr int TrackLayer = 8;
+
+}  // namespace brindle
