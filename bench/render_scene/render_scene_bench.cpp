@@ -42,12 +42,14 @@ void BM_RenderSystemFrame(benchmark::State& state) {
     world.CreateObject("Runner").AddComponent<render::SpriteRenderer>();
 
     entities::World entityWorld;
-    const entities::Archetype rock = entityWorld.CreateArchetype<entities::RenderMesh, entities::Translation,
-                                                                 entities::NonUniformScale, entities::LocalToWorld>();
+    const entities::Archetype rock =
+        entityWorld.CreateArchetype<entities::RenderMesh, entities::Translation, entities::NonUniformScale,
+                                    entities::LocalToWorld>();
     for (int i = 0; i < 50; ++i) {
         const entities::Entity e = entityWorld.Create(rock);
         *entityWorld.Get<entities::RenderMesh>(e) = {rockMesh, rockMaterial, 8};
-        entityWorld.Get<entities::Translation>(e)->value = {static_cast<float>(i % 10), static_cast<float>(i / 10), 19.5f};
+        entityWorld.Get<entities::Translation>(e)->value = {static_cast<float>(i % 10),
+                                                            static_cast<float>(i / 10), 19.5f};
     }
     rx::Subscription hook = entities::AttachRendering(entityWorld, system);
     manager.RunStart();

@@ -16,7 +16,8 @@ bool Local(World& world, Entity entity, glm::mat4& out) {
     const Rotation* rotation = world.Get<Rotation>(entity);
     const Scale* scale = world.Get<Scale>(entity);
     const NonUniformScale* nonUniform = world.Get<NonUniformScale>(entity);
-    if (translation == nullptr && rotation == nullptr && scale == nullptr && nonUniform == nullptr) return false;
+    if (translation == nullptr && rotation == nullptr && scale == nullptr && nonUniform == nullptr)
+        return false;
     glm::vec3 s(1.0f);
     if (scale != nullptr) s *= scale->value;
     if (nonUniform != nullptr) s *= nonUniform->value;

@@ -201,7 +201,8 @@ public:
 private:
     template <typename T>
     std::pair<std::size_t, detail::Pool<T>*> EnsurePool() {
-        static_assert(std::is_default_constructible_v<T>, "entity components are plain default-constructible data");
+        static_assert(std::is_default_constructible_v<T>,
+                      "entity components are plain default-constructible data");
         const std::size_t type = detail::TypeIndex<T>();
         if (type >= _pools.size()) _pools.resize(type + 1);
         if (!_pools[type]) _pools[type] = std::make_unique<detail::Pool<T>>();

@@ -50,10 +50,12 @@ void Animator::AddTrigger(std::string_view name) {
 
 bool Animator::AddTransition(Transition transition) {
     const int count = static_cast<int>(_states.size());
-    if (transition.from < AnyState || transition.from >= count || transition.to < 0 || transition.to >= count) {
+    if (transition.from < AnyState || transition.from >= count || transition.to < 0 ||
+        transition.to >= count) {
         core::LogError("Animator::AddTransition(): no state " +
-                       std::to_string(transition.from < AnyState || transition.from >= count ? transition.from
-                                                                                            : transition.to) +
+                       std::to_string(transition.from < AnyState || transition.from >= count
+                                          ? transition.from
+                                          : transition.to) +
                        "; add the states first");
         return false;
     }
@@ -122,7 +124,8 @@ int Animator::StateIndex(std::string_view stateName) const {
 }
 
 std::string_view Animator::CurrentStateName() const {
-    return _current >= 0 ? std::string_view(_states[static_cast<std::size_t>(_current)].name) : std::string_view();
+    return _current >= 0 ? std::string_view(_states[static_cast<std::size_t>(_current)].name)
+                         : std::string_view();
 }
 
 bool Animator::Play(std::string_view stateName) {
@@ -179,7 +182,8 @@ void Animator::ShowFrame(int frame) {
     if (frame < 0 || frame >= static_cast<int>(state.frames.size())) return;
     const AnimationFrame& shown = state.frames[static_cast<std::size_t>(frame)];
     if (spriteRenderer != nullptr) spriteRenderer->SetRegion(shown.region);
-    if (meshRenderer != nullptr && floatProperty.IsValid()) meshRenderer->SetFloat(floatProperty, shown.value);
+    if (meshRenderer != nullptr && floatProperty.IsValid())
+        meshRenderer->SetFloat(floatProperty, shown.value);
 }
 
 void Animator::RunEvents(int frame) {
@@ -213,12 +217,11 @@ void Animator::Step(float deltaSeconds) {
     if (_current < 0) Enter(0);
 
     for (const Transition& transition : _transitions) {
-        const bool applies = transition.from == AnyState ? transition.to != _current ||
-                                                               std::any_of(transition.conditions.begin(),
-                                                                           transition.conditions.end(),
-                                                                           [](const Condition& c) {
-                                                                               return c.mode == ConditionMode::Trigger;
-                                                                           })
+        // From any state, a transition on bools alone would restart its own state every step.
+        const bool usesTrigger =
+            std::any_of(transition.conditions.begin(), transition.conditions.end(),
+                        [](const Condition& c) { return c.mode == ConditionMode::Trigger; });
+        const bool applies = transition.from == AnyState ? transition.to != _current || usesTrigger
                                                          : transition.from == _current;
         if (!applies || !Holds(transition)) continue;
         for (const Condition& condition : transition.conditions)

@@ -24,7 +24,9 @@ public:
     void SetPositionCount(std::size_t count) { _points.resize(count, glm::vec3(0.0f)); }
     // False when the index is past the end.
     bool SetPosition(std::size_t index, glm::vec3 point);
-    glm::vec3 GetPosition(std::size_t index) const { return index < _points.size() ? _points[index] : glm::vec3(0.0f); }
+    glm::vec3 GetPosition(std::size_t index) const {
+        return index < _points.size() ? _points[index] : glm::vec3(0.0f);
+    }
     std::size_t PositionCount() const { return _points.size(); }
     const std::vector<glm::vec3>& Positions() const { return _points; }
 

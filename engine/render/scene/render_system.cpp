@@ -152,7 +152,9 @@ rx::Lifetime RenderSystem::AttachTo(core::FrameLoop& loop) {
     return hooks;
 }
 
-void RenderSystem::SetRenderer(Renderer* renderer) { _renderer = renderer != nullptr ? renderer : &_nullRenderer; }
+void RenderSystem::SetRenderer(Renderer* renderer) {
+    _renderer = renderer != nullptr ? renderer : &_nullRenderer;
+}
 
 rx::Subscription RenderSystem::AddInstanceSource(InstanceSource source) {
     return rx::detail::CallbackList<InstanceSink&>::Add(_sources, std::move(source));
@@ -164,7 +166,9 @@ rx::Subscription RenderSystem::AddFrameHook(FrameHook hook) {
 
 // ---- Frame -----------------------------------------------------------------------------------
 
-void RenderSystem::Animate(const core::Clock& clock) { Animate(clock.DeltaTime(), clock.UnscaledDeltaTime()); }
+void RenderSystem::Animate(const core::Clock& clock) {
+    Animate(clock.DeltaTime(), clock.UnscaledDeltaTime());
+}
 
 void RenderSystem::Animate(float gameDelta, float realDelta) {
     // By index: an animation event may enable or disable components, which edits the registry.
@@ -286,7 +290,8 @@ void RenderSystem::SubmitLines() {
         }
         const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
         _linePoints.clear();
-        for (const glm::vec3& point : renderer.Positions()) _linePoints.push_back(glm::vec3(model * glm::vec4(point, 1.0f)));
+        for (const glm::vec3& point : renderer.Positions())
+            _linePoints.push_back(glm::vec3(model * glm::vec4(point, 1.0f)));
         _frame.DrawLine(_linePoints, renderer.width, renderer.color, layer);
     }
 }

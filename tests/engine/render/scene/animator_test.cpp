@@ -55,9 +55,8 @@ TEST_F(AnimatorTest, FramesStepAtTheClipRateOverFixedFrames) {
         int expectedFrame;
     };
     // Run loops over 2 cells; Jump holds its last of 3 (the first frame enters it).
-    const Case cases[] = {{false, 1, 0},  {false, 4, 0}, {false, 5, 1}, {false, 9, 1},
-                          {false, 10, 0}, {true, 1, 0},  {true, 6, 1},  {true, 11, 2},
-                          {true, 60, 2}};
+    const Case cases[] = {{false, 1, 0}, {false, 4, 0}, {false, 5, 1}, {false, 9, 1}, {false, 10, 0},
+                          {true, 1, 0},  {true, 6, 1},  {true, 11, 2}, {true, 60, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.jumping ? "jump" : "run") << " after " << c.frames);
         animator->Play(run);

@@ -73,7 +73,8 @@ TEST_F(RenderSystemTest, DisabledInactiveAndDestroyedRenderersAreSkipped) {
         void (*show)(MeshRenderer&);
     };
     const Case cases[] = {
-        {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, [](MeshRenderer& r) { r.SetEnabled(true); }},
+        {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); },
+         [](MeshRenderer& r) { r.SetEnabled(true); }},
         {"object inactive", [](MeshRenderer& r) { r.Object().SetActive(false); },
          [](MeshRenderer& r) { r.Object().SetActive(true); }},
         {"parent inactive", [](MeshRenderer& r) { r.Object().Parent()->SetActive(false); },
