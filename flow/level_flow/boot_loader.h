@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/task.h"
+
+namespace pelago::ui {
+class UIElementGroup;
+}
+
+namespace brindle {
+
+// One group of scenes loaded side by side during boot.
+struct SceneChunk {
+    std::vector<std::string> scenes;
+};
+
+// Brings the game up from the boot scene: the persistent scenes chunk by chunk, the cache scene in
+// and straight out again, the loading screen faded out, and finally the boot scene itself unloaded.
+class BootLoader : public scene::Component {
+public:
+    static constexpr float LoadingUiOffSeconds = 0.5f;
+
+    // Set in the scene.
+    std::vector<SceneChunk> sceneChunks;
+    std::string cacheScene;
+    std::string bootLoaderScene;
+    pelago::ui::UIElementGroup* loadingUiGroup = nullptr;
+
+protected:
+    void Start() override;
+
+private:
+    scene::Task Boot();
+};
+
+}  // namespace brindle

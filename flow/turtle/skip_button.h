@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "track/writable_property.h"
+
+namespace brindle::canvas {
+class Button;
+class Text;
+}  // namespace brindle::canvas
+
+namespace brindle {
+
+// The skip button's progress text, "accumulated/least", white once a skip is possible.
+class SkipButton : public scene::Component {
+public:
+    static constexpr const char* ObjectName = "SkipButton";
+    static constexpr glm::vec4 ReadyColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr glm::vec4 NotReadyColor{0.5f, 0.5f, 0.5f, 1.0f};
+
+    // Set in the scene.
+    canvas::Text* skipCountText = nullptr;
+
+    // The button object with its text and activator, under `parent`; bind its click to
+    // GameStarter::SkipLevel.
+    static canvas::Button& Build(scene::GameObject& parent);
+
+protected:
+    void Start() override;
+};
+
+// Hides the skip button until the first turtle run.
+class SkipButtonActivator : public scene::Component {
+public:
+    static constexpr const char* ActivatedKey = "skip_button_activated";
+
+    bool IsActivated() const { return _activated && _activated->Value(); }
+
+protected:
+    void Start() override;
+
+private:
+    std::unique_ptr<WritableBoolProperty> _activated;
+};
+
+}  // namespace brindle

@@ -1,0 +1,69 @@
+#include "flow/turtle/turtle_item_manager.h"
+
+#include <memory>
+
+#include "track/writable_property.h"
+
+namespace brindle {
+namespace {
+
+struct Values {
+    WritableIntProperty turtleItem{TurtleItemManager::TurtleItemKey, TurtleItemManager::InitialTurtleItems};
+    WritableIntProperty usageAccumulated{TurtleItemManager::TurtleItemUsageAccumulatedKey, 0};
+    WritableIntProperty leastUsageToSkip{TurtleItemManager::LeastTurtleItemUsageToSkipKey,
+                                         TurtleItemManager::DefaultLeastUsageToSkip};
+};
+
+std::unique_ptr<Values>& Held() {
+    static std::unique_ptr<Values> values;
+    return values;
+}
+
+// Resolved when subscribed, so a stream taken before the manager existed still finds the values.
+rx::Observable<int> Lazy(WritableIntProperty Values::*member) {
+    return rx::Observable<int>([member](rx::Observable<int>::Observer observer) -> rx::Subscription {
+        if (!Held()) return {};
+        return ((*Held()).*member).Subscribe(std::move(observer));
+    });
+}
+
+}  // namespace
+
+void TurtleItemManager::Awake() {
+    if (!Held()) Held() = std::make_unique<Values>();
+}
+
+bool TurtleItemManager::Exists() { return Held() != nullptr; }
+
+void TurtleItemManager::Reset() { Held().reset(); }
+
+bool TurtleItemManager::HasItem() { return Held() && Held()->turtleItem.Value() > 0; }
+
+void TurtleItemManager::Use() {
+    if (!HasItem()) return;
+    Held()->turtleItem.SetValue(Held()->turtleItem.Value() - 1);
+    Held()->usageAccumulated.SetValue(Held()->usageAccumulated.Value() + 1);
+}
+
+void TurtleItemManager::Gain(int count) {
+    if (!Held()) return;
+    Held()->turtleItem.SetValue(Held()->turtleItem.Value() + count);
+}
+
+bool TurtleItemManager::CanSkip() {
+    return Held() && Held()->usageAccumulated.Value() >= Held()->leastUsageToSkip.Value();
+}
+
+void TurtleItemManager::Skip() {
+    if (Held()) Held()->usageAccumulated.SetValue(0);
+}
+
+rx::Observable<int> TurtleItemManager::TurtleItem() { return Lazy(&Values::turtleItem); }
+rx::Observable<int> TurtleItemManager::TurtleItemUsageAccumulated() { return Lazy(&Values::usageAccumulated); }
+rx::Observable<int> TurtleItemManager::LeastTurtleItemUsageToSkip() { return Lazy(&Values::leastUsageToSkip); }
+
+int TurtleItemManager::TurtleItemCount() { return Held() ? Held()->turtleItem.Value() : 0; }
+int TurtleItemManager::UsageAccumulatedCount() { return Held() ? Held()->usageAccumulated.Value() : 0; }
+int TurtleItemManager::LeastUsageToSkipCount() { return Held() ? Held()->leastUsageToSkip.Value() : 0; }
+
+}  // namespace brindle
