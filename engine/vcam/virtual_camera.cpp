@@ -47,7 +47,8 @@ CameraPose VirtualCamera::State() const {
     const float radius = targetGroup->Radius();
     const float fill = std::clamp(groupFill, 0.01f, 1.0f);
     if (framing == GroupFraming::Distance) {
-        const float halfAngle = 0.5f * fill * std::clamp(fieldOfView, minFieldOfView, maxFieldOfView) * DegreesToRadians;
+        const float halfAngle =
+            0.5f * fill * std::clamp(fieldOfView, minFieldOfView, maxFieldOfView) * DegreesToRadians;
         const float distance = std::clamp(radius / std::sin(halfAngle), minDistance, maxDistance);
         pose.Position = centre - (pose.Rotation * glm::vec3(0.0f, 0.0f, 1.0f)) * distance;
     } else {

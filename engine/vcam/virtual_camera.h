@@ -1,8 +1,7 @@
 #pragma once
 
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "engine/scene/component.h"
 #include "engine/vcam/camera_pose.h"

@@ -1,0 +1,87 @@
+#include "presentation/camera/in_game_camera.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/vcam/virtual_camera.h"
+#include "flow/level.h"
+#include "track/i_player.h"
+
+namespace brindle {
+
+tween::TweenManager& InGameCamera::Tweens() const {
+    return tweens ? *tweens : tween::TweenManager::Main();
+}
+
+void InGameCamera::Start() {
+    if (player) _playerIsDead.emplace(player->IsDead());
+    _height = GetTransform().Position().z;
+
+    // The stage's controller sets the targets first, so the subscriptions below start from its pose.
+    Level::Current().Subscribe([this](const int& level) { OnLevel(level); }).AddTo(Lifetime());
+
+    _targetRotation
+        .Subscribe([this](const float& rot) {
+            _rotationTween.Kill();
+            const TargetTween& t = tweenSettings.rotationTween;
+            _rotationTween =
+                Tweens()
+                    .Rotate(GetTransform(), {0.0f, 0.0f, rot}, t.duration, tween::RotateMode::Shortest)
+                    .SetEase(t.ease);
+        })
+        .AddTo(Lifetime());
+
+    if (vCam == nullptr) {
+        core::LogWarning(
+            "InGameCamera::Start(): no vCam set in the scene; tilt and field of view stay still");
+        return;
+    }
+    _targetVCamRotation
+        .Subscribe([this](const glm::vec3& rot) {
+            _vCamRotationTween.Kill();
+            const TargetTween& t = tweenSettings.vCamRotationTween;
+            // Local, so the tilt turns inside the rig's roll.
+            _vCamRotationTween =
+                Tweens()
+                    .LocalRotate(vCam->GetTransform(), rot, t.duration, tween::RotateMode::Shortest)
+                    .SetEase(t.ease);
+        })
+        .AddTo(Lifetime());
+    _targetFOV
+        .Subscribe([this](const float& size) {
+            _sizeTween.Kill();
+            const TargetTween& t = tweenSettings.sizeTween;
+            vcam::VirtualCamera* lens = vCam;
+            _sizeTween = Tweens()
+                             .To([lens] { return lens->fieldOfView; },
+                                 [lens](float v) { lens->fieldOfView = v; }, size, t.duration)
+                             .SetEase(t.ease)
+                             .SetTarget(lens->Object());
+        })
+        .AddTo(Lifetime());
+}
+
+void InGameCamera::OnLevel(int level) {
+    if (_cameraController) _cameraController->StopControl();
+    _cameraController = CreateCameraController(level);
+    if (_cameraController) _cameraController->StartControl(*this);
+}
+
+void InGameCamera::LateUpdate() {
+    if (PlayerIsAlive()) FollowPlayer();
+}
+
+void InGameCamera::FollowPlayer() {
+    if (playerObject == nullptr) return;
+    GetTransform().SetPosition(playerObject->GetTransform().Position() + glm::vec3(0.0f, 0.0f, _height));
+}
+
+void InGameCamera::OnDestroy() {
+    if (_cameraController) _cameraController->StopControl();
+    _cameraController.reset();
+    // The tweens are bound to the rig and vCam objects and end with them; the tween manager may
+    // already be gone when the scene is torn down, so they are not touched here.
+}
+
+}  // namespace brindle
