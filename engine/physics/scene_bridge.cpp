@@ -27,7 +27,7 @@ PlanarPose PoseOf(const scene::Transform& transform) {
 }
 
 glm::vec2 PlanarScale(const scene::Transform& transform) {
-  const glm::vec3 scale = transform.LossyScale();
+  const glm::vec3 scale = transform.WorldScale();
   return {std::fabs(scale.x), std::fabs(scale.y)};
 }
 
@@ -80,7 +80,7 @@ void PhysicsScene::Dispatch(const TriggerEvent& event) {
   // By index: a callback may add components to the object.
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     scene::Component& component = object.ComponentAt(i);
-    if (!component.IsActiveAndEnabled()) continue;
+    if (!component.IsLive()) continue;
     auto* listener = dynamic_cast<ITriggerListener*>(&component);
     if (listener == nullptr) continue;
     if (event.Phase == TriggerPhase::Enter) {
@@ -120,7 +120,7 @@ BodyId Rigidbody2D::EnsureBody() {
   def.GravityScale = gravityScale;
   def.FixedRotation = fixedRotation;
   // Switched on by OnEnable, which also covers a collider asking for the body first.
-  def.Enabled = IsActiveAndEnabled();
+  def.Enabled = IsLive();
   _body = world.CreateBody(def);
   _syncedPosition = pose.Position;
   _syncedAngle = pose.Angle;
