@@ -1,0 +1,135 @@
+#include "art/art_library.h"
+
+#include <string>
+
+#include "art/gimmick_pictures.h"
+#include "art/palette.h"
+#include "art/sprites.h"
+#include "art/ui_pictures.h"
+#include "engine/core/log.h"
+
+namespace brindle::art {
+
+ArtSet ArtSet::Build() {
+    ArtSet set;
+    set.sheets[static_cast<int>(Sheet::Runner)] = MakeRunnerSheet();
+    set.sheets[static_cast<int>(Sheet::Costumes)] = MakeCostumeSheet();
+    set.sheets[static_cast<int>(Sheet::Smoke)] = MakeSmokeSheet();
+    set.sheets[static_cast<int>(Sheet::Items)] = MakeItemSheet();
+    set.sheets[static_cast<int>(Sheet::Markers)] = MakeMarkerSheet();
+    set.sheets[static_cast<int>(Sheet::Tiles)] = MakeTileSpriteSheet();
+    set.sheets[static_cast<int>(Sheet::StageButtons)] = MakeStageButtonSheet();
+    set.sheets[static_cast<int>(Sheet::Ui)] = MakeUiSheet();
+    for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
+        const auto i = static_cast<std::size_t>(gimmick);
+        set.plains[i] = MakePlainTexture(gimmick);
+        set.portals[i] = MakePortalTexture(gimmick);
+        set.backgroundMeshes[i] = MakeBackgroundMeshes(gimmick);
+    }
+    return set;
+}
+
+int ArtLibrary::Index(LevelGimmick::Gimmick gimmick) {
+    return LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0;
+}
+
+bool ArtLibrary::Load(render::Renderer& renderer) {
+    if (_renderer != nullptr) Release();
+    _renderer = &renderer;
+    _set = ArtSet::Build();
+    bool ok = true;
+    auto texture = [&](const render::TextureDesc& desc, const std::string& what) {
+        const render::TextureHandle handle = renderer.CreateTexture(desc);
+        if (!handle.IsValid()) {
+            core::LogError("ArtLibrary::Load(): the renderer refused texture \"" + what + "\"");
+            ok = false;
+        }
+        return handle;
+    };
+    for (int s = 0; s < SheetCount; ++s) _sheetTextures[s] = texture(_set.sheets[s].texture, _set.sheets[s].name);
+
+    auto lit = [&](glm::vec4 color) {
+        render::MaterialDesc desc;
+        desc.shader = render::ShaderKind::LitVertexColor;
+        desc.SetColor(render::properties::Color(), color);
+        return renderer.CreateMaterial(desc);
+    };
+    _tileMaterial = lit(glm::vec4(1.0f));
+    // Tile vertices are cream; this tint turns the cream top into carrot orange.
+    const glm::vec4 cream = palette::TileTop(), carrot = palette::RabbitTile();
+    _rabbitTileMaterial = lit({carrot.r / cream.r, carrot.g / cream.g, carrot.b / cream.b, 1.0f});
+    _backgroundMaterial = lit(glm::vec4(1.0f));
+
+    for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
+        const auto i = static_cast<std::size_t>(gimmick);
+        const std::string name(LevelGimmick::Name(gimmick));
+        _plains[i] = texture(_set.plains[i], "plain_" + name);
+        _portals[i] = texture(_set.portals[i], "portal_" + name);
+        _objects[i].clear();
+        for (const BackgroundMesh& mesh : _set.backgroundMeshes[i]) {
+            const render::MeshHandle handle = renderer.CreateMesh(mesh.mesh);
+            if (!handle.IsValid()) {
+                core::LogError("ArtLibrary::Load(): the renderer refused mesh \"" + mesh.name + "\"");
+                ok = false;
+                continue;
+            }
+            _meshes.push_back(handle);
+            _objects[i].push_back({handle, _backgroundMaterial});
+        }
+    }
+    return ok;
+}
+
+void ArtLibrary::Release() {
+    if (_renderer == nullptr) return;
+    for (render::TextureHandle& t : _sheetTextures) _renderer->DestroyTexture(std::exchange(t, {}));
+    for (render::TextureHandle& t : _plains) _renderer->DestroyTexture(std::exchange(t, {}));
+    for (render::TextureHandle& t : _portals) _renderer->DestroyTexture(std::exchange(t, {}));
+    for (render::MeshHandle m : _meshes) _renderer->DestroyMesh(m);
+    _meshes.clear();
+    for (auto& list : _objects) list.clear();
+    for (render::MaterialHandle* m : {&_tileMaterial, &_rabbitTileMaterial, &_backgroundMaterial})
+        _renderer->DestroyMaterial(std::exchange(*m, {}));
+    _renderer = nullptr;
+}
+
+SpriteRef ArtLibrary::Sprite(Sheet sheet, std::string_view region) const {
+    const SpriteSheet& s = _set.Of(sheet);
+    const SpriteRegion* found = s.Find(region);
+    if (found == nullptr) {
+        core::LogError("ArtLibrary::Sprite(): no region \"" + std::string(region) + "\" in sheet \"" + s.name + "\"");
+        return {};
+    }
+    return {_sheetTextures[static_cast<int>(sheet)], found->UvRect(s.texture.width, s.texture.height), found->width,
+            found->height};
+}
+
+render::TextureHandle ArtLibrary::PlainTexture(LevelGimmick::Gimmick gimmick) const { return _plains[Index(gimmick)]; }
+
+render::TextureHandle ArtLibrary::PortalTexture(LevelGimmick::Gimmick gimmick) const { return _portals[Index(gimmick)]; }
+
+SpriteRef ArtLibrary::ButtonSprite(LevelGimmick::Gimmick gimmick) const {
+    const auto member = LevelGimmick::IsMember(gimmick) ? gimmick : LevelGimmick::Gimmick::Basic;
+    return Sprite(Sheet::StageButtons, "button_" + std::string(LevelGimmick::Name(member)));
+}
+
+const std::vector<MeshMaterialPair>& ArtLibrary::BackgroundObjects(LevelGimmick::Gimmick gimmick) const {
+    return _objects[Index(gimmick)];
+}
+
+std::vector<BackgroundObjectDictionary::BackgroundData> ArtLibrary::BackgroundData() const {
+    std::vector<BackgroundObjectDictionary::BackgroundData> data;
+    for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
+        BackgroundObjectDictionary::BackgroundData entry;
+        entry.gimmick = gimmick;
+        entry.objectList = BackgroundObjects(gimmick);
+        entry.plainSprite = {PlainTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
+        entry.portalSprite = {PortalTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
+        const SpriteRef button = ButtonSprite(gimmick);
+        entry.buttonSprite = {button.texture, button.uvRect};
+        data.push_back(std::move(entry));
+    }
+    return data;
+}
+
+}  // namespace brindle::art

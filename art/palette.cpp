@@ -1,0 +1,41 @@
+#include "art/palette.h"
+
+#include "art/image.h"
+
+namespace brindle::art {
+
+namespace palette {
+glm::vec4 TileTop() { return Hex("#FFF6E8"); }
+glm::vec4 TileSide() { return Hex("#E6D6BE"); }
+glm::vec4 RabbitTile() { return Hex("#F28C28"); }
+glm::vec4 StartTile() { return Hex("#FFE9CC"); }
+glm::vec4 StarGold() { return Hex("#FFD23F"); }
+glm::vec4 GemCyan() { return Hex("#4CE0D2"); }
+glm::vec4 MarkerOn() { return Hex("#FFB703"); }
+glm::vec4 MarkerOff() { return Hex("#9A9A9A"); }
+glm::vec4 Ink() { return Hex("#2B2340"); }
+glm::vec4 RunnerBody() { return Hex("#FF6F61"); }
+}  // namespace palette
+
+GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick) {
+    using G = LevelGimmick::Gimmick;
+    switch (gimmick) {
+        case G::Zoom:
+            return {Hex("#F2D08A"), Hex("#E4B96A"), Hex("#5E9E4F"), Hex("#C46A3C"), Hex("#FF9A3C")};
+        case G::Fast:
+            return {Hex("#1E2A5A"), Hex("#2C3C78"), Hex("#FF4FA3"), Hex("#3FE0FF"), Hex("#FF4FA3")};
+        case G::Small:
+            return {Hex("#8E6BBF"), Hex("#7A58AD"), Hex("#E5484D"), Hex("#5FA35A"), Hex("#A77BDE")};
+        case G::Roll:
+            return {Hex("#3C9BD6"), Hex("#2F7FB8"), Hex("#F2D49B"), Hex("#3FAF5A"), Hex("#2ED1C4")};
+        case G::Rabbit:
+            return {Hex("#C98B4A"), Hex("#F2C46B"), Hex("#F28C28"), Hex("#8A5A36"), Hex("#F28C28")};
+        case G::Narrow:
+            return {Hex("#EAF4FF"), Hex("#BFD9F2"), Hex("#2F6B4F"), Hex("#9CC8EC"), Hex("#7CC4FF")};
+        case G::Basic:
+        default:
+            return {Hex("#7BC67B"), Hex("#5FAF6A"), Hex("#3F8F4A"), Hex("#8B6A4E"), Hex("#4CCB6A")};
+    }
+}
+
+}  // namespace brindle::art

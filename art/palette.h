@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <glm/vec4.hpp>
+
+#include "generation/level_gimmick.h"
+
+namespace brindle::art {
+
+// The colours every piece of art agrees on.
+namespace palette {
+glm::vec4 TileTop();      // cream #FFF6E8
+glm::vec4 TileSide();     // a shade darker
+glm::vec4 RabbitTile();   // carrot orange
+glm::vec4 StartTile();    // slightly warmer cream
+glm::vec4 StarGold();     // #FFD23F
+glm::vec4 GemCyan();      // #4CE0D2
+glm::vec4 MarkerOn();     // #FFB703, the tint of the next tap marker
+glm::vec4 MarkerOff();    // dim grey tint of idle markers
+glm::vec4 Ink();          // the dark outline of characters and text
+glm::vec4 RunnerBody();
+}  // namespace palette
+
+// A gimmick's world: its two ground colours, an accent for objects, and its swirl colour.
+struct GimmickPalette {
+    glm::vec4 ground;
+    glm::vec4 groundAlt;
+    glm::vec4 accent;
+    glm::vec4 accentAlt;
+    glm::vec4 swirl;
+};
+
+// Every member of LevelGimmick in enumeration order.
+inline constexpr std::array<LevelGimmick::Gimmick, 7> AllGimmicks = {
+    LevelGimmick::Gimmick::Basic, LevelGimmick::Gimmick::Zoom,   LevelGimmick::Gimmick::Fast,
+    LevelGimmick::Gimmick::Small, LevelGimmick::Gimmick::Roll,   LevelGimmick::Gimmick::Rabbit,
+    LevelGimmick::Gimmick::Narrow};
+
+// Values outside the enumeration get the Basic palette, as everywhere else in the art.
+GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick);
+
+}  // namespace brindle::art

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "art/sprite_sheet.h"
+#include "engine/render/frame.h"
+
+namespace brindle::art {
+
+namespace regions {
+inline constexpr const char* Panel = "panel";
+inline constexpr const char* Button = "button";
+inline constexpr const char* ArrowLeft = "arrow_left";
+inline constexpr const char* ArrowRight = "arrow_right";
+inline constexpr const char* StarMark = "star_mark";
+inline constexpr const char* StarMarkEmpty = "star_mark_empty";
+inline constexpr const char* CrownMark = "crown_mark";
+inline constexpr const char* Iris = "iris";
+}  // namespace regions
+
+// UI pictures in white (tinted by the canvas) unless they carry their own colour: the rounded
+// panel and button for 9-slicing, page arrows, the star and crown marks, and the iris mask.
+SpriteSheet MakeUiSheet();
+
+// Borders for drawing "panel" and "button" as 9-slices (texture pixels).
+render::NineSlice PanelSlice();
+render::NineSlice ButtonSlice();
+
+}  // namespace brindle::art

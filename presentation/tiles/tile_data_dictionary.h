@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+
+#include "engine/entities/components.h"
+#include "engine/render/handles.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "presentation/tiles/tile_mesh_choice.h"
+#include "presentation/tiles/tile_mesh_shapes.h"
+
+namespace brindle {
+
+// An uploaded tile mesh with the bounds entities need.
+struct TileMesh {
+    render::MeshHandle handle;
+    entities::RenderBounds bounds;
+};
+
+// Builds the shared tile meshes once per process on its first frame, then destroys its own object.
+// Later game scenes find the set built and only remove themselves.
+class TileDataDictionary : public scene::Component {
+public:
+    using Triangle = tile_mesh::Triangle;
+
+    // Set in the scene.
+    TileMesh originalTileMesh;  // becomes NormalTileMesh
+    float side = 1.0f;
+    int roundResolution = 5;
+    float thickness = 0.1f;
+    float jumpRadius = 0.5f;
+    float turnRadius = 0.6f;
+    render::MaterialHandle tileMaterial;
+    render::MaterialHandle rabbitTileMaterial;
+    // Where the meshes are uploaded; the scene's render system's renderer when none.
+    render::Renderer* renderer = nullptr;
+
+    static const TileMesh& NormalTileMesh() { return _set.normal; }
+    static const TileMesh& LeftTurnTileMesh() { return _set.leftTurn; }
+    static const TileMesh& RightTurnTileMesh() { return _set.rightTurn; }
+    static const TileMesh& JumpStartTileMesh() { return _set.jumpStart; }
+    static const TileMesh& JumpEndTileMesh() { return _set.jumpEnd; }
+    static const TileMesh& JumpSingleTileMesh() { return _set.jumpSingle; }
+    static const TileMesh& StartTileMesh() { return _set.start; }
+    static const std::array<TileMesh, 4>& NarrowTileMeshes() { return _set.narrow; }
+    static render::MaterialHandle TileMaterial() { return _set.tileMaterial; }
+    static render::MaterialHandle RabbitTileMaterial() { return _set.rabbitTileMaterial; }
+
+    // The mesh of a choice from the rules in tile_mesh_choice.h.
+    static const TileMesh& MeshFor(TileMeshChoice choice);
+
+    static void ApplyTriangle(std::vector<std::uint32_t>& triangles, int idx, Triangle triangle) {
+        tile_mesh::ApplyTriangle(triangles, idx, triangle);
+    }
+
+    // Builds the set now (what the first frame does); false when it was built already.
+    bool Build(render::Renderer& target);
+    // Forgets the set, as in a fresh process; the meshes stay in their renderer. For tests.
+    static void Reset() { _set = {}; }
+
+protected:
+    void Start() override;
+
+private:
+    struct Set {
+        TileMesh normal, leftTurn, rightTurn, jumpStart, jumpEnd, jumpSingle, start;
+        std::array<TileMesh, 4> narrow{};
+        render::MaterialHandle tileMaterial, rabbitTileMaterial;
+    };
+    static Set _set;
+};
+
+}  // namespace brindle

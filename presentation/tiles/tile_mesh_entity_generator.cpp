@@ -1,0 +1,64 @@
+#include "presentation/tiles/tile_mesh_entity_generator.h"
+
+#include "engine/entities/components.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "world/tile_object.h"
+
+namespace brindle {
+
+entities::Archetype TileMeshEntityGenerator::_tileMeshArchetype;
+bool TileMeshEntityGenerator::_isArchetypeCached = false;
+entities::World* TileMeshEntityGenerator::_entityManager = nullptr;
+
+const TileMesh& TileMeshEntityGenerator::GetMesh(const Tile& tile) {
+    return TileDataDictionary::MeshFor(ChooseEntityMesh(tile));
+}
+
+void TileMeshEntityGenerator::CacheArchetype() {
+    if (_isArchetypeCached) return;
+    _entityManager = &entities::World::Default();
+    _tileMeshArchetype = _entityManager->CreateArchetype<entities::RenderMesh, entities::LocalToWorld,
+                                                         entities::Translation, entities::RenderBounds,
+                                                         entities::Rotation, entities::NonUniformScale>();
+    _isArchetypeCached = true;
+}
+
+void TileMeshEntityGenerator::Awake() {
+    if (tileObject == nullptr) tileObject = Object().GetComponent<TileObject>();
+    if (tileObject == nullptr) return;
+    Lifetime().Add(tileObject->OnTileLinked().Subscribe([this](Tile* tile) {
+        if (tile != nullptr) GenerateEntity(*tile);
+    }));
+    Lifetime().Add(tileObject->OnTileRemoved().Subscribe([this](const rx::Unit&) { DestroyEntity(); }));
+}
+
+void TileMeshEntityGenerator::OnDestroy() { DestroyEntity(); }
+
+void TileMeshEntityGenerator::GenerateEntity(const Tile& tile) {
+    if (tile.Type == TileType::Empty) return;
+    CacheArchetype();
+    DestroyEntity();  // a second link without a removal must not orphan the first entity
+    entities::World& world = *_entityManager;
+    _entity = world.Create(_tileMeshArchetype);
+
+    const TileMesh& mesh = GetMesh(tile);
+    // The material is picked once: a tile that turns rabbit later keeps its normal look.
+    const render::MaterialHandle material =
+        tile.IsRabbit ? TileDataDictionary::RabbitTileMaterial() : TileDataDictionary::TileMaterial();
+    *world.Get<entities::RenderMesh>(_entity) = {mesh.handle, material, 0};
+    const scene::Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    world.Get<entities::Translation>(_entity)->value = {position.x, position.y, 0.05f};
+    world.Get<entities::NonUniformScale>(_entity)->value = {tile.Scale * _originalScale.x,
+                                                            tile.Scale * _originalScale.y, _originalScale.z};
+    *world.Get<entities::RenderBounds>(_entity) = mesh.bounds;
+    world.Get<entities::Rotation>(_entity)->value = transform.Rotation();
+}
+
+void TileMeshEntityGenerator::DestroyEntity() {
+    if (_entity.IsValid() && _entityManager != nullptr) _entityManager->Destroy(_entity);
+    _entity = {};
+}
+
+}  // namespace brindle

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/entities/world.h"
+#include "engine/scene/component.h"
+#include "presentation/tiles/tile_data_dictionary.h"
+#include "track/tile.h"
+
+namespace brindle {
+
+class TileObject;
+
+// Draws its tile object's tile as one entity of the default entity world, made when the tile is
+// linked and destroyed when it is removed. The entity is placed once and does not follow the object.
+class TileMeshEntityGenerator : public scene::Component {
+public:
+    // Set in the scene; the object's own TileObject when none.
+    TileObject* tileObject = nullptr;
+
+    static const TileMesh& GetMesh(const Tile& tile);
+    void GenerateEntity(const Tile& tile);
+    void DestroyEntity();
+    entities::Entity CurrentEntity() const { return _entity; }
+
+    static void CacheArchetype();
+    static bool PrevTileEmpty(const Tile& tile) { return brindle::PrevTileEmpty(tile); }
+    static bool NextTileEmpty(const Tile& tile) { return brindle::NextTileEmpty(tile); }
+
+protected:
+    void Awake() override;
+    // A scene torn down without removing its tiles must not leave entities in the shared world.
+    void OnDestroy() override;
+
+private:
+    static constexpr glm::vec3 _originalScale{0.95f, 0.95f, 0.1f};
+
+    entities::Entity _entity;
+    static entities::Archetype _tileMeshArchetype;
+    static bool _isArchetypeCached;
+    static entities::World* _entityManager;
+};
+
+}  // namespace brindle
