@@ -13,14 +13,18 @@ void Transition::Start() {
 }
 
 // The tween's callback holds this component.
-void Transition::OnDestroy() { _tween.Kill(); }
+void Transition::OnDestroy() {
+    _tween.Kill();
+}
 
 rx::Observable<rx::Unit> Transition::PlayTransitionIn() {
     if (transitionObject) transitionObject->SetActive(true);
     return Play(1.0f, 0.0f, tween::Ease::OutQuart, false);
 }
 
-rx::Observable<rx::Unit> Transition::PlayTransitionOut() { return Play(0.0f, 1.0f, tween::Ease::InQuart, true); }
+rx::Observable<rx::Unit> Transition::PlayTransitionOut() {
+    return Play(0.0f, 1.0f, tween::Ease::InQuart, true);
+}
 
 rx::Observable<rx::Unit> Transition::Play(float from, float to, tween::Ease ease, bool deactivateAtEnd) {
     // A wipe still running is finished first, so whoever waits on it is not left waiting forever.
@@ -36,15 +40,17 @@ rx::Observable<rx::Unit> Transition::Play(float from, float to, tween::Ease ease
         core::LogWarning("Transition::Play(): no maskTransform set; the wipe only waits its time");
         _tween = _tweens.To([] { return 0.0f; }, [](float) {}, 1.0f, transitionTime);
     }
-    _tween.SetEase(ease).SetUpdate(core::TimeDomain::Game).OnComplete([this, done, deactivateAtEnd, play]() mutable {
-        std::shared_ptr<rx::Subject<rx::Unit>> subject = std::move(done);
-        if (!subject) return;
-        subject->OnNext({});
-        // Destroying the subject ends its subscriptions: a one-shot stream.
-        subject.reset();
-        // Unless a subscriber has already started the next wipe.
-        if (deactivateAtEnd && play == _plays && transitionObject) transitionObject->SetActive(false);
-    });
+    _tween.SetEase(ease)
+        .SetUpdate(core::TimeDomain::Game)
+        .OnComplete([this, done, deactivateAtEnd, play]() mutable {
+            std::shared_ptr<rx::Subject<rx::Unit>> subject = std::move(done);
+            if (!subject) return;
+            subject->OnNext({});
+            // Destroying the subject ends its subscriptions: a one-shot stream.
+            subject.reset();
+            // Unless a subscriber has already started the next wipe.
+            if (deactivateAtEnd && play == _plays && transitionObject) transitionObject->SetActive(false);
+        });
     return stream;
 }
 

@@ -39,7 +39,9 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
     Screen() = glm::max(pixels, glm::vec2(1.0f));
 }
 
-glm::vec2 Canvas::ScreenSize() { return Screen(); }
+glm::vec2 Canvas::ScreenSize() {
+    return Screen();
+}
 
 float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return 1.0f;
@@ -65,9 +67,13 @@ void Canvas::Awake() {
     if (!Object().GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+    EnabledCanvases().push_back(this);
+}
 
-void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+}
 
 std::span<Canvas* const> Canvas::ActiveRoots() {
     std::vector<Canvas*>& roots = Roots();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/scene/component.h"

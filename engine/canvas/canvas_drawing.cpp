@@ -1,7 +1,6 @@
 #include "engine/canvas/canvas_drawing.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/canvas/canvas.h"

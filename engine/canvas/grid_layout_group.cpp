@@ -40,7 +40,8 @@ void GridLayoutGroup::Rebuild() {
         rows = fixed;
         columns = (count + rows - 1) / rows;
     } else {
-        const glm::vec2 room = own->Size() - glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
+        const glm::vec2 room =
+            own->Size() - glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
         const auto fit = [](float space, float step) {
             return step > 0.0f ? std::max(1, static_cast<int>(std::floor((space + 1e-3f) / step))) : 1;
         };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"

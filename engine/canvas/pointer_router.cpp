@@ -31,7 +31,8 @@ bool PassesMask(const Mask& mask, const Rect& display, glm::vec2 point) {
 }
 
 // Depth first in draw order, so the last hit is the topmost.
-void RaycastNode(const scene::GameObject& object, const DisplayMap& parentMap, glm::vec2 point, Graphic*& hit) {
+void RaycastNode(const scene::GameObject& object, const DisplayMap& parentMap, glm::vec2 point,
+                 Graphic*& hit) {
     if (!object.ActiveInHierarchy()) return;
     DisplayMap map = parentMap;
     if (const auto* rt = object.GetComponent<RectTransform>()) {

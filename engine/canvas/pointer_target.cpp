@@ -6,6 +6,8 @@ namespace brindle::canvas {
 
 PointerTarget::PointerTarget(PointerRouter& router) : _router(router) {}
 
-void PointerTarget::OnDisable() { _router.Forget(*this); }
+void PointerTarget::OnDisable() {
+    _router.Forget(*this);
+}
 
 }  // namespace brindle::canvas

@@ -69,7 +69,8 @@ void ScrollRect::BeginDrag() {
     _velocity = glm::vec2(0.0f);
     _frameDrag = glm::vec2(0.0f);
     _canvas = nullptr;
-    for (scene::GameObject* o = &Object(); o && !_canvas; o = o->Parent()) _canvas = o->GetComponent<Canvas>();
+    for (scene::GameObject* o = &Object(); o && !_canvas; o = o->Parent())
+        _canvas = o->GetComponent<Canvas>();
 }
 
 void ScrollRect::Drag(glm::vec2 screenDelta) {

@@ -1,8 +1,8 @@
+#include "ui/pelago/animation_curve.h"
+
 #include <gmock/gmock.h>
 
 #include <limits>
-
-#include "ui/pelago/animation_curve.h"
 
 namespace pelago::ui {
 namespace {

@@ -1,7 +1,8 @@
+#include "ui/transition.h"
+
 #include <gmock/gmock.h>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/transition.h"
 
 namespace brindle {
 namespace {
@@ -26,7 +27,9 @@ protected:
     }
 };
 
-TEST_F(TransitionTest, OverlayStartsHidden) { EXPECT_FALSE(overlay.ActiveSelf()); }
+TEST_F(TransitionTest, OverlayStartsHidden) {
+    EXPECT_FALSE(overlay.ActiveSelf());
+}
 
 TEST_F(TransitionTest, InClosesTheMaskOnceAndLeavesTheOverlayUp) {
     int done = 0;

@@ -10,8 +10,8 @@ namespace pelago::ui {
 namespace {
 
 using brindle::ui_testing::UiFixture;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::FloatEq;
 
 TEST_F(UiFixture, GroupStartsAtItsSceneStateButIsNotOnBeforeACall) {
@@ -57,7 +57,8 @@ TEST_P(FullSweep, TurnOnTakesTheTransitionTimeOfRealTime) {
     EXPECT_FLOAT_EQ(group.Progress(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullSweep, ::testing::Values(SweepCase{"normal time", 1.0f}, SweepCase{"paused", 0.0f}),
+INSTANTIATE_TEST_SUITE_P(Cases, FullSweep,
+                         ::testing::Values(SweepCase{"normal time", 1.0f}, SweepCase{"paused", 0.0f}),
                          [](const ::testing::TestParamInfo<SweepCase>& param) {
                              return param.param.timeScale == 0.0f ? "Paused" : "Running";
                          });

@@ -1,8 +1,9 @@
+#include "ui/pelago/ui_elements.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/canvas/graphic.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/pelago/ui_elements.h"
 
 namespace pelago::ui {
 namespace {
@@ -40,7 +41,8 @@ TEST_F(Elements, AnimatingRangeHoldsTheElementUntilItsWindow) {
         float groupProgress;
         float scale;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {0.25f, 0.0f}, {0.5f, 0.0f}, {0.75f, 0.5f}, {0.99f, 0.98f}, {1.0f, 1.0f}};
+    const Case cases[] = {{0.0f, 0.0f},  {0.25f, 0.0f},  {0.5f, 0.0f},
+                          {0.75f, 0.5f}, {0.99f, 0.98f}, {1.0f, 1.0f}};
     UIElementGroup& group = MakeGroup();
     auto& element = ElementObject(group.Object()).AddComponent<ScaleElement>();
     element.animatingRange = {0.5f, 1.0f};
@@ -71,7 +73,8 @@ TEST_F(Elements, OvershootMovesSlidesAndScalesButFadesStayClamped) {
     Image& image = faded.AddComponent<Image>();
     image.color = {0.2f, 0.4f, 0.6f, 1.0f};
     auto& fade = faded.AddComponent<FadeImageElement>();
-    for (UIElementBase* e : std::initializer_list<UIElementBase*>{&slide, &scale, &fade}) e->easeCurve = Overshoot();
+    for (UIElementBase* e : std::initializer_list<UIElementBase*>{&slide, &scale, &fade})
+        e->easeCurve = Overshoot();
 
     Show(group, 0.5f);
     // Down: off at y = -50 - 600 * 0.5 - 0.3; 1.2 of the way up from there.
@@ -114,16 +117,15 @@ TEST_P(SlideOff, StartsJustBeyondItsEdge) {
 }
 
 using From = SlideElement::From;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlideOff,
-    ::testing::Values(SlideCase{From::Up, {0.5f, 0.5f}, {10, 300 + 50 + 0.3f}},
-                      SlideCase{From::Down, {0.5f, 0.5f}, {10, -50 - 300 - 0.3f}},
-                      SlideCase{From::Left, {0.5f, 0.5f}, {-100 - 400 - 0.3f, 20}},
-                      SlideCase{From::Right, {0.5f, 0.5f}, {400 + 100 + 0.3f, 20}},
-                      // Anchored at a side: each off position measures to its own edge.
-                      SlideCase{From::Right, {0.0f, 0.5f}, {800 + 100 + 0.3f, 20}},
-                      SlideCase{From::Left, {1.0f, 0.5f}, {-100 - 800 - 0.3f, 20}},
-                      SlideCase{From::Up, {0.5f, 0.0f}, {10, 600 + 50 + 0.3f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SlideOff,
+                         ::testing::Values(SlideCase{From::Up, {0.5f, 0.5f}, {10, 300 + 50 + 0.3f}},
+                                           SlideCase{From::Down, {0.5f, 0.5f}, {10, -50 - 300 - 0.3f}},
+                                           SlideCase{From::Left, {0.5f, 0.5f}, {-100 - 400 - 0.3f, 20}},
+                                           SlideCase{From::Right, {0.5f, 0.5f}, {400 + 100 + 0.3f, 20}},
+                                           // Anchored at a side: each off position measures to its own edge.
+                                           SlideCase{From::Right, {0.0f, 0.5f}, {800 + 100 + 0.3f, 20}},
+                                           SlideCase{From::Left, {1.0f, 0.5f}, {-100 - 800 - 0.3f, 20}},
+                                           SlideCase{From::Up, {0.5f, 0.0f}, {10, 600 + 50 + 0.3f}}));
 
 TEST_F(Elements, FadesTakeTouchesOnlyAboveOneTenth) {
     UIElementGroup& group = MakeGroup();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"

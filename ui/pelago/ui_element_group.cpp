@@ -13,7 +13,8 @@ void UIElementGroup::SetProgress(float progress) {
 brindle::rx::Subscription UIElementGroup::Subscribe(std::function<void(float)> onProgressChanged) {
     if (!onProgressChanged) return {};
     onProgressChanged(_progress);
-    return _onProgressChanged.Subscribe([callback = std::move(onProgressChanged)](const float& p) { callback(p); });
+    return _onProgressChanged.Subscribe(
+        [callback = std::move(onProgressChanged)](const float& p) { callback(p); });
 }
 
 void UIElementGroup::StartTransition(bool on, float transitionTime) {

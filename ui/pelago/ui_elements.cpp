@@ -10,7 +10,9 @@
 namespace pelago::ui {
 namespace {
 
-float ClampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float ClampedLerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 template <typename T>
 T* Require(brindle::scene::GameObject& object, const char* element, const char* component) {
@@ -83,7 +85,8 @@ void SlideElement::OnStart() {
 void SlideElement::OnProgressChanged(float progress) {
     if (!_ready) return;
     Object().SetActive(progress != 0.0f);
-    rectTransform->SetAnchoredPosition(_anchoredOffPosition + (_anchoredPosition - _anchoredOffPosition) * progress);
+    rectTransform->SetAnchoredPosition(_anchoredOffPosition +
+                                       (_anchoredPosition - _anchoredOffPosition) * progress);
 }
 
 }  // namespace pelago::ui

@@ -13,8 +13,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace brindle::canvas::testing {
 
@@ -22,7 +26,11 @@ AllocationCounter::AllocationCounter() {
     allocations = 0;
     counting = true;
 }
-AllocationCounter::~AllocationCounter() { counting = false; }
-std::size_t AllocationCounter::Count() const { return allocations; }
+AllocationCounter::~AllocationCounter() {
+    counting = false;
+}
+std::size_t AllocationCounter::Count() const {
+    return allocations;
+}
 
 }  // namespace brindle::canvas::testing

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -46,7 +46,8 @@ protected:
         return *rt;
     }
 
-    static scene::GameObject& Child(scene::GameObject& parent, std::string name, glm::vec2 min, glm::vec2 size) {
+    static scene::GameObject& Child(scene::GameObject& parent, std::string name, glm::vec2 min,
+                                    glm::vec2 size) {
         scene::GameObject& child = parent.AddChild(std::move(name));
         Place(child, min, size);
         return child;

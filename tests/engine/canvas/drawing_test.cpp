@@ -57,6 +57,30 @@ TEST_F(Drawing, SubmitsInHierarchyOrderInScreenPixels) {
     EXPECT_EQ(commands[3].rect.width, 10.0f);
 }
 
+TEST_F(Drawing, TextIsCentredVerticallyWhenItsFontIsKnown) {
+    render::FontAtlas atlas;
+    atlas.pixelSize = 10.0f;
+    atlas.lineHeight = 12.0f;
+    atlas.glyphs.push_back({U'?', {0, 0}, {5, 10}, 6.0f, {0, 0}, {1, 1}});
+    atlas.texture.width = atlas.texture.height = 1;
+    atlas.texture.pixels.assign(4, 255);
+    const render::FontHandle font = renderer.CreateFont(std::move(atlas));
+    ASSERT_TRUE(font.IsValid());
+
+    Text& label = root.AddChild("Label").AddComponent<Text>();
+    Place(label.Object(), {100, 400}, {200, 100});  // screen y 100 to 200
+    label.text = "12";
+    label.font = font;
+    label.fontSize = 20.0f;  // one line of 24 pixels
+    label.alignment = render::TextAlign::Right;
+    frame.Clear();
+    DrawCanvases(frame, &renderer);
+    ASSERT_EQ(frame.Canvas().size(), 1u);
+    EXPECT_EQ(frame.Canvas()[0].rect.x, 300.0f);
+    EXPECT_EQ(frame.Canvas()[0].rect.y, 100.0f + (100.0f - 24.0f) * 0.5f);
+    EXPECT_EQ(frame.Canvas()[0].style.size, 20.0f);
+}
+
 TEST_F(Drawing, SkipsWhatCannotShow) {
     AddImage(root, "Inactive", {0, 0}, {10, 10}).Object().SetActive(false);
     AddImage(root, "Disabled", {0, 0}, {10, 10}).SetEnabled(false);
@@ -90,9 +114,10 @@ TEST_F(Drawing, MasksWrapTheirChildrenAndTheRendererClipsThem) {
     AddImage(iris.Object(), "Overlay", {0, 0}, {10, 10});
     AddImage(root, "After", {0, 0}, {10, 10});
 
-    EXPECT_THAT(Kinds(), ElementsAre(CanvasCommandKind::PushClip, CanvasCommandKind::Image, CanvasCommandKind::PopClip,
-                                     CanvasCommandKind::Image, CanvasCommandKind::PushMask, CanvasCommandKind::Image,
-                                     CanvasCommandKind::PopMask, CanvasCommandKind::Image));
+    EXPECT_THAT(Kinds(),
+                ElementsAre(CanvasCommandKind::PushClip, CanvasCommandKind::Image, CanvasCommandKind::PopClip,
+                            CanvasCommandKind::Image, CanvasCommandKind::PushMask, CanvasCommandKind::Image,
+                            CanvasCommandKind::PopMask, CanvasCommandKind::Image));
     const auto& commands = frame.Canvas();
     EXPECT_EQ(commands[4].rect.x, 350.0f);  // circle centre
     EXPECT_EQ(commands[4].rect.y, 300.0f);

@@ -1,8 +1,9 @@
+#include "engine/canvas/grid_layout_group.h"
+
 #include <gmock/gmock.h>
 
 #include <vector>
 
-#include "engine/canvas/grid_layout_group.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
 namespace brindle::canvas {
@@ -56,18 +57,37 @@ using Constraint = GridLayoutGroup::Constraint;
 // Columns from the left at x = 4, 64, 124, 184, 244; rows from the top at y = 154, 109.
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridLayout,
-    ::testing::Values(
-        GridCase{"three columns from the upper left", Corner::UpperLeft, Axis::Horizontal, Constraint::FixedColumnCount, 3,
-                 {{4, 154}, {64, 154}, {124, 154}, {4, 109}, {64, 109}}},
-        GridCase{"three columns from the upper right", Corner::UpperRight, Axis::Horizontal, Constraint::FixedColumnCount, 3,
-                 {{124, 154}, {64, 154}, {4, 154}, {124, 109}, {64, 109}}},
-        GridCase{"three columns from the lower left", Corner::LowerLeft, Axis::Horizontal, Constraint::FixedColumnCount, 3,
-                 {{4, 109}, {64, 109}, {124, 109}, {4, 154}, {64, 154}}},
-        // 4 + 5 x 50 + 4 x 10 = 294 of 300: five fit, a sixth would not.
-        GridCase{"flexible: as many columns as fit (5)", Corner::UpperLeft, Axis::Horizontal, Constraint::Flexible, 0,
-                 {{4, 154}, {64, 154}, {124, 154}, {184, 154}, {244, 154}}},
-        GridCase{"two rows, columns first", Corner::UpperLeft, Axis::Vertical, Constraint::FixedRowCount, 2,
-                 {{4, 154}, {4, 109}, {64, 154}, {64, 109}, {124, 154}}}),
+    ::testing::Values(GridCase{"three columns from the upper left",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               Constraint::FixedColumnCount,
+                               3,
+                               {{4, 154}, {64, 154}, {124, 154}, {4, 109}, {64, 109}}},
+                      GridCase{"three columns from the upper right",
+                               Corner::UpperRight,
+                               Axis::Horizontal,
+                               Constraint::FixedColumnCount,
+                               3,
+                               {{124, 154}, {64, 154}, {4, 154}, {124, 109}, {64, 109}}},
+                      GridCase{"three columns from the lower left",
+                               Corner::LowerLeft,
+                               Axis::Horizontal,
+                               Constraint::FixedColumnCount,
+                               3,
+                               {{4, 109}, {64, 109}, {124, 109}, {4, 154}, {64, 154}}},
+                      // 4 + 5 x 50 + 4 x 10 = 294 of 300: five fit, a sixth would not.
+                      GridCase{"flexible: as many columns as fit (5)",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               Constraint::Flexible,
+                               0,
+                               {{4, 154}, {64, 154}, {124, 154}, {184, 154}, {244, 154}}},
+                      GridCase{"two rows, columns first",
+                               Corner::UpperLeft,
+                               Axis::Vertical,
+                               Constraint::FixedRowCount,
+                               2,
+                               {{4, 154}, {4, 109}, {64, 154}, {64, 109}, {124, 154}}}),
     [](const ::testing::TestParamInfo<GridCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(CanvasFixture, GridSkipsInactiveChildrenAndRebuildsWhenChildrenAreAdded) {

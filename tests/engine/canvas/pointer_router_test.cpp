@@ -22,9 +22,15 @@ protected:
         Image& image = AddImage(parent, name, min, {100, 50});
         Button& button = image.Object().AddComponent<Button>(router);
         button.targetGraphic = &image;
-        button.OnPointerDown().Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".down"); }).AddTo(subs);
-        button.OnPointerUp().Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".up"); }).AddTo(subs);
-        button.OnClick().Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".click"); }).AddTo(subs);
+        button.OnPointerDown()
+            .Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".down"); })
+            .AddTo(subs);
+        button.OnPointerUp()
+            .Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".up"); })
+            .AddTo(subs);
+        button.OnClick()
+            .Subscribe([this, name](const rx::Unit&) { log.push_back(name + ".click"); })
+            .AddTo(subs);
         return button;
     }
 
@@ -45,7 +51,8 @@ TEST_F(PointerRouting, LaterSiblingIsOnTopAndTakesThePress) {
     AddButton(root, "Over", {50, 0});
     Tap({75, 25});
     Tap({25, 25});
-    EXPECT_THAT(log, ElementsAre("Over.down", "Over.up", "Over.click", "Under.down", "Under.up", "Under.click"));
+    EXPECT_THAT(log,
+                ElementsAre("Over.down", "Over.up", "Over.click", "Under.down", "Under.up", "Under.click"));
     EXPECT_THAT(taps, IsEmpty());
 }
 
