@@ -35,7 +35,7 @@ constexpr bool RunnerFixedRotation = true;
 // candidates for the tile under the runner; the death rules then judge the sideways distance from
 // the chosen tile's centre line, so a turn tapped up to half a tile early or late survives and one
 // further off falls whatever this size is. Its length has to bridge the seam between a start tile's
-// 3 x 3 area and its neighbours, 1.5 (s - 1) for tile scale s: 0.225 at the largest scale, 1.15. At
+// 3 x 3 area and its neighbours, 1.5 (s - 1) for tile scale s: 0.17 at the largest scale, 1.11. At
 // 0.4 it bridges seams up to 0.38 (Box2D's skin takes 0.02) while staying well under the smallest
 // tile, so it never reaches a tile beside the track, and it reaches a new stage's start area only
 // 0.2 before the runner does, which is all the time taps are ignored there for it.

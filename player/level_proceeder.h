@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/rx/observable.h"
+#include "engine/scene/component.h"
+
+namespace brindle {
+
+class PlayerObject;
+
+// Detects the runner passing from one stage into the next: makes the new stage current and the one
+// left behind cleared.
+class LevelProceeder : public scene::Component {
+public:
+    // Set in the scene.
+    PlayerObject* playerObject = nullptr;
+
+    // The stage the runner has just entered. Each subscriber sees the steps from its subscription on.
+    rx::Observable<int> OnLevelProceed() const { return _onLevelProceed; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    rx::Observable<int> _onLevelProceed;
+};
+
+}  // namespace brindle

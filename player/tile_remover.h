@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/rx/subscription.h"
+#include "engine/scene/component.h"
+
+namespace brindle {
+
+class PlayerObject;
+
+// Removes every tile 4 s (game time) after the runner stepped on it, so the track vanishes behind
+// the runner; a dead runner's track stays for the game-over screen.
+class TileRemover : public scene::Component {
+public:
+    static constexpr float RemoveDelay = 4.0f;
+
+    // Set in the scene.
+    PlayerObject* playerObject = nullptr;
+
+    // Removals still waiting.
+    std::size_t PendingCount() const;
+    bool IsScheduled(int tileId) const;
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void Schedule(int tileId);
+    void CancelAll();
+
+    struct Removal {
+        int tileId;
+        rx::Subscription timer;
+    };
+
+    // Fired timers are pruned before each new one, so the list stays as long as the runner's
+    // last four seconds of tiles and a warm list never allocates.
+    std::vector<Removal> _tileRemoveTimers;
+};
+
+}  // namespace brindle

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "player/player.h"
+#include "track/tap.h"
+#include "track/tile.h"
+
+namespace brindle {
+
+// Plays like a perfect player. Before every frame it is asked whether to tap in that frame; it reads
+// only what a player could see (the runner's position, motion and state, the next expected tap and
+// the tiles) and never changes game state. It can be told to make one mistake, for tests.
+//
+// Timing: a tap reaches the runner after the frame's physics step, so a turn pivots where this
+// frame's movement leaves the runner; a jump measures its length from where the runner stood before
+// that movement and lands on the first frame its timer is due, the death rules judging the frame
+// after.
+class Autopilot {
+public:
+    static constexpr float Frame = 1.0f / 60.0f;
+
+    // What the autopilot sees of the runner before a frame.
+    struct View {
+        const Player* player = nullptr;
+        glm::vec2 position{0.0f};  // the body, as the last frame left it
+        glm::vec2 velocity{0.0f};  // what the coming physics step moves it by, per second
+        int level = 0;             // the current stage
+    };
+
+    // Whether to tap in the coming frame.
+    bool Decide(const View& view);
+
+    // The next tap it would make, it leaves out (and never makes it later).
+    void MissNextTap() { _missNext = true; }
+    // Leaves out the first tap due on `stage`.
+    void MissFirstTapOfStage(int stage) { _missStage = stage; }
+    // The next turn is tapped `distance` after the turn tile's centre along the direction of travel
+    // (negative: before it).
+    void OffsetNextTurn(float distance) { _turnOffset = distance; }
+
+    int TapsMade() const { return _tapsMade; }
+    // The tile of the tap left out on purpose, if any.
+    std::optional<int> MissedTileId() const { return _missedTileId; }
+
+    // The jump's length factor for a tap `ahead` units before the jump tile's centre on `level`.
+    static float JumpMultiplier(int level, float ahead);
+
+private:
+    // Along-track distances, relative to the tap's tile centre, for a tap in this frame.
+    bool DecideTurn(const View& view, const Tile& tile);
+    bool DecideJump(const View& view, const Tile& tile);
+    bool Consume(const Tap& tap);
+
+    bool _missNext = false;
+    std::optional<int> _missStage;
+    std::optional<float> _turnOffset;
+    std::optional<int> _missedTileId;
+    int _tapsMade = 0;
+};
+
+}  // namespace brindle

@@ -1,0 +1,192 @@
+#include "tests/harness/game_harness.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "app/boot.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/physics/scene_bridge.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/game_start_data_board.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/progress/level_progress_manager.h"
+#include "player/death_handler.h"
+#include "player/level_proceeder.h"
+#include "player/player_object.h"
+#include "player/tile_remover.h"
+#include "player/tile_step_controller.h"
+#include "player/touch_input.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/persistent_world.h"
+#include "track/tap_queue.h"
+#include "track/tile_manager.h"
+#include "world/map_generator.h"
+#include "world/object_pool.h"
+#include "world/start_tile_manager.h"
+
+namespace brindle {
+namespace {
+
+scene::SceneManager& Scenes() { return scene::SceneManager::Main(); }
+
+template <typename T>
+T& FindOn(const char* path) {
+    scene::GameObject* object = Scenes().Find(path);
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (component == nullptr) {
+        core::LogError(std::string("GameHarness: no ") + path + " in the loaded run; call LoadRun first");
+        std::abort();
+    }
+    return *component;
+}
+
+}  // namespace
+
+void GameHarness::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brindle-harness-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        core::LogError("GameHarness::SetUp(): cannot make a temporary data directory");
+        std::abort();
+    }
+    SetUpIn(pattern, true);
+}
+
+void GameHarness::SetUp(const std::filesystem::path& dataDirectory) { SetUpIn(dataDirectory, false); }
+
+void GameHarness::SetUpIn(const std::filesystem::path& dataDirectory, bool temporary) {
+    _dataDirectory = dataDirectory;
+    _temporary = temporary;
+    platform::SetDataDirectory(_dataDirectory);
+    prefs::ReopenStore();
+    Level::Reset();
+    GameState::Reset();
+    GameStartDataBoard::Reset();
+    LevelProgressManager::ResetInMemoryState();
+    TouchInput::Reset();
+    PlayerObject::SetHoldInput(false);
+    core::MainLoop().GetClock().SetTimeScale(1.0f);
+    EnsurePersistentWorld();
+    _setUp = true;
+}
+
+void GameHarness::TearDown() {
+    if (!_setUp) return;
+    _setUp = false;
+    UnloadRun();
+    TapQueue::Clear();
+    TileManager::Clear();
+    TouchInput::Reset();
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    LevelProgressManager::ResetInMemoryState();
+    if (!_temporary) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(_dataDirectory, ignored);
+}
+
+// The game's own boot, so the harness runs the same per-frame hooks as the game.
+void GameHarness::EnsurePersistentWorld() {
+    if (IsGameBooted()) return;
+    BootGame({});
+    Step(PoolFillFrames);
+}
+
+void GameHarness::UnloadRun() {
+    if (!IsRunLoaded()) return;
+    Scenes().Unload(GamePlaySceneName);
+    Step(1);
+}
+
+void GameHarness::LoadRun(int stage, bool turtle) {
+    UnloadRun();
+    GameStartDataBoard::Level = stage;
+    GameStartDataBoard::IsTurtle = turtle;
+    GameState::SetState(GameState::State::Playing);
+    Level::SetCurrentLevel(stage);
+    Scenes().LoadAdditive(GamePlaySceneName);
+    Step(1);
+}
+
+void GameHarness::Step(int frames) {
+    core::FixedStepDriver driver(core::MainLoop());
+    driver.Run(frames);
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step(1);
+        if (done()) return true;
+    }
+    return false;
+}
+
+void GameHarness::Tap() {
+    TouchInput::Press(0);
+    Step(1);
+    TouchInput::Release(0);
+}
+
+void GameHarness::Press(int pointer) { TouchInput::Press(pointer); }
+
+void GameHarness::Release(int pointer) { TouchInput::Release(pointer); }
+
+void GameHarness::StepPerfect() {
+    const brindle::Tap* head = TapQueue::Head().Value();
+    const Tile* tile = head != nullptr ? TileManager::GetTile(head->TileId) : nullptr;
+    if (tile == nullptr || !Runner().IsMoving() || GetPlayer().IsDead().Value()) {
+        Step(1);
+        return;
+    }
+    // The tap is handled after this frame's physics step has moved the runner by one frame.
+    const brindle::Player& player = GetPlayer();
+    const glm::vec2 direction(player.Direction().Value());
+    const float travel = std::fmin(player.GetSpeed(), PlayerObject::MaxBodySpeed) * Frame;
+    const glm::vec2 next = glm::vec2(RunnerPosition()) + direction * travel;
+    const float ahead = glm::dot(tile->Position - next, direction);
+    if (std::fabs(ahead) <= travel * 0.5f + 1e-5f) {
+        Tap();
+    } else {
+        Step(1);
+    }
+}
+
+bool GameHarness::StepPerfectUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        StepPerfect();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void GameHarness::NudgeRunner(glm::vec2 offset) {
+    PlayerObject& runner = Runner();
+    const glm::vec3 at = runner.GetTransform().Position();
+    const glm::vec2 moved = glm::vec2(at) + offset;
+    if (runner.myRigidbody != nullptr) runner.myRigidbody->SetPosition(moved);
+    runner.GetTransform().SetPosition({moved, at.z});
+}
+
+bool GameHarness::IsRunLoaded() const { return Scenes().IsLoaded(GamePlaySceneName); }
+
+PlayerObject& GameHarness::Runner() const { return FindOn<PlayerObject>("Runner"); }
+brindle::Player& GameHarness::GetPlayer() const { return Runner().Player(); }
+TileStepController& GameHarness::Stepping() const { return FindOn<TileStepController>("Runner"); }
+TileRemover& GameHarness::Remover() const { return FindOn<TileRemover>("Runner"); }
+DeathHandler& GameHarness::Death() const { return FindOn<DeathHandler>("Runner"); }
+LevelProceeder& GameHarness::Proceeder() const { return FindOn<LevelProceeder>("Runner"); }
+MapGenerator& GameHarness::Map() const { return FindOn<MapGenerator>("Map"); }
+StartTileManager& GameHarness::StartTiles() const { return FindOn<StartTileManager>("Map"); }
+
+glm::vec3 GameHarness::RunnerPosition() const { return Runner().GetTransform().Position(); }
+
+double GameHarness::Time() const { return core::MainLoop().GetClock().Time(); }
+
+}  // namespace brindle
