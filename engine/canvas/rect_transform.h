@@ -39,7 +39,8 @@ struct DisplayMap {
 
 // Where an object sits inside its parent's rectangle. The rect is recomputed only when this object's
 // values, its parent's rect or its canvas' size changed since the last read; at rest a read costs one
-// version check per ancestor.
+// version check per ancestor. The parent rect is looked up again when the object's own parent
+// changes; moving a plain (rect-less) object in between does not count as that.
 class RectTransform : public scene::Component {
 public:
     glm::vec2 AnchorMin() const { return _anchorMin; }

@@ -45,6 +45,9 @@ public:
     // The normalised position after every move.
     rx::Observable<glm::vec2> OnValueChanged() const { return _onValueChanged.AsObservable(); }
 
+    // `viewport`, or this object's rect when none is set.
+    const RectTransform* Viewport() const;
+
     glm::vec2 Velocity() const { return _velocity; }
     bool IsDragging() const { return _dragging; }
 
@@ -59,7 +62,6 @@ protected:
 private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float value);
-    const RectTransform* Viewport() const;
     // Moves the content by `delta` canvas units on the enabled axes, clamped; returns the move made.
     glm::vec2 MoveContent(glm::vec2 delta);
 
