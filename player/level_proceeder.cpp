@@ -15,16 +15,16 @@ void LevelProceeder::Awake() {
         return;
     }
     using Step = std::pair<Tile*, Tile*>;
-    _onLevelProceed = playerObject->Player()
-                          .TileSteppingOn()
-                          .AsObservable()
-                          .Pairwise()
-                          .Where([](const Step& step) {
-                              return step.first != nullptr && step.second != nullptr &&
-                                     TileIDDecoder::GetLevel(step.first->Id) !=
-                                         TileIDDecoder::GetLevel(step.second->Id);
-                          })
-                          .Select([](const Step& step) { return TileIDDecoder::GetLevel(step.second->Id); });
+    _onLevelProceed =
+        playerObject->Player()
+            .TileSteppingOn()
+            .AsObservable()
+            .Pairwise()
+            .Where([](const Step& step) {
+                return step.first != nullptr && step.second != nullptr &&
+                       TileIDDecoder::GetLevel(step.first->Id) != TileIDDecoder::GetLevel(step.second->Id);
+            })
+            .Select([](const Step& step) { return TileIDDecoder::GetLevel(step.second->Id); });
 }
 
 void LevelProceeder::Start() {

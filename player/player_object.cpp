@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/frame_loop.h"
@@ -24,11 +23,17 @@ rx::ReactiveProperty<bool>& HoldInputProperty() {
 
 PlayerObject::PlayerObject() : _player(std::make_unique<brindle::Player>()) {}
 
-rx::ReadOnlyReactiveProperty<bool> PlayerObject::HoldInput() { return HoldInputProperty().AsReadOnly(); }
+rx::ReadOnlyReactiveProperty<bool> PlayerObject::HoldInput() {
+    return HoldInputProperty().AsReadOnly();
+}
 
-void PlayerObject::SetHoldInput(bool hold) { HoldInputProperty().SetValue(hold); }
+void PlayerObject::SetHoldInput(bool hold) {
+    HoldInputProperty().SetValue(hold);
+}
 
-bool PlayerObject::Tap() { return TouchInput::TouchCount() > 0 && TouchInput::BeganThisFrame(0); }
+bool PlayerObject::Tap() {
+    return TouchInput::TouchCount() > 0 && TouchInput::BeganThisFrame(0);
+}
 
 void PlayerObject::Stop() {
     if (myRigidbody != nullptr) myRigidbody->SetVelocity({0.0f, 0.0f});
@@ -42,9 +47,7 @@ void PlayerObject::Awake() {
     _tapCleaner.emplace(*_player);
     // Following the stage from creation puts the driver ahead of the map generator and the other
     // stage listeners that subscribe on their first frame.
-    Level::Current()
-        .Subscribe([this](const int& level) { InstallSpeedController(level); })
-        .AddTo(Lifetime());
+    Level::Current().Subscribe([this](const int& level) { InstallSpeedController(level); }).AddTo(Lifetime());
 }
 
 void PlayerObject::Start() {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
-
-#include <glm/vec2.hpp>
 
 #include "engine/rx/reactive_property.h"
 #include "engine/scene/component.h"

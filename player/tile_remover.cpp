@@ -38,13 +38,16 @@ void TileRemover::Start() {
         .AddTo(Lifetime());
 }
 
-void TileRemover::OnDisable() { CancelAll(); }
+void TileRemover::OnDisable() {
+    CancelAll();
+}
 
 void TileRemover::Schedule(int tileId) {
     std::erase_if(_tileRemoveTimers, [](const Removal& r) { return !r.timer.IsActive(); });
     // By id: the tile object is pooled and may carry another tile by the time the timer fires.
-    _tileRemoveTimers.push_back({tileId, core::MainLoop().GetTimers().After(core::TimeDomain::Game, RemoveDelay,
-                                                                           [tileId] { TileManager::Remove(tileId); })});
+    _tileRemoveTimers.push_back(
+        {tileId, core::MainLoop().GetTimers().After(core::TimeDomain::Game, RemoveDelay,
+                                                    [tileId] { TileManager::Remove(tileId); })});
 }
 
 void TileRemover::CancelAll() {

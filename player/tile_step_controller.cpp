@@ -1,7 +1,6 @@
 #include "player/tile_step_controller.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/frame_loop.h"
@@ -39,7 +38,9 @@ void TileStepController::OnTriggerEnter2D(physics::Collider2D& other) {
     if (tile != nullptr) AddOverlap(&other, *tile);
 }
 
-void TileStepController::OnTriggerExit2D(physics::Collider2D& other) { RemoveOverlap(&other); }
+void TileStepController::OnTriggerExit2D(physics::Collider2D& other) {
+    RemoveOverlap(&other);
+}
 
 void TileStepController::AddOverlap(const void* contact, Tile& tile) {
     RemoveOverlap(contact);

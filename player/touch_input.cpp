@@ -59,11 +59,17 @@ void Queue(int pointer, bool press) {
 
 }  // namespace
 
-void TouchInput::Press(int pointer) { Queue(pointer, true); }
+void TouchInput::Press(int pointer) {
+    Queue(pointer, true);
+}
 
-void TouchInput::Release(int pointer) { Queue(pointer, false); }
+void TouchInput::Release(int pointer) {
+    Queue(pointer, false);
+}
 
-std::size_t TouchInput::TouchCount() { return Instance().count; }
+std::size_t TouchInput::TouchCount() {
+    return Instance().count;
+}
 
 bool TouchInput::BeganThisFrame(std::size_t index) {
     const State& s = Instance();
@@ -87,8 +93,9 @@ void TouchInput::BeginFrame() {
         } else if (at < s.count) {
             if (s.touches[at].began) {
                 const bool alreadyDeferred =
-                    std::find(s.deferred.begin(), s.deferred.begin() + static_cast<std::ptrdiff_t>(s.deferredCount),
-                              event.pointer) != s.deferred.begin() + static_cast<std::ptrdiff_t>(s.deferredCount);
+                    std::find(
+                        s.deferred.begin(), s.deferred.begin() + static_cast<std::ptrdiff_t>(s.deferredCount),
+                        event.pointer) != s.deferred.begin() + static_cast<std::ptrdiff_t>(s.deferredCount);
                 if (!alreadyDeferred) s.deferred[s.deferredCount++] = event.pointer;
             } else {
                 Remove(s, at);

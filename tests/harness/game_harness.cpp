@@ -3,9 +3,8 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "app/boot.h"
 #include "engine/core/frame_loop.h"
@@ -36,7 +35,9 @@
 namespace brindle {
 namespace {
 
-scene::SceneManager& Scenes() { return scene::SceneManager::Main(); }
+scene::SceneManager& Scenes() {
+    return scene::SceneManager::Main();
+}
 
 template <typename T>
 T& FindOn(const char* path) {
@@ -60,7 +61,9 @@ void GameHarness::SetUp() {
     SetUpIn(pattern, true);
 }
 
-void GameHarness::SetUp(const std::filesystem::path& dataDirectory) { SetUpIn(dataDirectory, false); }
+void GameHarness::SetUp(const std::filesystem::path& dataDirectory) {
+    SetUpIn(dataDirectory, false);
+}
 
 void GameHarness::SetUpIn(const std::filesystem::path& dataDirectory, bool temporary) {
     _dataDirectory = dataDirectory;
@@ -134,9 +137,13 @@ void GameHarness::Tap() {
     TouchInput::Release(0);
 }
 
-void GameHarness::Press(int pointer) { TouchInput::Press(pointer); }
+void GameHarness::Press(int pointer) {
+    TouchInput::Press(pointer);
+}
 
-void GameHarness::Release(int pointer) { TouchInput::Release(pointer); }
+void GameHarness::Release(int pointer) {
+    TouchInput::Release(pointer);
+}
 
 void GameHarness::StepPerfect() {
     const brindle::Tap* head = TapQueue::Head().Value();
@@ -174,19 +181,41 @@ void GameHarness::NudgeRunner(glm::vec2 offset) {
     runner.GetTransform().SetPosition({moved, at.z});
 }
 
-bool GameHarness::IsRunLoaded() const { return Scenes().IsLoaded(GamePlaySceneName); }
+bool GameHarness::IsRunLoaded() const {
+    return Scenes().IsLoaded(GamePlaySceneName);
+}
 
-PlayerObject& GameHarness::Runner() const { return FindOn<PlayerObject>("Runner"); }
-brindle::Player& GameHarness::GetPlayer() const { return Runner().Player(); }
-TileStepController& GameHarness::Stepping() const { return FindOn<TileStepController>("Runner"); }
-TileRemover& GameHarness::Remover() const { return FindOn<TileRemover>("Runner"); }
-DeathHandler& GameHarness::Death() const { return FindOn<DeathHandler>("Runner"); }
-LevelProceeder& GameHarness::Proceeder() const { return FindOn<LevelProceeder>("Runner"); }
-MapGenerator& GameHarness::Map() const { return FindOn<MapGenerator>("Map"); }
-StartTileManager& GameHarness::StartTiles() const { return FindOn<StartTileManager>("Map"); }
+PlayerObject& GameHarness::Runner() const {
+    return FindOn<PlayerObject>("Runner");
+}
+brindle::Player& GameHarness::GetPlayer() const {
+    return Runner().Player();
+}
+TileStepController& GameHarness::Stepping() const {
+    return FindOn<TileStepController>("Runner");
+}
+TileRemover& GameHarness::Remover() const {
+    return FindOn<TileRemover>("Runner");
+}
+DeathHandler& GameHarness::Death() const {
+    return FindOn<DeathHandler>("Runner");
+}
+LevelProceeder& GameHarness::Proceeder() const {
+    return FindOn<LevelProceeder>("Runner");
+}
+MapGenerator& GameHarness::Map() const {
+    return FindOn<MapGenerator>("Map");
+}
+StartTileManager& GameHarness::StartTiles() const {
+    return FindOn<StartTileManager>("Map");
+}
 
-glm::vec3 GameHarness::RunnerPosition() const { return Runner().GetTransform().Position(); }
+glm::vec3 GameHarness::RunnerPosition() const {
+    return Runner().GetTransform().Position();
+}
 
-double GameHarness::Time() const { return core::MainLoop().GetClock().Time(); }
+double GameHarness::Time() const {
+    return core::MainLoop().GetClock().Time();
+}
 
 }  // namespace brindle

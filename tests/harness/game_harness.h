@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -42,8 +42,8 @@ TEST_P(BodySpeedTest, ClampsTheModelSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BodySpeedTest,
-                         ::testing::Values(SpeedCase{9.0f, 7.2f}, SpeedCase{-3.0f, 0.0f}, SpeedCase{5.0f, 5.0f},
-                                           SpeedCase{7.2f, 7.2f}));
+                         ::testing::Values(SpeedCase{9.0f, 7.2f}, SpeedCase{-3.0f, 0.0f},
+                                           SpeedCase{5.0f, 5.0f}, SpeedCase{7.2f, 7.2f}));
 
 // Only touch index 0 counts, and only in the frame it begins.
 TEST_F(RunnerTest, OnlyTheFirstTouchInTheFrameItBeginsIsATap) {

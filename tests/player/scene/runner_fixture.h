@@ -28,8 +28,8 @@ protected:
 
     // Plays perfectly until `stage` is current; fails the test if the runner falls first.
     void PlayInto(int stage, int maxFrames = 12000) {
-        const bool reached = h.StepPerfectUntil(
-            [&] { return Level::Current().Value() == stage || Dead(); }, maxFrames);
+        const bool reached =
+            h.StepPerfectUntil([&] { return Level::Current().Value() == stage || Dead(); }, maxFrames);
         ASSERT_TRUE(reached) << "stage " << stage << " not reached in " << maxFrames << " frames";
         ASSERT_FALSE(Dead()) << "fell before stage " << stage;
     }

@@ -25,8 +25,8 @@ constexpr float Frame = 1.0f / 60.0f;
 // Every reaction of the frame the runner enters stage 3 from stage 2, as the listeners see it.
 TEST_F(RunnerTest, EnteringAStageReactsInTheDocumentedOrder) {
     h.LoadRun(2, /*turtle=*/true);
-    ASSERT_TRUE(h.StepPerfectUntil([&] { return SteppingOn() != nullptr && SteppingOn()->Type == TileType::End; },
-                                   12000));
+    ASSERT_TRUE(h.StepPerfectUntil(
+        [&] { return SteppingOn() != nullptr && SteppingOn()->Type == TileType::End; }, 12000));
     ASSERT_FALSE(Dead());
 
     std::vector<std::string> log;
@@ -35,33 +35,55 @@ TEST_F(RunnerTest, EnteringAStageReactsInTheDocumentedOrder) {
     auto removalScheduled = [&] { return h.Remover().IsScheduled(TileIDDecoder::LevelToId(3)); };
     rx::Lifetime probes;
     // Subscribed after the scene's components, so these run after theirs on the same source.
-    h.GetPlayer().TileSteppingOn().Subscribe([&](Tile* const& tile) {
-        if (tile != nullptr && tile->Type == TileType::Start) log.push_back("stepped on the start tile");
-    }).AddTo(probes);
-    h.GetPlayer().IsTurtle().Subscribe([&](const bool& turtle) {
-        if (!turtle) {
-            log.push_back(std::string("driver installed stage ") + std::to_string(Level::Current().Value()) +
-                          (removalScheduled() ? " after the removal was scheduled" : ""));
-        }
-    }).AddTo(probes);
-    h.StartTiles().CurrentStartTile().AsObservable().Skip(1).Subscribe([&](TileObject* const&) {
-        log.push_back("start tiles moved on");
-    }).AddTo(probes);
-    TapQueue::Head().AsObservable().Skip(1).Subscribe([&](Tap* const& tap) {
-        if (tap != nullptr) log.push_back("taps of stage " + std::to_string(tap->LinkedLevel()) + " joined");
-    }).AddTo(probes);
-    Level::Current().AsObservable().Skip(1).Subscribe([&](const int& level) {
-        const bool parsed = TileManager::GetTile(TileIDDecoder::LevelToId(level + 1)) != nullptr;
-        const bool recentring = tween::TweenManager::Main().ActiveCount() > tweensBefore;
-        log.push_back("current stage " + std::to_string(level) + (parsed ? ", next one parsed" : "") +
-                      (recentring ? ", re-centring" : ""));
-    }).AddTo(probes);
-    Level::NextLevel().AsObservable().Skip(1).Subscribe([&](const int& next) {
-        log.push_back("next stage " + std::to_string(next));
-    }).AddTo(probes);
-    LevelProgressManager::OnLevelClear.Subscribe([&](int cleared, int) {
-        log.push_back("stars of stage " + std::to_string(cleared) + " saved");
-    }).AddTo(probes);
+    h.GetPlayer()
+        .TileSteppingOn()
+        .Subscribe([&](Tile* const& tile) {
+            if (tile != nullptr && tile->Type == TileType::Start) log.push_back("stepped on the start tile");
+        })
+        .AddTo(probes);
+    h.GetPlayer()
+        .IsTurtle()
+        .Subscribe([&](const bool& turtle) {
+            if (!turtle) {
+                log.push_back(std::string("driver installed stage ") +
+                              std::to_string(Level::Current().Value()) +
+                              (removalScheduled() ? " after the removal was scheduled" : ""));
+            }
+        })
+        .AddTo(probes);
+    h.StartTiles()
+        .CurrentStartTile()
+        .AsObservable()
+        .Skip(1)
+        .Subscribe([&](TileObject* const&) { log.push_back("start tiles moved on"); })
+        .AddTo(probes);
+    TapQueue::Head()
+        .AsObservable()
+        .Skip(1)
+        .Subscribe([&](Tap* const& tap) {
+            if (tap != nullptr)
+                log.push_back("taps of stage " + std::to_string(tap->LinkedLevel()) + " joined");
+        })
+        .AddTo(probes);
+    Level::Current()
+        .AsObservable()
+        .Skip(1)
+        .Subscribe([&](const int& level) {
+            const bool parsed = TileManager::GetTile(TileIDDecoder::LevelToId(level + 1)) != nullptr;
+            const bool recentring = tween::TweenManager::Main().ActiveCount() > tweensBefore;
+            log.push_back("current stage " + std::to_string(level) + (parsed ? ", next one parsed" : "") +
+                          (recentring ? ", re-centring" : ""));
+        })
+        .AddTo(probes);
+    Level::NextLevel()
+        .AsObservable()
+        .Skip(1)
+        .Subscribe([&](const int& next) { log.push_back("next stage " + std::to_string(next)); })
+        .AddTo(probes);
+    LevelProgressManager::OnLevelClear
+        .Subscribe(
+            [&](int cleared, int) { log.push_back("stars of stage " + std::to_string(cleared) + " saved"); })
+        .AddTo(probes);
 
     ASSERT_TRUE(h.StepPerfectUntil([&] { return !log.empty(); }, 600));
     const std::vector<std::string> expected = {
@@ -87,8 +109,8 @@ TEST_F(RunnerTest, ProceedingNeverLowersTheNextStage) {
 
 TEST_F(RunnerTest, RecentresOnTheStartTileOverSevenTenthsOfASecond) {
     h.LoadRun(1);
-    ASSERT_TRUE(h.StepPerfectUntil([&] { return SteppingOn() != nullptr && SteppingOn()->Type == TileType::End; },
-                                   12000));
+    ASSERT_TRUE(h.StepPerfectUntil(
+        [&] { return SteppingOn() != nullptr && SteppingOn()->Type == TileType::End; }, 12000));
     ASSERT_EQ(h.GetPlayer().Direction().Value(), glm::ivec2(0, 1));
     h.NudgeRunner({0.3f, 0.0f});
     ASSERT_TRUE(h.StepPerfectUntil([&] { return Level::Current().Value() == 2; }, 600));
@@ -121,7 +143,8 @@ TEST_F(RunnerTest, TriggerBridgesTheStartAreaSeamAtTheLargestScale) {
     scene::GameObject& pool = ObjectPool::Get("Tile")->Object();
     auto plainAreas = [&pool](bool plain) {
         for (std::size_t i = 0; i < pool.ChildCount(); ++i) {
-            if (auto* tile = pool.Child(i).GetComponent<TileObject>()) tile->startAreaFollowsTileScale = !plain;
+            if (auto* tile = pool.Child(i).GetComponent<TileObject>())
+                tile->startAreaFollowsTileScale = !plain;
         }
     };
     plainAreas(true);

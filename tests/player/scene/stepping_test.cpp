@@ -44,7 +44,9 @@ struct ClosestCase {
 TEST(TileStepControllerChoice, StartTileWinsThenNearestThenEarliest) {
     const std::vector<ClosestCase> cases = {
         {"none", {}, -1},
-        {"start tile farther than a normal one", {{TileType::Normal, {0.4f, 0}}, {TileType::Start, {1.2f, 0}}}, 1},
+        {"start tile farther than a normal one",
+         {{TileType::Normal, {0.4f, 0}}, {TileType::Start, {1.2f, 0}}},
+         1},
         {"nearest of normals", {{TileType::Normal, {0.9f, 0}}, {TileType::Empty, {0, 0.3f}}}, 1},
         {"tie goes to the earlier", {{TileType::Normal, {0.5f, 0}}, {TileType::Normal, {-0.5f, 0}}}, 0},
     };
@@ -139,7 +141,8 @@ TEST_F(RunnerTest, GameOverFollowsTheDeathAfterThreeQuartersOfASecond) {
     const glm::vec3 at = h.RunnerPosition();
     const std::size_t tiles = TileManager::Count();
 
-    ASSERT_TRUE(h.StepUntil([] { return GameState::CurrentState().Value() == GameState::State::GameOver; }, 60));
+    ASSERT_TRUE(
+        h.StepUntil([] { return GameState::CurrentState().Value() == GameState::State::GameOver; }, 60));
     EXPECT_NEAR(h.Time() - diedAt, 0.75, Frame);
     EXPECT_FALSE(LevelProgressManager::GetRealtimeProgress(0)->Slots()[0].Value());
     // Stopped in the plane, falling along z: first towards the camera, then away.
