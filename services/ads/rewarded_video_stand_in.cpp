@@ -45,14 +45,15 @@ void RewardedVideoStandIn::Close() {
     if (_phase == Phase::Idle) return;
     if (_debug) core::LogInfo("RewardedVideoStandIn :: closed " + _placement);
     _phase = Phase::Idle;
-    _remaining = 0.0f;
+    _remaining = 0.0;
 }
 
 void RewardedVideoStandIn::Tick(float realDeltaSeconds) {
     if (_phase != Phase::Playing || _paused) return;
     if (std::isfinite(realDeltaSeconds) && realDeltaSeconds > 0.0f) _remaining -= realDeltaSeconds;
-    if (_remaining > 1e-6f) return;
-    _remaining = 0.0f;
+    // Small slack: frame deltas summed up must end a 3 s video on frame 180, not 181.
+    if (_remaining > 1e-6) return;
+    _remaining = 0.0;
     _phase = Phase::Idle;
     if (_debug) core::LogInfo("RewardedVideoStandIn :: rewarded " + _placement);
     if (_onRewarded) _onRewarded(RewardedPlacement{_placement, _settings.rewardAmount});

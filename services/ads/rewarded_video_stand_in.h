@@ -46,7 +46,7 @@ public:
     void SetRewardCallback(RewardCallback callback) { _onRewarded = std::move(callback); }
 
     Phase CurrentPhase() const { return _phase; }
-    float RemainingSeconds() const { return _remaining; }
+    float RemainingSeconds() const { return static_cast<float>(_remaining); }
     const std::string& Placement() const { return _placement; }
 
 private:
@@ -55,7 +55,7 @@ private:
     RewardCallback _onRewarded;
     std::string _placement;
     Phase _phase = Phase::Idle;
-    float _remaining = 0.0f;
+    double _remaining = 0.0;
     bool _initialized = false;
     bool _paused = false;
     bool _debug = false;
