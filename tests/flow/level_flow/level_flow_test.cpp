@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,8 @@ struct SkipCase {
     int expectAccumulated;
     bool expectSkipEvent;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class SkipLevelTest : public FlowTest, public ::testing::WithParamInterface<SkipCase> {};
 
