@@ -1,6 +1,7 @@
 #include "art/background_meshes.h"
 
 #include <cmath>
+#include <utility>
 #include <glm/gtc/constants.hpp>
 
 #include "art/image.h"
@@ -58,7 +59,7 @@ public:
             } else {
                 Triangle(base + d0 * r0, top, base + d1 * r0, facet);
             }
-            if (bottomCap) Triangle(base, base + d0 * r0, base + d1 * r0, Shade(color, 0.7f));
+            if (bottomCap) Triangle(base, base + d0 * r0, base + d1 * r0, Mix(color, Hex("#F4EBDD"), 0.6f));
         }
     }
 
@@ -110,17 +111,22 @@ public:
         }
     }
 
-    // A flat leaf from `root` to `tip`, `width` wide, seen from both sides.
+    // A flat leaf from `root` to `tip`, `width` wide, bent a little towards the camera. One-sided
+    // (the renderer does not cull), wound to face the camera.
     void Leaf(glm::vec3 root, glm::vec3 tip, float width, glm::vec4 color) {
         const glm::vec3 along = tip - root;
         glm::vec3 side = glm::cross(along, glm::vec3(0.0f, 0.0f, 1.0f));
         if (glm::length(side) < 1e-6f) side = glm::vec3(1.0f, 0.0f, 0.0f);
         side = glm::normalize(side) * (width * 0.5f);
         const glm::vec3 mid = root + along * 0.45f + glm::vec3(0.0f, 0.0f, -0.05f);
-        Triangle(root, mid + side, tip, color);
-        Triangle(root, tip, mid - side, Shade(color, 0.88f));
-        Triangle(root, tip, mid + side, Shade(color, 0.8f));
-        Triangle(root, mid - side, tip, Shade(color, 0.8f));
+        Outward(root, mid + side, tip, color, glm::vec3(0.0f, 0.0f, -1.0f));
+        Outward(root, tip, mid - side, Shade(color, 0.88f), glm::vec3(0.0f, 0.0f, -1.0f));
+    }
+
+    // A triangle wound so its normal has a positive part along `outward`.
+    void Outward(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color, glm::vec3 outward) {
+        if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) std::swap(b, c);
+        Triangle(a, b, c, color);
     }
 
     render::MeshData Take() { return std::move(_mesh); }
@@ -270,7 +276,7 @@ std::vector<BackgroundMesh> Sea() {
         LowPoly m(52);
         glm::vec3 at = Origin;
         for (int i = 0; i < 5; ++i) {
-            const glm::vec3 next = at + glm::vec3(0.08f * static_cast<float>(i), 0.55f, 0.0f);
+            const glm::vec3 next = at + glm::vec3(0.05f, 0.5f, 0.0f);  // overlapping pieces, leaning
             m.Frustum(at, 0.16f - 0.015f * static_cast<float>(i), 0.15f - 0.015f * static_cast<float>(i), 0.58f, 5,
                       Shade(trunk, i % 2 == 0 ? 1.0f : 0.88f), 0.2f * static_cast<float>(i));
             at = next;
@@ -311,17 +317,32 @@ std::vector<BackgroundMesh> Farm() {
     {
         LowPoly m(62);
         const glm::vec4 straw = Hex("#F2C46B");
-        // A round bale lying on its side: a frustum along z built by hand.
+        // A round bale lying on its side, its axis along x so the camera sees the rolled straw.
         constexpr int Sides = 8;
-        const float r = 0.7f, half = 0.6f;
+        const float r = 0.7f, half = 0.8f;
+        const glm::vec3 axis(0.0f, r, 0.0f);
         for (int i = 0; i < Sides; ++i) {
             const float a0 = glm::two_pi<float>() * static_cast<float>(i) / Sides;
             const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / Sides;
-            const glm::vec3 p0(std::cos(a0) * r, r + std::sin(a0) * r, 0.0f), p1(std::cos(a1) * r, r + std::sin(a1) * r, 0.0f);
-            const glm::vec3 front(0.0f, 0.0f, -half), back(0.0f, 0.0f, half);
-            m.Quad(p0 + front, p1 + front, p1 + back, p0 + back, Shade(straw, 0.9f + 0.03f * static_cast<float>(i % 3)));
-            m.Triangle(glm::vec3(0.0f, r, -half), p1 + front, p0 + front, Shade(straw, 1.08f));
-            m.Triangle(glm::vec3(0.0f, r, half), p0 + back, p1 + back, Shade(straw, 0.85f));
+            const glm::vec3 p0(0.0f, r + std::sin(a0) * r, std::cos(a0) * r), p1(0.0f, r + std::sin(a1) * r, std::cos(a1) * r);
+            const glm::vec3 left(-half, 0.0f, 0.0f), right(half, 0.0f, 0.0f);
+            const glm::vec4 band = Shade(straw, 0.9f + 0.04f * static_cast<float>(i % 3));
+            const glm::vec3 away = (p0 + p1) * 0.5f - axis;
+            m.Outward(p0 + left, p1 + left, p1 + right, band, away);
+            m.Outward(p0 + left, p1 + right, p0 + right, band, away);
+            m.Outward(axis + left, p0 + left, p1 + left, Shade(straw, 1.08f), glm::vec3(-1.0f, 0.0f, 0.0f));
+            m.Outward(axis + right, p0 + right, p1 + right, Shade(straw, 1.08f), glm::vec3(1.0f, 0.0f, 0.0f));
+        }
+        // The twine round the middle.
+        for (int i = 0; i < Sides; ++i) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(i) / Sides;
+            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / Sides;
+            const float rr = r * 1.02f;
+            const glm::vec3 p0(0.0f, r + std::sin(a0) * rr, std::cos(a0) * rr), p1(0.0f, r + std::sin(a1) * rr, std::cos(a1) * rr);
+            const glm::vec3 w(0.06f, 0.0f, 0.0f);
+            const glm::vec3 away = (p0 + p1) * 0.5f - axis;
+            m.Outward(p0 - w, p1 - w, p1 + w, Hex("#C0392B"), away);
+            m.Outward(p0 - w, p1 + w, p0 + w, Hex("#C0392B"), away);
         }
         out.push_back({"hay_bale", m.Take()});
     }

@@ -159,8 +159,10 @@ void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
             for (glm::vec2 tip : {glm::vec2(0.36f, 0.5f), glm::vec2(0.74f, 0.5f), glm::vec2(0.5f, 0.36f),
                                   glm::vec2(0.68f, 0.4f)})
                 c.Fill(Capsule{{0.56f, 0.46f}, tip, 0.035f}, pal.accentAlt);
-            c.Fill(Stroke<Circle>{{{0.3f, 0.95f}, 0.1f}, 0.025f}, Shade(pal.ground, 1.4f));
-            c.Fill(Stroke<Circle>{{{0.7f, 0.95f}, 0.1f}, 0.025f}, Shade(pal.ground, 1.4f));
+            // Wave crests: the upper halves of two rings.
+            for (float x : {0.3f, 0.7f})
+                c.Fill(Intersect<Stroke<Circle>, RoundedBox>{{{{x, 0.93f}, 0.08f}, 0.025f}, {{x, 0.87f}, {0.12f, 0.06f}}},
+                       Shade(pal.ground, 1.4f));
             break;
         case G::Rabbit:
             for (glm::vec2 tip : {glm::vec2(0.42f, 0.3f), glm::vec2(0.5f, 0.27f), glm::vec2(0.58f, 0.3f)})

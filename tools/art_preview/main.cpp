@@ -28,6 +28,20 @@ bool WritePng(const std::filesystem::path& path, const render::TextureDesc& text
     return true;
 }
 
+// The picture laid over a flat backdrop, so white and soft pictures can be seen.
+render::TextureDesc OnBackdrop(const render::TextureDesc& texture, glm::vec3 backdrop) {
+    render::TextureDesc out = texture;
+    for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
+        const float a = static_cast<float>(out.pixels[i + 3]) / 255.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float c = static_cast<float>(out.pixels[i + k]) / 255.0f;
+            out.pixels[i + k] = static_cast<std::uint8_t>(std::lround((c * a + backdrop[k] * (1.0f - a)) * 255.0f));
+        }
+        out.pixels[i + 3] = 255;
+    }
+    return out;
+}
+
 // A small z-buffered rasteriser: the meshes seen from the camera's side (-z), tilted down a little,
 // lit like the game's lit shader, side by side in cells of `cell` pixels.
 render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, int cell, float tiltDegrees) {
@@ -111,7 +125,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir(outDir);
     const art::ArtSet set = art::ArtSet::Build();
     bool ok = true;
-    for (const art::SpriteSheet& sheet : set.sheets) ok &= WritePng(dir / (sheet.name + ".png"), sheet.texture);
+    for (const art::SpriteSheet& sheet : set.sheets) {
+        ok &= WritePng(dir / (sheet.name + ".png"), sheet.texture);
+        ok &= WritePng(dir / (sheet.name + "_on_backdrop.png"), OnBackdrop(sheet.texture, {0.45f, 0.45f, 0.55f}));
+    }
     for (LevelGimmick::Gimmick gimmick : art::AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);
         const std::string name(LevelGimmick::Name(gimmick));

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/entities/components.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "presentation/tiles/tile_data_dictionary.h"
+#include "presentation/tiles/tile_mesh_entity_generator.h"
+#include "presentation/tiles/tile_mesh_renderer.h"
+#include "presentation/tiles/tile_renderer.h"
+#include "world/tile_object.h"
+
+namespace brindle {
+namespace {
+
+// A tile object in a scene of its own, with the shared mesh set built into a null renderer.
+class TilePresenters : public ::testing::Test {
+protected:
+    TilePresenters() {
+        TileDataDictionary::Reset();
+        entities::World::Default().Clear();
+        scene::GameObject& builder = scene.CreateObject("TileData");
+        auto& dictionary = builder.AddComponent<TileDataDictionary>();
+        dictionary.renderer = &renderer;
+        dictionary.tileMaterial = renderer.CreateMaterial({});
+        dictionary.rabbitTileMaterial = renderer.CreateMaterial({});
+        Frame();
+        tileObject = &object.AddComponent<TileObject>();
+    }
+    ~TilePresenters() override {
+        TileDataDictionary::Reset();
+        entities::World::Default().Clear();
+    }
+
+    void Frame() {
+        manager.BeginFrame();
+        manager.RunStart();
+        manager.RunUpdate();
+        manager.RunLateUpdate();
+        manager.EndFrame();
+    }
+
+    // `tile` with a following tile of type `next`.
+    void Follow(Tile& tile, Tile& following, TileType next) {
+        following.Type = next;
+        tile.SetNext(&following);
+    }
+
+    render::NullRenderer renderer;
+    scene::SceneManager manager;
+    scene::Scene& scene = manager.CreateScene("GamePlay");
+    scene::GameObject& object = scene.CreateObject("Tile");
+    TileObject* tileObject = nullptr;
+};
+
+TEST_F(TilePresenters, TheDictionaryBuildsOnItsFirstFrameAndRemovesItself) {
+    EXPECT_TRUE(TileDataDictionary::JumpSingleTileMesh().handle.IsValid());
+    EXPECT_EQ(manager.Find("TileData"), nullptr);
+}
+
+TEST_F(TilePresenters, EntityIsPlacedOnceWithTheMaterialOfTheLinkMoment) {
+    auto& generator = object.AddComponent<TileMeshEntityGenerator>();
+    entities::World& world = entities::World::Default();
+    Tile tile, next;
+    tile.Position = {2.0f, 3.0f};
+    tile.Direction = {-1.0f, 0.0f};
+    tile.Scale = 0.8f;
+    tile.IsRabbit = true;
+    Follow(tile, next, TileType::Empty);
+    tileObject->LinkTile(tile);
+
+    const entities::Entity entity = generator.CurrentEntity();
+    ASSERT_TRUE(world.IsAlive(entity));
+    const entities::RenderMesh* look = world.Get<entities::RenderMesh>(entity);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->mesh, TileDataDictionary::JumpStartTileMesh().handle);
+    EXPECT_EQ(look->material, TileDataDictionary::RabbitTileMaterial());
+    EXPECT_EQ(world.Get<entities::Translation>(entity)->value, glm::vec3(2.0f, 3.0f, 0.05f));
+    const glm::vec3 scale = world.Get<entities::NonUniformScale>(entity)->value;
+    EXPECT_NEAR(scale.x, 0.76f, 1e-6f);
+    EXPECT_NEAR(scale.y, 0.76f, 1e-6f);
+    EXPECT_NEAR(scale.z, 0.1f, 1e-6f);
+    const glm::quat rotation = world.Get<entities::Rotation>(entity)->value;
+    const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(up.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(world.Get<entities::RenderBounds>(entity)->extents.x,
+                TileDataDictionary::JumpStartTileMesh().bounds.extents.x, 1e-6f);
+    EXPECT_TRUE(world.Has<entities::LocalToWorld>(entity));
+
+    // The entity does not follow the object afterwards.
+    object.GetTransform().SetPosition({9.0f, 9.0f, 0.0f});
+    EXPECT_EQ(world.Get<entities::Translation>(entity)->value, glm::vec3(2.0f, 3.0f, 0.05f));
+
+    tileObject->Remove();
+    EXPECT_FALSE(world.IsAlive(entity));
+    EXPECT_EQ(world.AliveCount(), 0u);
+}
+
+TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoEntity) {
+    auto& generator = object.AddComponent<TileMeshEntityGenerator>();
+    entities::World& world = entities::World::Default();
+    Tile tile;
+    tile.Scale = 1.0f;
+    tileObject->LinkTile(tile);
+    tile.IsRabbit = true;
+    ASSERT_TRUE(world.IsAlive(generator.CurrentEntity()));
+    EXPECT_EQ(world.Get<entities::RenderMesh>(generator.CurrentEntity())->material, TileDataDictionary::TileMaterial());
+    tileObject->Remove();
+
+    Tile gap;
+    gap.Type = TileType::Empty;
+    tileObject->LinkTile(gap);
+    EXPECT_FALSE(generator.CurrentEntity().IsValid());
+    EXPECT_EQ(world.AliveCount(), 0u);
+}
+
+TEST_F(TilePresenters, DestroyingTheObjectTakesItsEntityWithIt) {
+    object.AddComponent<TileMeshEntityGenerator>();
+    Tile tile;
+    tile.Scale = 1.0f;
+    tileObject->LinkTile(tile);
+    ASSERT_EQ(entities::World::Default().AliveCount(), 1u);
+    tileObject->OnTileRemoved();  // keep the object's streams alive past this point
+    object.Destroy();
+    Frame();
+    EXPECT_EQ(entities::World::Default().AliveCount(), 0u);
+}
+
+TEST_F(TilePresenters, MeshRendererScalesStartTilesAndSwitchesOffOverGaps) {
+    scene::GameObject& visual = object.AddChild("Visual");
+    visual.GetTransform().SetLocalScale({1.0f, 1.0f, 0.1f});
+    auto& meshRenderer = visual.AddComponent<render::MeshRenderer>();
+    auto& presenter = visual.AddComponent<TileMeshRenderer>();
+    presenter.tileObject = tileObject;
+    Frame();
+
+    Tile start, after;
+    start.Type = TileType::Start;
+    Follow(start, after, TileType::Normal);
+    tileObject->LinkTile(start);
+    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 3.0f, 1e-6f);
+    EXPECT_NEAR(visual.GetTransform().LocalScale().z, 0.3f, 1e-6f);
+    EXPECT_EQ(meshRenderer.mesh, TileDataDictionary::NormalTileMesh().handle);
+    tileObject->Remove();
+
+    Tile gap;
+    gap.Type = TileType::Empty;
+    tileObject->LinkTile(gap);
+    EXPECT_FALSE(meshRenderer.Enabled());
+    tileObject->Remove();
+
+    Tile jump, hole;
+    jump.Scale = 1.0f;
+    Follow(jump, hole, TileType::Empty);
+    tileObject->LinkTile(jump);
+    EXPECT_TRUE(meshRenderer.Enabled());
+    EXPECT_EQ(meshRenderer.mesh, TileDataDictionary::JumpStartTileMesh().handle);
+    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 1.0f, 1e-6f);
+}
+
+TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry) {
+    scene::GameObject& visual = object.AddChild("Sprite");
+    auto& sprite = visual.AddComponent<render::SpriteRenderer>();
+    TileSpriteSet set;
+    set.normal.uvRect = {0.0f, 0.0f, 0.25f, 0.5f};
+    set.left.uvRect = {0.25f, 0.5f, 0.5f, 1.0f};
+    auto& presenter = visual.AddComponent<TileRenderer>();
+    presenter.tileObject = tileObject;
+    presenter.tileSpriteSet = &set;
+    Frame();
+    EXPECT_EQ(sprite.region, set.normal.uvRect);  // nothing linked yet
+
+    Tile before, turn, after;
+    turn.Steering = TileSteering::Left;
+    turn.Direction = {-1.0f, 0.0f};  // exit direction: left of an upward entry
+    turn.Scale = 1.0f;
+    turn.SetPrev(&before);
+    Follow(turn, after, TileType::Normal);
+    tileObject->LinkTile(turn);
+    EXPECT_EQ(sprite.region, set.left.uvRect);
+    const glm::vec3 up = visual.GetTransform().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(up.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(up.y, 1.0f, 1e-5f);  // the entry direction
+    tileObject->Remove();
+
+    Tile narrow;
+    narrow.Type = TileType::Narrow;
+    narrow.WidthLevel = 3;
+    tileObject->LinkTile(narrow);
+    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 0.45f, 1e-6f);
+    EXPECT_TRUE(sprite.Enabled());
+    tileObject->Remove();
+
+    Tile gap;
+    gap.Type = TileType::Empty;
+    tileObject->LinkTile(gap);
+    EXPECT_FALSE(sprite.Enabled());
+}
+
+}  // namespace
+}  // namespace brindle
