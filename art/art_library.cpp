@@ -1,6 +1,11 @@
 #include "art/art_library.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "art/gimmick_pictures.h"
 #include "art/palette.h"
@@ -12,20 +17,44 @@ namespace brindle::art {
 
 ArtSet ArtSet::Build() {
     ArtSet set;
-    set.sheets[static_cast<int>(Sheet::Runner)] = MakeRunnerSheet();
-    set.sheets[static_cast<int>(Sheet::Costumes)] = MakeCostumeSheet();
-    set.sheets[static_cast<int>(Sheet::Smoke)] = MakeSmokeSheet();
-    set.sheets[static_cast<int>(Sheet::Items)] = MakeItemSheet();
-    set.sheets[static_cast<int>(Sheet::Markers)] = MakeMarkerSheet();
-    set.sheets[static_cast<int>(Sheet::Tiles)] = MakeTileSpriteSheet();
-    set.sheets[static_cast<int>(Sheet::StageButtons)] = MakeStageButtonSheet();
-    set.sheets[static_cast<int>(Sheet::Ui)] = MakeUiSheet();
+    // Every piece is a pure function writing its own slot, so the pieces can be drawn on a few
+    // worker threads without changing a byte of the result.
+    std::vector<std::function<void()>> jobs;
+    auto sheet = [&](Sheet which, SpriteSheet (*make)()) {
+        jobs.push_back([&set, which, make] { set.sheets[static_cast<int>(which)] = make(); });
+    };
+    sheet(Sheet::Runner, MakeRunnerSheet);
+    sheet(Sheet::Costumes, MakeCostumeSheet);
+    sheet(Sheet::Smoke, MakeSmokeSheet);
+    sheet(Sheet::Items, MakeItemSheet);
+    sheet(Sheet::Markers, MakeMarkerSheet);
+    sheet(Sheet::Tiles, MakeTileSpriteSheet);
+    sheet(Sheet::Ui, MakeUiSheet);
+    jobs.push_back([&set] { set.sheets[static_cast<int>(Sheet::StageButtons)] = MakeStageButtonSheet(); });
     for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);
-        set.plains[i] = MakePlainTexture(gimmick);
-        set.portals[i] = MakePortalTexture(gimmick);
-        set.backgroundMeshes[i] = MakeBackgroundMeshes(gimmick);
+        jobs.push_back([&set, gimmick, i] { set.plains[i] = MakePlainTexture(gimmick); });
+        jobs.push_back([&set, gimmick, i] {
+            set.portals[i] = MakePortalTexture(gimmick);
+            set.backgroundMeshes[i] = MakeBackgroundMeshes(gimmick);
+        });
     }
+
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t job = next++; job < jobs.size(); job = next++) jobs[job]();
+    };
+    const unsigned hardware = std::thread::hardware_concurrency();
+    const std::size_t helpers = std::min<std::size_t>(hardware > 1 ? hardware - 1 : 0, 7);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No threads to be had: the main thread draws whatever is left on its own.
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
     return set;
 }
 

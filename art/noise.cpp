@@ -19,49 +19,51 @@ float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     return static_cast<float>(Hash32(a, b, c) >> 8) / 16777216.0f;
 }
 
-TileableNoise::TileableNoise(std::uint32_t seed, int period) : _seed(seed), _period(std::max(period, 1)) {}
-
-float TileableNoise::Lattice(int x, int y, int period) const {
-    const int px = ((x % period) + period) % period;
-    const int py = ((y % period) + period) % period;
-    return Hash01(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py),
-                  _seed + static_cast<std::uint32_t>(period));
+TileableNoise::TileableNoise(std::uint32_t seed, int period) : _period(std::clamp(period, 1, 64)) {
+    for (int k = 0; k < MaxOctaves; ++k) {
+        const int p = _period << k;
+        std::vector<float>& table = _lattice[static_cast<std::size_t>(k)];
+        table.resize(static_cast<std::size_t>(p) * static_cast<std::size_t>(p));
+        for (int y = 0; y < p; ++y)
+            for (int x = 0; x < p; ++x)
+                table[static_cast<std::size_t>(y) * p + x] =
+                    Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + static_cast<std::uint32_t>(p));
+    }
 }
 
 namespace {
 float Smooth(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+int Wrap(int v, int period) {
+    const int m = v % period;
+    return m < 0 ? m + period : m;
+}
 }  // namespace
 
-float TileableNoise::Sample(float x, float y) const {
+float TileableNoise::SampleOctave(int octave, float x, float y) const {
+    const int p = _period << octave;
+    const std::vector<float>& table = _lattice[static_cast<std::size_t>(octave)];
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const int x0 = Wrap(static_cast<int>(fx), p), y0 = Wrap(static_cast<int>(fy), p);
+    const int x1 = x0 + 1 == p ? 0 : x0 + 1, y1 = y0 + 1 == p ? 0 : y0 + 1;
     const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const float a = Lattice(ix, iy, _period), b = Lattice(ix + 1, iy, _period);
-    const float c = Lattice(ix, iy + 1, _period), d = Lattice(ix + 1, iy + 1, _period);
+    const std::size_t row0 = static_cast<std::size_t>(y0) * p, row1 = static_cast<std::size_t>(y1) * p;
+    const float a = table[row0 + x0], b = table[row0 + x1];
+    const float c = table[row1 + x0], d = table[row1 + x1];
     const float top = a + (b - a) * tx;
     const float bottom = c + (d - c) * tx;
     return top + (bottom - top) * ty;
 }
 
 float TileableNoise::Fractal(float x, float y, int octaves) const {
+    octaves = std::clamp(octaves, 1, MaxOctaves);
     float sum = 0.0f, weight = 0.0f, amplitude = 1.0f, frequency = 1.0f;
-    for (int i = 0; i < octaves; ++i) {
-        // Each octave wraps at its own multiple of the period, so the sum still tiles.
-        const float fx = x * frequency, fy = y * frequency;
-        const int period = _period * static_cast<int>(frequency);
-        const float ffx = std::floor(fx), ffy = std::floor(fy);
-        const int ix = static_cast<int>(ffx), iy = static_cast<int>(ffy);
-        const float tx = Smooth(fx - ffx), ty = Smooth(fy - ffy);
-        const float a = Lattice(ix, iy, period), b = Lattice(ix + 1, iy, period);
-        const float c = Lattice(ix, iy + 1, period), d = Lattice(ix + 1, iy + 1, period);
-        const float top = a + (b - a) * tx;
-        const float bottom = c + (d - c) * tx;
-        sum += (top + (bottom - top) * ty) * amplitude;
+    for (int k = 0; k < octaves; ++k) {
+        sum += SampleOctave(k, x * frequency, y * frequency) * amplitude;
         weight += amplitude;
         amplitude *= 0.5f;
         frequency *= 2.0f;
     }
-    return weight > 0.0f ? sum / weight : 0.0f;
+    return sum / weight;
 }
 
 }  // namespace brindle::art

@@ -1,24 +1,32 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace brindle::art {
 
 // Value noise that wraps every `period` lattice cells, so ground textures tile without a seam.
 // Pure integer hashing: the same bytes on every machine, and the game's generator is left alone.
+// The lattice values of every octave are tabulated up front, so sampling is a few lookups.
 class TileableNoise {
 public:
+    static constexpr int MaxOctaves = 6;
+
     TileableNoise(std::uint32_t seed, int period);
 
     // About 0..1; x and y in lattice units.
-    float Sample(float x, float y) const;
-    // Sum of `octaves` samples, each at twice the frequency and half the weight; about 0..1.
+    float Sample(float x, float y) const { return SampleOctave(0, x, y); }
+    // Sum of `octaves` samples (at most MaxOctaves), each at twice the frequency and half the
+    // weight of the one before; about 0..1.
     float Fractal(float x, float y, int octaves) const;
 
 private:
-    float Lattice(int x, int y, int period) const;
-    std::uint32_t _seed;
+    float SampleOctave(int octave, float x, float y) const;
+
     int _period;
+    // Octave k wraps at period << k.
+    std::array<std::vector<float>, MaxOctaves> _lattice;
 };
 
 // A well-mixed 32-bit hash, for per-pixel or per-object jitter.
