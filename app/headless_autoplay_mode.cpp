@@ -1,0 +1,61 @@
+#include "app/headless_autoplay_mode.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/boot.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/progress/level_progress_manager.h"
+#include "tests/harness/autoplay_run.h"
+#include "tests/harness/game_harness.h"
+
+namespace brindle {
+
+int RunHeadlessAutoplay(const AppOptions& options) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        return UsageExitCode;
+    }
+
+    GameHarness harness;
+    harness.SetUp(dataDir);
+    AutoplayPlan plan;
+    plan.startStage = options.stage;
+    plan.untilStage = options.untilStage;
+    plan.failAtStage = options.failAtStage;
+    const AutoplayReport report = PlayAutoplay(harness, plan);
+
+    // Read back from the files, so the line tells what a restart of the game would see.
+    LevelProgressManager::ResetInMemoryState();
+    const auto [stars, crowns] = LevelProgressManager::GetStarsCrownsCollected();
+
+    nlohmann::json line = {
+        {"start_stage", report.startStage},
+        {"final_stage", report.finalStage},
+        {"next_level", report.nextLevel},
+        {"stages_cleared", report.stagesCleared},
+        {"stars_saved", stars},
+        {"crowns_saved", crowns},
+        {"deaths", report.deaths},
+        {"death_tile", report.deathTileId ? nlohmann::json(*report.deathTileId) : nlohmann::json()},
+        {"game_over", report.gameOver},
+        {"frames", report.frames},
+        {"sim_seconds", report.simSeconds},
+        {"wall_seconds", report.wallSeconds},
+    };
+    std::printf("%s\n", line.dump().c_str());
+    harness.TearDown();
+    // Fold the store's log into its file, so the folder holds nothing half-kept.
+    prefs::Store().Save();
+
+    const bool asked = options.failAtStage ? report.gameOver && report.finalStage == *options.failAtStage
+                                           : report.reachedTarget && report.deaths == 0;
+    if (!asked) std::fprintf(stderr, "brindle: the run did not go as asked\n");
+    return asked ? 0 : 1;
+}
+
+}  // namespace brindle

@@ -1,0 +1,19 @@
+// brindle: the game. For now the headless modes:
+//   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
+#include <cstdio>
+
+#include "app/headless_autoplay_mode.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return parsed.exitCode;
+    }
+    switch (parsed.options->mode) {
+        case brindle::AppMode::HeadlessAutoplay:
+            return brindle::RunHeadlessAutoplay(*parsed.options);
+    }
+    return brindle::UsageExitCode;
+}

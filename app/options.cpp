@@ -1,0 +1,57 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "flow/level.h"
+
+namespace brindle {
+namespace {
+
+ParsedOptions Fail(std::string message) { return {std::nullopt, UsageExitCode, std::move(message)}; }
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    CLI::App app("Brindle, a one-touch runner.", "brindle");
+    bool headless = false;
+    bool autoplay = false;
+    std::string dataDir;
+    int stage = 0;
+    std::optional<int> untilStage;
+    std::optional<int> failAtStage;
+    app.add_flag("--headless", headless, "run without a window or audio");
+    app.add_flag("--autoplay", autoplay, "let the autopilot play one run");
+    app.add_option("--stage", stage, "the stage the run starts on, 0 to 498")->check(CLI::Range(0, Level::LevelMax - 1));
+    app.add_option("--until-stage", untilStage, "stop when the runner enters this stage")
+        ->check(CLI::Range(1, Level::LevelMax));
+    app.add_option("--fail-at-stage", failAtStage, "miss the first tap of this stage on purpose and fall")
+        ->check(CLI::Range(0, Level::LevelMax));
+    app.add_option("--data-dir", dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, 0, app.help()};
+    } catch (const CLI::ParseError& e) {
+        return Fail(std::string(e.what()) + "\nRun with --help for more information.");
+    }
+
+    if (!headless || !autoplay) {
+        return Fail("only the headless autopilot mode is available: use --headless --autoplay");
+    }
+    if (!untilStage) return Fail("--until-stage is required with --autoplay");
+    if (*untilStage <= stage) return Fail("--until-stage must be after --stage");
+    if (failAtStage && (*failAtStage < stage || *failAtStage >= *untilStage)) {
+        return Fail("--fail-at-stage must be from --stage up to, not including, --until-stage");
+    }
+
+    AppOptions options;
+    options.mode = AppMode::HeadlessAutoplay;
+    options.dataDir = dataDir;
+    options.stage = stage;
+    options.untilStage = *untilStage;
+    options.failAtStage = failAtStage;
+    return {options, 0, {}};
+}
+
+}  // namespace brindle

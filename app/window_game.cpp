@@ -1,0 +1,148 @@
+#include "app/window_game.h"
+
+#include <glm/vec2.hpp>
+
+#include "app/window_size.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_drawing.h"
+#include "engine/canvas/pointer_router.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/entities/render_hook.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/scene/camera_component.h"
+#include "engine/render/scene/render_system.h"
+#include "engine/render/ttf/font_rasterizer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/level_flow/game_starter.h"
+#include "flow/progress/level_progress_manager.h"
+#include "scenes/boot_scene.h"
+#include "scenes/persistent_flow.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* ScreenSceneName = "Screen";
+// Under every other camera: clears the screen for the menus, which have no world of their own.
+constexpr int ScreenCameraDepth = -100;
+constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
+// Large enough that titles stay crisp when scaled up on a big window.
+constexpr int FontPixelSize = 64;
+
+void BuildScreenScene(scene::Scene& scene) {
+    scene::GameObject& object = scene.CreateObject("Screen Camera");
+    auto& camera = object.AddComponent<render::CameraComponent>();
+    camera.depth = ScreenCameraDepth;
+    camera.cullingMask = 0;
+    camera.backgroundColor = ScreenColour;
+}
+
+GameStarter* FindGameStarter() {
+    scene::GameObject* flow = scene::SceneManager::Main().Find("GameFlow");
+    return flow != nullptr ? flow->GetComponent<GameStarter>() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowGame> WindowGame::TryStart(const WindowGameSettings& settings) {
+    std::unique_ptr<WindowGame> game(new WindowGame());
+    if (!game->Initialise(settings)) return nullptr;
+    return game;
+}
+
+bool WindowGame::Initialise(const WindowGameSettings& settings) {
+    platform::WindowOptions options = settings.window;
+    if (settings.restoreSize) {
+        if (const std::optional<platform::Size> size = WindowSizeMemory::Load(prefs::Store())) {
+            options.width = size->width;
+            options.height = size->height;
+        }
+    }
+    _rememberSize = settings.rememberSize;
+    _window = platform::Window::TryOpen(options);
+    if (_window == nullptr) return false;
+    const platform::Size drawable = _window->DrawableSize();
+    _renderer = render::GlRenderer::TryCreate(drawable.width, drawable.height);
+    if (_renderer == nullptr) return false;
+    if (!_art.Load(*_renderer)) {
+        core::LogError("WindowGame::TryStart(): the art could not be uploaded (see above)");
+        return false;
+    }
+    // One bold face for every text that names none: UI labels, stage numbers on the gates.
+    render::FontAtlas atlas;
+    if (render::RasterizeFont(render::DejaVuSansBold, FontPixelSize, atlas)) {
+        _font = _renderer->CreateFont(std::move(atlas));
+        _renderer->SetDefaultFont(_font);
+    } else {
+        core::LogWarning("WindowGame::TryStart(): no font; texts will not show (install fonts-dejavu-core)");
+    }
+    OnResize(drawable);
+
+    // The scene manager's hooks first, so the render phase sees this frame's destroyed objects gone.
+    scene::SceneManager& scenes = scene::SceneManager::Main();
+    render::RenderSystem& rendering = render::RenderSystem::Main();
+    rendering.SetRenderer(_renderer.get());
+    _hooks.Add(rendering.AddFrameHook([this](render::Frame& frame) { canvas::DrawCanvases(frame, _renderer.get()); }));
+    _hooks.Add(entities::AttachRendering(entities::World::Default(), rendering));
+    // Finished saves come back to the main thread here, every frame from the first.
+    _hooks.Add(core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+        LevelProgressManager::SaveFileIO::PumpCompletions();
+    }));
+
+    _pump = std::make_unique<platform::EventPump>(*_window);
+    _events.reserve(64);
+    _focusPause = std::make_unique<FocusPause>(core::MainLoop().GetClock());
+    WindowInputActions actions;
+    actions.toggleFullscreen = [this] { _window->ToggleFullscreen(); };
+    actions.quit = [this] { _quit = true; };
+    actions.focus = [this](bool focused) { OnFocus(focused); };
+    actions.resize = [this](platform::Size size) { OnResize(size); };
+    _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
+
+    (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
+    RegisterStartupScenes(scenes, _renderer.get(), &_art);
+    (void)scenes.LoadAdditive(BootSceneName);
+    _pendingStage = settings.stage;
+    _window->Show();
+    return true;
+}
+
+WindowGame::~WindowGame() {
+    if (_window != nullptr && _rememberSize && !_window->IsFullscreen())
+        WindowSizeMemory::Store(prefs::Store(), _window->WindowSize());
+    _input.reset();
+    _hooks.Dispose();
+    // The render system outlives this; it must not draw into a backend that is gone.
+    render::RenderSystem::Main().SetRenderer(nullptr);
+    if (_renderer != nullptr) _art.Release();
+}
+
+void WindowGame::Frame(float realDeltaSeconds) {
+    _pump->Poll(_events);
+    _input->Handle(_events);
+    StartPendingStage();
+    core::MainLoop().RunFrame(CapFrameDelta(realDeltaSeconds));
+}
+
+bool WindowGame::IsBooted() const {
+    const scene::SceneManager& scenes = scene::SceneManager::Main();
+    return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(PersistentFlowSceneName);
+}
+
+void WindowGame::StartPendingStage() {
+    if (!_pendingStage || !IsBooted()) return;
+    GameStarter* starter = FindGameStarter();
+    if (starter == nullptr) return;
+    starter->StartGame(*_pendingStage);
+    _pendingStage.reset();
+}
+
+void WindowGame::OnResize(platform::Size drawable) {
+    _renderer->SetDrawableSize(drawable.width, drawable.height);
+    canvas::Canvas::SetScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
+}
+
+void WindowGame::OnFocus(bool focused) { _focusPause->SetFocused(focused); }
+
+}  // namespace brindle

@@ -1,0 +1,115 @@
+#include "app/window_input.h"
+
+#include <glm/vec2.hpp>
+
+#include "engine/canvas/pointer_router.h"
+#include "player/touch_input.h"
+
+namespace brindle {
+
+using platform::InputEvent;
+using platform::InputEventType;
+using platform::Key;
+
+WindowInput::WindowInput(canvas::PointerRouter& router, WindowInputActions actions)
+    : _router(router), _actions(std::move(actions)) {
+    _screenTaps = _router.ScreenTaps().Subscribe([this](const glm::vec2&) { _screenTapped = true; });
+}
+
+void WindowInput::Handle(const InputEvent& event) {
+    switch (event.type) {
+        case InputEventType::PointerDown:
+            PointerDown(event);
+            break;
+        case InputEventType::PointerUp:
+            PointerUp(event);
+            break;
+        case InputEventType::PointerMove:
+            if (event.pointer == _uiPointer) _router.PointerMove({event.x, event.y});
+            break;
+        case InputEventType::KeyDown:
+            KeyDown(event.key);
+            break;
+        case InputEventType::FocusLost:
+            ReleaseAll();
+            if (_actions.focus) _actions.focus(false);
+            break;
+        case InputEventType::FocusGained:
+            if (_actions.focus) _actions.focus(true);
+            break;
+        case InputEventType::Quit:
+            if (_actions.quit) _actions.quit();
+            break;
+        case InputEventType::Resize:
+            if (_actions.resize) _actions.resize(event.size);
+            break;
+    }
+}
+
+void WindowInput::PointerDown(const InputEvent& event) {
+    if (_uiPointer != NoPointer) {
+        Hold(event.pointer);
+        return;
+    }
+    _uiPointer = event.pointer;
+    _screenTapped = false;
+    _router.PointerDown({event.x, event.y});
+    if (_screenTapped) Hold(event.pointer);
+}
+
+void WindowInput::PointerUp(const InputEvent& event) {
+    if (event.pointer == _uiPointer) {
+        _router.PointerUp({event.x, event.y});
+        _uiPointer = NoPointer;
+    }
+    if (Unhold(event.pointer)) TouchInput::Release(event.pointer);
+}
+
+void WindowInput::KeyDown(Key key) {
+    switch (key) {
+        case Key::Space:
+        case Key::Enter:
+            // Down and up in one go: TouchInput keeps a touch that began this frame until the next,
+            // so the press still counts as one tap.
+            TouchInput::Press(KeyPointer);
+            TouchInput::Release(KeyPointer);
+            break;
+        case Key::Escape:
+            for (const std::function<bool()>& back : _actions.back)
+                if (back && back()) break;
+            break;
+        case Key::F11:
+            if (_actions.toggleFullscreen) _actions.toggleFullscreen();
+            break;
+    }
+}
+
+void WindowInput::ReleaseAll() {
+    if (_uiPointer != NoPointer) {
+        // Up far off the screen: nothing is clicked by a press the window lost.
+        _router.PointerUp({-1.0e6f, -1.0e6f});
+        _uiPointer = NoPointer;
+    }
+    for (std::size_t i = 0; i < _heldCount; ++i) TouchInput::Release(_held[i]);
+    _heldCount = 0;
+}
+
+void WindowInput::Hold(int pointer) {
+    for (std::size_t i = 0; i < _heldCount; ++i)
+        if (_held[i] == pointer) return;
+    // More fingers than TouchInput tracks: the extra ones cannot tap anyway.
+    if (_heldCount == MaxHeld) return;
+    _held[_heldCount++] = pointer;
+    TouchInput::Press(pointer);
+}
+
+bool WindowInput::Unhold(int pointer) {
+    for (std::size_t i = 0; i < _heldCount; ++i) {
+        if (_held[i] != pointer) continue;
+        _held[i] = _held[--_heldCount];
+        return true;
+    }
+    return false;
+}
+
+}  // namespace brindle

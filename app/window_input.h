@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/platform/sdl/input.h"
+#include "engine/rx/subscription.h"
+
+namespace brindle::canvas {
+class PointerRouter;
+}
+
+namespace brindle {
+
+// What the window's input asks of the game beyond taps.
+struct WindowInputActions {
+    // Escape: tried in order until one handles it (closes an overlay, leaves the stage select).
+    std::vector<std::function<bool()>> back;
+    std::function<void()> toggleFullscreen;
+    std::function<void()> quit;
+    std::function<void(bool focused)> focus;
+    std::function<void(platform::Size drawable)> resize;
+};
+
+// Turns the window's events into the game's one tap and the UI's pointer. A mouse press or a touch
+// goes to the UI first; one that no UI object takes is a tap on the game's screen (TouchInput).
+// Space and Enter tap the screen directly. Only the first pointer down drives the UI; further
+// fingers while it is held only tap, so a second finger cannot tear a scroll gesture apart.
+class WindowInput {
+public:
+    // The pointer id the keys tap with; fingers are 1..1024 and the mouse 0.
+    static constexpr int KeyPointer = 4096;
+
+    WindowInput(canvas::PointerRouter& router, WindowInputActions actions);
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    void Handle(const platform::InputEvent& event);
+    void Handle(const std::vector<platform::InputEvent>& events) {
+        for (const platform::InputEvent& event : events) Handle(event);
+    }
+
+    // Lets go of everything held (focus lost mid-press), so no touch stays down for good.
+    void ReleaseAll();
+
+private:
+    static constexpr int NoPointer = -1;
+    static constexpr std::size_t MaxHeld = 11;
+
+    void PointerDown(const platform::InputEvent& event);
+    void PointerUp(const platform::InputEvent& event);
+    void KeyDown(platform::Key key);
+    void Hold(int pointer);
+    bool Unhold(int pointer);
+
+    canvas::PointerRouter& _router;
+    WindowInputActions _actions;
+    rx::Subscription _screenTaps;
+    int _uiPointer = NoPointer;
+    bool _screenTapped = false;
+    // Pointers whose press went to the game as a touch, so their release goes there too.
+    int _held[MaxHeld] = {};
+    std::size_t _heldCount = 0;
+};
+
+}  // namespace brindle

@@ -1,0 +1,67 @@
+// brindle-autopilot: plays each stage from its own start in a fresh run and prints one JSON line per
+// stage.
+//   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR]
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/boot.h"
+#include "flow/level.h"
+#include "tests/harness/autoplay_run.h"
+#include "tests/harness/game_harness.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "brindle-autopilot: %s\n", message.c_str());
+    return UsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Plays stages with the autopilot, each from its own start, one JSON line per stage.");
+    int from = 0;
+    int to = 0;
+    int stride = 1;
+    std::string dataDir;
+    app.add_option("--from", from, "first stage, 0 to 499")->required()->check(CLI::Range(0, brindle::Level::LevelMax));
+    app.add_option("--to", to, "last stage, 0 to 499")->required()->check(CLI::Range(0, brindle::Level::LevelMax));
+    app.add_option("--stride", stride, "play every Nth stage")->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", dataDir, "keep the progress here (default: a temporary folder, removed after)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return UsageError;
+    }
+    if (to < from) return Fail("--to must not be before --from");
+
+    brindle::GameHarness harness;
+    if (dataDir.empty()) {
+        harness.SetUp();
+    } else {
+        if (const std::string problem = brindle::PrepareDataDirectory(dataDir); !problem.empty()) return Fail(problem);
+        harness.SetUp(dataDir);
+    }
+    int failures = 0;
+    for (int stage = from; stage <= to; stage += stride) {
+        const brindle::StageReport r = brindle::PlayStage(harness, stage);
+        const nlohmann::json line = {
+            {"stage", r.stage},   {"cleared", r.cleared},     {"stars", r.stars},
+            {"crown", r.crown},   {"gems", r.gems},           {"gem_objective", r.gemObjective},
+            {"frames", r.frames}, {"death_tile", r.deathTileId ? nlohmann::json(*r.deathTileId) : nlohmann::json()},
+        };
+        std::printf("%s\n", line.dump().c_str());
+        std::fflush(stdout);
+        if (!r.cleared || r.stars != 3 || !r.crown) ++failures;
+    }
+    harness.TearDown();
+    return failures == 0 ? 0 : 1;
+}
