@@ -75,7 +75,8 @@ bool ArtLibrary::Load(render::Renderer& renderer) {
         }
         return handle;
     };
-    for (int s = 0; s < SheetCount; ++s) _sheetTextures[s] = texture(_set.sheets[s].texture, _set.sheets[s].name);
+    for (int s = 0; s < SheetCount; ++s)
+        _sheetTextures[s] = texture(_set.sheets[s].texture, _set.sheets[s].name);
 
     auto lit = [&](glm::vec4 color) {
         render::MaterialDesc desc;
@@ -126,16 +127,21 @@ SpriteRef ArtLibrary::Sprite(Sheet sheet, std::string_view region) const {
     const SpriteSheet& s = _set.Of(sheet);
     const SpriteRegion* found = s.Find(region);
     if (found == nullptr) {
-        core::LogError("ArtLibrary::Sprite(): no region \"" + std::string(region) + "\" in sheet \"" + s.name + "\"");
+        core::LogError("ArtLibrary::Sprite(): no region \"" + std::string(region) + "\" in sheet \"" +
+                       s.name + "\"");
         return {};
     }
-    return {_sheetTextures[static_cast<int>(sheet)], found->UvRect(s.texture.width, s.texture.height), found->width,
-            found->height};
+    return {_sheetTextures[static_cast<int>(sheet)], found->UvRect(s.texture.width, s.texture.height),
+            found->width, found->height};
 }
 
-render::TextureHandle ArtLibrary::PlainTexture(LevelGimmick::Gimmick gimmick) const { return _plains[Index(gimmick)]; }
+render::TextureHandle ArtLibrary::PlainTexture(LevelGimmick::Gimmick gimmick) const {
+    return _plains[Index(gimmick)];
+}
 
-render::TextureHandle ArtLibrary::PortalTexture(LevelGimmick::Gimmick gimmick) const { return _portals[Index(gimmick)]; }
+render::TextureHandle ArtLibrary::PortalTexture(LevelGimmick::Gimmick gimmick) const {
+    return _portals[Index(gimmick)];
+}
 
 SpriteRef ArtLibrary::ButtonSprite(LevelGimmick::Gimmick gimmick) const {
     const auto member = LevelGimmick::IsMember(gimmick) ? gimmick : LevelGimmick::Gimmick::Basic;

@@ -1,8 +1,8 @@
 #include "art/background_meshes.h"
 
 #include <cmath>
-#include <utility>
 #include <glm/gtc/constants.hpp>
+#include <utility>
 
 #include "art/image.h"
 #include "art/noise.h"
@@ -45,12 +45,13 @@ public:
 
     // A frustum about the y axis through `base`, from radius r0 at the bottom to r1 at the top
     // (0 makes a cone); `twist` turns the ring so stacked pieces do not line up.
-    void Frustum(glm::vec3 base, float r0, float r1, float height, int sides, glm::vec4 color, float twist = 0.0f,
-                 bool bottomCap = false) {
+    void Frustum(glm::vec3 base, float r0, float r1, float height, int sides, glm::vec4 color,
+                 float twist = 0.0f, bool bottomCap = false) {
         const glm::vec3 top = base + glm::vec3(0.0f, height, 0.0f);
         for (int i = 0; i < sides; ++i) {
             const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides) + twist;
-            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides) + twist;
+            const float a1 =
+                glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides) + twist;
             const glm::vec3 d0(std::cos(a0), 0.0f, std::sin(a0)), d1(std::cos(a1), 0.0f, std::sin(a1));
             const glm::vec4 facet = Vary(color, 0.06f);
             if (r1 > 0.0f) {
@@ -72,11 +73,11 @@ public:
         };
         const glm::vec3 p000 = at(-1, 0, -1), p100 = at(1, 0, -1), p110 = at(1, 1, -1), p010 = at(-1, 1, -1);
         const glm::vec3 p001 = at(-1, 0, 1), p101 = at(1, 0, 1), p111 = at(1, 1, 1), p011 = at(-1, 1, 1);
-        Quad(p000, p010, p110, p100, color);                    // front (-z)
-        Quad(p101, p111, p011, p001, Shade(color, 0.9f));       // back
-        Quad(p100, p110, p111, p101, Shade(color, 0.92f));      // +x
-        Quad(p001, p011, p010, p000, Shade(color, 0.96f));      // -x
-        Quad(p010, p011, p111, p110, Shade(color, 1.08f));      // top
+        Quad(p000, p010, p110, p100, color);                // front (-z)
+        Quad(p101, p111, p011, p001, Shade(color, 0.9f));   // back
+        Quad(p100, p110, p111, p101, Shade(color, 0.92f));  // +x
+        Quad(p001, p011, p010, p000, Shade(color, 0.96f));  // -x
+        Quad(p010, p011, p111, p110, Shade(color, 1.08f));  // top
     }
 
     // A lumpy ball: a coarse sphere with its rim points pushed in and out.
@@ -87,13 +88,18 @@ public:
         for (int r = 0; r <= Rings; ++r) {
             const float polar = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(Rings);
             for (int s = 0; s < Segments; ++s) {
-                const float azimuth = glm::two_pi<float>() * (static_cast<float>(s) + 0.5f * static_cast<float>(r % 2)) /
+                const float azimuth = glm::two_pi<float>() *
+                                      (static_cast<float>(s) + 0.5f * static_cast<float>(r % 2)) /
                                       static_cast<float>(Segments);
                 const bool pole = r == 0 || r == Rings;
-                const float jitter =
-                    pole ? 1.0f
-                         : 1.0f + lumpiness * (Hash01(ballSeed, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(s)) * 2.0f - 1.0f);
-                const glm::vec3 dir(std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth));
+                const float jitter = pole
+                                         ? 1.0f
+                                         : 1.0f + lumpiness * (Hash01(ballSeed, static_cast<std::uint32_t>(r),
+                                                                      static_cast<std::uint32_t>(s)) *
+                                                                   2.0f -
+                                                               1.0f);
+                const glm::vec3 dir(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
+                                    std::sin(polar) * std::sin(azimuth));
                 points[r][s] = centre + dir * radii * jitter;
             }
         }
@@ -143,7 +149,9 @@ private:
 };
 
 constexpr glm::vec3 Origin(0.0f);
-glm::vec3 Up(float y) { return {0.0f, y, 0.0f}; }
+glm::vec3 Up(float y) {
+    return {0.0f, y, 0.0f};
+}
 
 // ---- [per gimmick] ---------------------------------------------------------------------------
 
@@ -203,7 +211,8 @@ std::vector<BackgroundMesh> Desert() {
 }
 
 std::vector<BackgroundMesh> City() {
-    const glm::vec4 magenta = Hex("#FF4FA3"), cyan = Hex("#3FE0FF"), window = Hex("#FFE66D"), dark = Hex("#2A2F66");
+    const glm::vec4 magenta = Hex("#FF4FA3"), cyan = Hex("#3FE0FF"), window = Hex("#FFE66D"),
+                    dark = Hex("#2A2F66");
     std::vector<BackgroundMesh> out;
     {
         LowPoly m(31);
@@ -211,7 +220,8 @@ std::vector<BackgroundMesh> City() {
         // Lit window rows on the side that faces the camera.
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 3; ++col)
-                m.Box(glm::vec3(-0.3f + 0.3f * static_cast<float>(col), 0.35f + 0.45f * static_cast<float>(row), -0.51f),
+                m.Box(glm::vec3(-0.3f + 0.3f * static_cast<float>(col),
+                                0.35f + 0.45f * static_cast<float>(row), -0.51f),
                       {0.16f, 0.22f, 0.02f}, (row + col) % 3 == 0 ? cyan : window);
         m.Box(Up(3.6f), {0.6f, 0.3f, 0.6f}, magenta);
         m.Frustum(Up(3.9f), 0.05f, 0.0f, 0.7f, 4, magenta);
@@ -243,7 +253,8 @@ std::vector<BackgroundMesh> MushroomWood() {
         m.Frustum(Up(height + 0.25f * cap - 0.1f), cap * 0.75f, 0.0f, 0.45f * cap, 8, capColor);
         for (int i = 0; i < 4; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / 4.0f + 0.4f;
-            const glm::vec3 at(std::cos(a) * cap * 0.55f, height + 0.3f * cap, std::sin(a) * cap * 0.55f - 0.05f);
+            const glm::vec3 at(std::cos(a) * cap * 0.55f, height + 0.3f * cap,
+                               std::sin(a) * cap * 0.55f - 0.05f);
             m.Ball(at, glm::vec3(0.12f * cap), glm::vec4(1.0f), 0.05f);
         }
         out.push_back({name, m.Take()});
@@ -255,7 +266,8 @@ std::vector<BackgroundMesh> MushroomWood() {
         const glm::vec4 fern = Hex("#5FA35A");
         for (int i = 0; i < 6; ++i) {
             const float a = glm::pi<float>() * (0.12f + 0.76f * static_cast<float>(i) / 5.0f);
-            const glm::vec3 tip(std::cos(a) * 1.1f, 0.5f + std::sin(a) * 0.9f, -0.1f * static_cast<float>(i % 2));
+            const glm::vec3 tip(std::cos(a) * 1.1f, 0.5f + std::sin(a) * 0.9f,
+                                -0.1f * static_cast<float>(i % 2));
             m.Leaf(Origin, tip, 0.35f, Shade(fern, 0.9f + 0.04f * static_cast<float>(i)));
         }
         out.push_back({"fern", m.Take()});
@@ -265,7 +277,8 @@ std::vector<BackgroundMesh> MushroomWood() {
 
 std::vector<BackgroundMesh> Sea() {
     std::vector<BackgroundMesh> out;
-    const glm::vec4 sand = Hex("#F2D49B"), grass = Hex("#3FAF5A"), trunk = Hex("#A0764E"), frond = Hex("#3FA34D");
+    const glm::vec4 sand = Hex("#F2D49B"), grass = Hex("#3FAF5A"), trunk = Hex("#A0764E"),
+                    frond = Hex("#3FA34D");
     {
         LowPoly m(51);
         m.Frustum(Up(-0.3f), 2.2f, 1.7f, 0.6f, 8, sand, 0.1f);
@@ -277,13 +290,14 @@ std::vector<BackgroundMesh> Sea() {
         glm::vec3 at = Origin;
         for (int i = 0; i < 5; ++i) {
             const glm::vec3 next = at + glm::vec3(0.05f, 0.5f, 0.0f);  // overlapping pieces, leaning
-            m.Frustum(at, 0.16f - 0.015f * static_cast<float>(i), 0.15f - 0.015f * static_cast<float>(i), 0.58f, 5,
-                      Shade(trunk, i % 2 == 0 ? 1.0f : 0.88f), 0.2f * static_cast<float>(i));
+            m.Frustum(at, 0.16f - 0.015f * static_cast<float>(i), 0.15f - 0.015f * static_cast<float>(i),
+                      0.58f, 5, Shade(trunk, i % 2 == 0 ? 1.0f : 0.88f), 0.2f * static_cast<float>(i));
             at = next;
         }
         for (int i = 0; i < 6; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / 6.0f;
-            const glm::vec3 tip = at + glm::vec3(std::cos(a) * 1.2f, -0.35f + 0.15f * std::sin(a * 2.0f), std::sin(a) * 0.5f);
+            const glm::vec3 tip =
+                at + glm::vec3(std::cos(a) * 1.2f, -0.35f + 0.15f * std::sin(a * 2.0f), std::sin(a) * 0.5f);
             m.Leaf(at, tip, 0.4f, Shade(frond, 0.9f + 0.05f * static_cast<float>(i % 3)));
         }
         m.Ball(at + glm::vec3(0.1f, -0.1f, -0.1f), glm::vec3(0.12f), Hex("#6B4A2E"), 0.05f);
@@ -310,7 +324,9 @@ std::vector<BackgroundMesh> Farm() {
         // Upside-down cone: the root points into the ground, the top stands out of it.
         m.Frustum(Up(0.0f), 0.08f, 0.45f, 1.5f, 7, orange);
         for (int i = 0; i < 3; ++i)
-            m.Leaf(Up(1.5f), glm::vec3(-0.35f + 0.35f * static_cast<float>(i), 2.3f - 0.1f * static_cast<float>(i % 2), -0.05f),
+            m.Leaf(Up(1.5f),
+                   glm::vec3(-0.35f + 0.35f * static_cast<float>(i), 2.3f - 0.1f * static_cast<float>(i % 2),
+                             -0.05f),
                    0.25f, green);
         out.push_back({"carrot", m.Take()});
     }
@@ -324,7 +340,8 @@ std::vector<BackgroundMesh> Farm() {
         for (int i = 0; i < Sides; ++i) {
             const float a0 = glm::two_pi<float>() * static_cast<float>(i) / Sides;
             const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / Sides;
-            const glm::vec3 p0(0.0f, r + std::sin(a0) * r, std::cos(a0) * r), p1(0.0f, r + std::sin(a1) * r, std::cos(a1) * r);
+            const glm::vec3 p0(0.0f, r + std::sin(a0) * r, std::cos(a0) * r),
+                p1(0.0f, r + std::sin(a1) * r, std::cos(a1) * r);
             const glm::vec3 left(-half, 0.0f, 0.0f), right(half, 0.0f, 0.0f);
             const glm::vec4 band = Shade(straw, 0.9f + 0.04f * static_cast<float>(i % 3));
             const glm::vec3 away = (p0 + p1) * 0.5f - axis;
@@ -338,7 +355,8 @@ std::vector<BackgroundMesh> Farm() {
             const float a0 = glm::two_pi<float>() * static_cast<float>(i) / Sides;
             const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / Sides;
             const float rr = r * 1.02f;
-            const glm::vec3 p0(0.0f, r + std::sin(a0) * rr, std::cos(a0) * rr), p1(0.0f, r + std::sin(a1) * rr, std::cos(a1) * rr);
+            const glm::vec3 p0(0.0f, r + std::sin(a0) * rr, std::cos(a0) * rr),
+                p1(0.0f, r + std::sin(a1) * rr, std::cos(a1) * rr);
             const glm::vec3 w(0.06f, 0.0f, 0.0f);
             const glm::vec3 away = (p0 + p1) * 0.5f - axis;
             m.Outward(p0 - w, p1 - w, p1 + w, Hex("#C0392B"), away);
@@ -389,14 +407,21 @@ std::vector<BackgroundMesh> SnowPeaks() {
 
 std::vector<BackgroundMesh> MakeBackgroundMeshes(LevelGimmick::Gimmick gimmick) {
     switch (gimmick) {
-        case G::Zoom: return Desert();
-        case G::Fast: return City();
-        case G::Small: return MushroomWood();
-        case G::Roll: return Sea();
-        case G::Rabbit: return Farm();
-        case G::Narrow: return SnowPeaks();
+        case G::Zoom:
+            return Desert();
+        case G::Fast:
+            return City();
+        case G::Small:
+            return MushroomWood();
+        case G::Roll:
+            return Sea();
+        case G::Rabbit:
+            return Farm();
+        case G::Narrow:
+            return SnowPeaks();
         case G::Basic:
-        default: return Meadow();
+        default:
+            return Meadow();
     }
 }
 

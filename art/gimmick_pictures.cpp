@@ -36,7 +36,8 @@ float GridDistance(float v, float period) {
 
 render::TextureDesc MakePlainTexture(LevelGimmick::Gimmick gimmick, int size) {
     const GimmickPalette pal = PaletteOf(gimmick);
-    const auto seed = static_cast<std::uint32_t>(LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0);
+    const auto seed =
+        static_cast<std::uint32_t>(LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0);
     const TileableNoise noise(0xB41Du + seed * 131u, 4);
     Image image(size, size);
     const float s = static_cast<float>(size);
@@ -44,12 +45,14 @@ render::TextureDesc MakePlainTexture(LevelGimmick::Gimmick gimmick, int size) {
         for (int x = 0; x < size; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
             const float n = noise.Fractal(u * 4.0f, v * 4.0f, 4);
-            const float grain = Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) - 0.5f;
+            const float grain =
+                Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) - 0.5f;
             glm::vec4 c = Mix(pal.ground, pal.groundAlt, Smoothstep(0.35f, 0.65f, n));
             switch (LevelGimmick::IsMember(gimmick) ? gimmick : G::Basic) {
                 case G::Zoom: {
                     // Dune bands: four per tile, bent by the noise.
-                    const float band = 0.5f + 0.5f * std::sin((v * 4.0f + (n - 0.5f) * 1.2f) * glm::two_pi<float>());
+                    const float band =
+                        0.5f + 0.5f * std::sin((v * 4.0f + (n - 0.5f) * 1.2f) * glm::two_pi<float>());
                     c = Mix(pal.ground, pal.groundAlt, Smoothstep(0.2f, 0.8f, band) * 0.8f + n * 0.2f);
                     break;
                 }
@@ -69,14 +72,16 @@ render::TextureDesc MakePlainTexture(LevelGimmick::Gimmick gimmick, int size) {
                 }
                 case G::Roll: {
                     // Wave lines: six per tile, each a gentle sine across.
-                    const float wave = v * 6.0f + 0.12f * std::sin(u * glm::two_pi<float>() * 2.0f) + (n - 0.5f) * 0.3f;
+                    const float wave =
+                        v * 6.0f + 0.12f * std::sin(u * glm::two_pi<float>() * 2.0f) + (n - 0.5f) * 0.3f;
                     const float d = std::abs(wave - std::round(wave)) * s / 6.0f;
                     c = Mix(c, Shade(pal.ground, 1.3f), LineCoverage(d, 1.0f) * 0.45f);
                     break;
                 }
                 case G::Rabbit: {
                     // Furrows of soil between rows of straw.
-                    const float row = 0.5f + 0.5f * std::sin((u * 6.0f + (n - 0.5f) * 0.5f) * glm::two_pi<float>());
+                    const float row =
+                        0.5f + 0.5f * std::sin((u * 6.0f + (n - 0.5f) * 0.5f) * glm::two_pi<float>());
                     c = Mix(pal.ground, pal.groundAlt, Smoothstep(0.45f, 0.75f, row));
                     break;
                 }
@@ -107,7 +112,8 @@ render::TextureDesc MakePortalTexture(LevelGimmick::Gimmick gimmick, int size) {
     const float radius = 0.48f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const glm::vec2 p((static_cast<float>(x) + 0.5f) / s - 0.5f, (static_cast<float>(y) + 0.5f) / s - 0.5f);
+            const glm::vec2 p((static_cast<float>(x) + 0.5f) / s - 0.5f,
+                              (static_cast<float>(y) + 0.5f) / s - 0.5f);
             const float r = glm::length(p);
             const float coverage = std::clamp(0.5f - (r - radius) * s, 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
@@ -130,7 +136,6 @@ render::TextureDesc MakePortalTexture(LevelGimmick::Gimmick gimmick, int size) {
 namespace {
 
 void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
-    const glm::vec4 ink(0.0f, 0.0f, 0.0f, 0.18f);
     switch (gimmick) {
         case G::Zoom:
             c.Fill(Capsule{{0.5f, 0.86f}, {0.5f, 0.42f}, 0.08f}, pal.accent);
@@ -143,17 +148,20 @@ void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
             c.Fill(RoundedBox{{0.36f, 0.64f}, {0.1f, 0.26f}, 0.02f}, pal.accent);
             c.Fill(RoundedBox{{0.6f, 0.7f}, {0.12f, 0.2f}, 0.02f}, pal.accentAlt);
             for (int i = 0; i < 4; ++i)
-                c.Fill(RoundedBox{{0.36f, 0.46f + 0.1f * static_cast<float>(i)}, {0.05f, 0.02f}}, Hex("#FFE66D"));
+                c.Fill(RoundedBox{{0.36f, 0.46f + 0.1f * static_cast<float>(i)}, {0.05f, 0.02f}},
+                       Hex("#FFE66D"));
             break;
         case G::Small:
             c.Fill(RoundedBox{{0.5f, 0.74f}, {0.08f, 0.14f}, 0.05f}, Hex("#F4EBDD"));
-            c.Fill(Intersect<Ellipse, RoundedBox>{{{0.5f, 0.62f}, {0.28f, 0.22f}}, {{0.5f, 0.5f}, {0.3f, 0.12f}}},
+            c.Fill(Intersect<Ellipse, RoundedBox>{{{0.5f, 0.62f}, {0.28f, 0.22f}},
+                                                  {{0.5f, 0.5f}, {0.3f, 0.12f}}},
                    pal.accent);
             c.Fill(Circle{{0.4f, 0.5f}, 0.04f}, glm::vec4(1.0f));
             c.Fill(Circle{{0.58f, 0.46f}, 0.05f}, glm::vec4(1.0f));
             break;
         case G::Roll:
-            c.Fill(Intersect<Ellipse, RoundedBox>{{{0.5f, 0.8f}, {0.3f, 0.14f}}, {{0.5f, 0.73f}, {0.32f, 0.07f}}},
+            c.Fill(Intersect<Ellipse, RoundedBox>{{{0.5f, 0.8f}, {0.3f, 0.14f}},
+                                                  {{0.5f, 0.73f}, {0.32f, 0.07f}}},
                    pal.accent);
             c.Fill(Capsule{{0.52f, 0.74f}, {0.56f, 0.46f}, 0.025f}, Hex("#8B6A4E"));
             for (glm::vec2 tip : {glm::vec2(0.36f, 0.5f), glm::vec2(0.74f, 0.5f), glm::vec2(0.5f, 0.36f),
@@ -161,13 +169,15 @@ void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
                 c.Fill(Capsule{{0.56f, 0.46f}, tip, 0.035f}, pal.accentAlt);
             // Wave crests: the upper halves of two rings.
             for (float x : {0.3f, 0.7f})
-                c.Fill(Intersect<Stroke<Circle>, RoundedBox>{{{{x, 0.93f}, 0.08f}, 0.025f}, {{x, 0.87f}, {0.12f, 0.06f}}},
+                c.Fill(Intersect<Stroke<Circle>, RoundedBox>{{{{x, 0.93f}, 0.08f}, 0.025f},
+                                                             {{x, 0.87f}, {0.12f, 0.06f}}},
                        Shade(pal.ground, 1.4f));
             break;
         case G::Rabbit:
             for (glm::vec2 tip : {glm::vec2(0.42f, 0.3f), glm::vec2(0.5f, 0.27f), glm::vec2(0.58f, 0.3f)})
                 c.Fill(Capsule{{0.5f, 0.44f}, tip, 0.03f}, Hex("#4CAF50"));
-            c.Fill(Polygon({{0.4f, 0.44f}, {0.6f, 0.44f}, {0.52f, 0.86f}, {0.48f, 0.86f}}, 0.03f), pal.accent);
+            c.Fill(Polygon({{0.4f, 0.44f}, {0.6f, 0.44f}, {0.52f, 0.86f}, {0.48f, 0.86f}}, 0.03f),
+                   pal.accent);
             break;
         case G::Narrow:
             c.Fill(Polygon({{0.18f, 0.86f}, {0.42f, 0.42f}, {0.66f, 0.86f}}), pal.accentAlt);
@@ -182,13 +192,13 @@ void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
             c.Fill(Circle{{0.44f, 0.5f}, 0.07f}, Shade(pal.accent, 1.25f));
             break;
     }
-    (void)ink;
 }
 
 void DrawButtonFrame(Canvas& c, glm::vec4 top, glm::vec4 bottom) {
     const RoundedBox frame{{0.5f, 0.5f}, {0.46f, 0.46f}, 0.14f};
     c.Fill(RoundedBox{{0.5f, 0.52f}, {0.46f, 0.46f}, 0.14f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
-    c.Fill(frame, [&](glm::vec2 p) { return Mix(top, bottom, std::clamp((p.y - 0.04f) / 0.92f, 0.0f, 1.0f)); });
+    c.Fill(frame,
+           [&](glm::vec2 p) { return Mix(top, bottom, std::clamp((p.y - 0.04f) / 0.92f, 0.0f, 1.0f)); });
     c.Fill(Stroke<Inflate<RoundedBox>>{{frame, -0.02f}, 0.02f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
 }
 
@@ -205,8 +215,9 @@ SpriteSheet MakeStageButtonSheet(int cellSize) {
     Canvas locked = sheet.NextCell("button_locked");
     DrawButtonFrame(locked, Hex("#B9B4C4"), Hex("#8E889C"));
     const glm::vec4 lockColor = Hex("#5A5468");
-    locked.Fill(Stroke<Subtract<Circle, RoundedBox>>{{{{0.5f, 0.44f}, 0.12f}, {{0.5f, 0.6f}, {0.2f, 0.14f}}}, 0.05f},
-                lockColor);
+    locked.Fill(
+        Stroke<Subtract<Circle, RoundedBox>>{{{{0.5f, 0.44f}, 0.12f}, {{0.5f, 0.6f}, {0.2f, 0.14f}}}, 0.05f},
+        lockColor);
     locked.Fill(Capsule{{0.38f, 0.44f}, {0.38f, 0.52f}, 0.025f}, lockColor);
     locked.Fill(Capsule{{0.62f, 0.44f}, {0.62f, 0.52f}, 0.025f}, lockColor);
     locked.Fill(RoundedBox{{0.5f, 0.64f}, {0.19f, 0.14f}, 0.04f}, lockColor);

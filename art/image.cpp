@@ -7,7 +7,8 @@
 namespace brindle::art {
 
 Image::Image(int width, int height)
-    : _width(std::max(width, 1)), _height(std::max(height, 1)),
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
       _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), glm::vec4(0.0f)) {}
 
 void Image::Blend(int x, int y, glm::vec4 color, float coverage) {
@@ -100,6 +101,8 @@ glm::vec4 Shade(glm::vec4 color, float factor) {
             color.a};
 }
 
-glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * t; }
+glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace brindle::art

@@ -35,7 +35,7 @@ private:
 
 // "#RRGGBB" as an opaque colour; malformed text gives magenta so it shows up in the previews.
 glm::vec4 Hex(const char* rgb, float alpha = 1.0f);
-glm::vec4 Shade(glm::vec4 color, float factor);             // darker below 1, lighter above
+glm::vec4 Shade(glm::vec4 color, float factor);  // darker below 1, lighter above
 glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t);
 
 }  // namespace brindle::art

@@ -27,12 +27,15 @@ TileableNoise::TileableNoise(std::uint32_t seed, int period) : _period(std::clam
         for (int y = 0; y < p; ++y)
             for (int x = 0; x < p; ++x)
                 table[static_cast<std::size_t>(y) * p + x] =
-                    Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + static_cast<std::uint32_t>(p));
+                    Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                           seed + static_cast<std::uint32_t>(p));
     }
 }
 
 namespace {
-float Smooth(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Smooth(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 int Wrap(int v, int period) {
     const int m = v % period;
     return m < 0 ? m + period : m;

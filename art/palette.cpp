@@ -5,16 +5,36 @@
 namespace brindle::art {
 
 namespace palette {
-glm::vec4 TileTop() { return Hex("#FFF6E8"); }
-glm::vec4 TileSide() { return Hex("#E6D6BE"); }
-glm::vec4 RabbitTile() { return Hex("#F28C28"); }
-glm::vec4 StartTile() { return Hex("#FFE9CC"); }
-glm::vec4 StarGold() { return Hex("#FFD23F"); }
-glm::vec4 GemCyan() { return Hex("#4CE0D2"); }
-glm::vec4 MarkerOn() { return Hex("#FFB703"); }
-glm::vec4 MarkerOff() { return Hex("#9A9A9A"); }
-glm::vec4 Ink() { return Hex("#2B2340"); }
-glm::vec4 RunnerBody() { return Hex("#FF6F61"); }
+glm::vec4 TileTop() {
+    return Hex("#FFF6E8");
+}
+glm::vec4 TileSide() {
+    return Hex("#E6D6BE");
+}
+glm::vec4 RabbitTile() {
+    return Hex("#F28C28");
+}
+glm::vec4 StartTile() {
+    return Hex("#FFE9CC");
+}
+glm::vec4 StarGold() {
+    return Hex("#FFD23F");
+}
+glm::vec4 GemCyan() {
+    return Hex("#4CE0D2");
+}
+glm::vec4 MarkerOn() {
+    return Hex("#FFB703");
+}
+glm::vec4 MarkerOff() {
+    return Hex("#9A9A9A");
+}
+glm::vec4 Ink() {
+    return Hex("#2B2340");
+}
+glm::vec4 RunnerBody() {
+    return Hex("#FF6F61");
+}
 }  // namespace palette
 
 GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick) {

@@ -9,15 +9,15 @@ namespace brindle::art {
 
 // The colours every piece of art agrees on.
 namespace palette {
-glm::vec4 TileTop();      // cream #FFF6E8
-glm::vec4 TileSide();     // a shade darker
-glm::vec4 RabbitTile();   // carrot orange
-glm::vec4 StartTile();    // slightly warmer cream
-glm::vec4 StarGold();     // #FFD23F
-glm::vec4 GemCyan();      // #4CE0D2
-glm::vec4 MarkerOn();     // #FFB703, the tint of the next tap marker
-glm::vec4 MarkerOff();    // dim grey tint of idle markers
-glm::vec4 Ink();          // the dark outline of characters and text
+glm::vec4 TileTop();     // cream #FFF6E8
+glm::vec4 TileSide();    // a shade darker
+glm::vec4 RabbitTile();  // carrot orange
+glm::vec4 StartTile();   // slightly warmer cream
+glm::vec4 StarGold();    // #FFD23F
+glm::vec4 GemCyan();     // #4CE0D2
+glm::vec4 MarkerOn();    // #FFB703, the tint of the next tap marker
+glm::vec4 MarkerOff();   // dim grey tint of idle markers
+glm::vec4 Ink();         // the dark outline of characters and text
 glm::vec4 RunnerBody();
 }  // namespace palette
 
@@ -32,8 +32,8 @@ struct GimmickPalette {
 
 // Every member of LevelGimmick in enumeration order.
 inline constexpr std::array<LevelGimmick::Gimmick, 7> AllGimmicks = {
-    LevelGimmick::Gimmick::Basic, LevelGimmick::Gimmick::Zoom,   LevelGimmick::Gimmick::Fast,
-    LevelGimmick::Gimmick::Small, LevelGimmick::Gimmick::Roll,   LevelGimmick::Gimmick::Rabbit,
+    LevelGimmick::Gimmick::Basic, LevelGimmick::Gimmick::Zoom, LevelGimmick::Gimmick::Fast,
+    LevelGimmick::Gimmick::Small, LevelGimmick::Gimmick::Roll, LevelGimmick::Gimmick::Rabbit,
     LevelGimmick::Gimmick::Narrow};
 
 // Values outside the enumeration get the Basic palette, as everywhere else in the art.

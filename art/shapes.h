@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <initializer_list>
 #include <type_traits>
-#include <glm/glm.hpp>
 
 #include "art/image.h"
 
@@ -101,7 +101,7 @@ struct Polygon {
             const glm::vec2 w = p - points[i];
             const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            const bool c1 = p.y >= points[i].y, c2 = p.y < points[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= points[i].y, c2 = p.y<points[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d) - radius;
@@ -166,7 +166,8 @@ public:
         : _image(image), _origin(origin), _scale(scale), _clip(clip) {}
     // The whole image as one cell of local size 1 across its width.
     explicit Canvas(Image& image)
-        : Canvas(image, {0.0f, 0.0f}, static_cast<float>(image.Width()), {0, 0, image.Width(), image.Height()}) {}
+        : Canvas(image, {0.0f, 0.0f}, static_cast<float>(image.Width()),
+                 {0, 0, image.Width(), image.Height()}) {}
 
     Image& Target() const { return _image; }
     float Scale() const { return _scale; }
@@ -182,7 +183,8 @@ public:
         const int y1 = std::min(_clip.w, static_cast<int>(std::ceil(_origin.y + b.max.y * _scale)));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const glm::vec2 p = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f - _origin) / _scale;
+                const glm::vec2 p =
+                    (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f - _origin) / _scale;
                 const float coverage = std::clamp(0.5f - shape.Distance(p) * _scale, 0.0f, 1.0f);
                 if (coverage <= 0.0f) continue;
                 if constexpr (std::is_invocable_v<P, glm::vec2>)

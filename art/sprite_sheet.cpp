@@ -18,7 +18,10 @@ const SpriteRegion* SpriteSheet::Find(std::string_view regionName) const {
 }
 
 SheetBuilder::SheetBuilder(std::string name, int cellSize, int columns, int rows)
-    : _name(std::move(name)), _cellSize(cellSize), _columns(columns), _rows(rows),
+    : _name(std::move(name)),
+      _cellSize(cellSize),
+      _columns(columns),
+      _rows(rows),
       _image(cellSize * columns, cellSize * rows) {}
 
 Canvas SheetBuilder::NextCell(std::string regionName) {

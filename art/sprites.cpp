@@ -13,7 +13,9 @@ namespace regions {
 std::string RunnerFrame(bool side, int runFrame) {
     return std::string(side ? "side_run_" : "back_run_") + std::to_string(runFrame);
 }
-std::string SmokeFrame(int frame) { return "smoke_" + std::to_string(frame); }
+std::string SmokeFrame(int frame) {
+    return "smoke_" + std::to_string(frame);
+}
 }  // namespace regions
 
 namespace {
@@ -110,7 +112,8 @@ void DrawRunner(Canvas& c, bool side, Pose pose, int frame) {
     c.Fill(Circle{eye + glm::vec2(0.04f, -0.02f), 0.018f}, glm::vec4(1.0f));
     c.Fill(Ellipse{centre + glm::vec2(0.1f, 0.11f), {0.05f, 0.03f}}, Hex("#FF9AA2", 0.8f));
     if (surprised)
-        c.FillOutlined(Ellipse{centre + glm::vec2(0.2f, 0.1f), {0.03f, 0.04f}}, Hex("#7A2E3A"), ink, Outline * 0.6f);
+        c.FillOutlined(Ellipse{centre + glm::vec2(0.2f, 0.1f), {0.03f, 0.04f}}, Hex("#7A2E3A"), ink,
+                       Outline * 0.6f);
     else if (pose == Pose::Jump)
         c.Fill(Stroke<Subtract<Circle, Circle>>{{{centre + glm::vec2(0.2f, 0.06f), 0.04f},
                                                  {centre + glm::vec2(0.2f, 0.03f), 0.045f}},
@@ -149,9 +152,11 @@ void DrawShell(Canvas& c, bool side) {
         const glm::vec2 centre(0.4f, 0.57f);
         const Intersect<Ellipse, RoundedBox> dome{{centre, {0.27f, 0.27f}}, {{0.3f, 0.57f}, {0.2f, 0.3f}}};
         c.FillOutlined(dome, Shaded(shell, centre, 0.27f), ink, Outline);
-        c.Fill(Intersect<Stroke<Ellipse>, RoundedBox>{{{centre, {0.27f, 0.27f}}, 0.03f}, {{0.3f, 0.57f}, {0.2f, 0.3f}}},
+        c.Fill(Intersect<Stroke<Ellipse>, RoundedBox>{{{centre, {0.27f, 0.27f}}, 0.03f},
+                                                      {{0.3f, 0.57f}, {0.2f, 0.3f}}},
                rim);
-        c.Fill(Polygon({{0.2f, 0.5f}, {0.3f, 0.42f}, {0.4f, 0.5f}, {0.36f, 0.62f}, {0.24f, 0.62f}}, 0.015f), plate);
+        c.Fill(Polygon({{0.2f, 0.5f}, {0.3f, 0.42f}, {0.4f, 0.5f}, {0.36f, 0.62f}, {0.24f, 0.62f}}, 0.015f),
+               plate);
         c.Fill(Polygon({{0.28f, 0.34f}, {0.36f, 0.36f}, {0.34f, 0.42f}, {0.26f, 0.42f}}, 0.01f), plate);
         return;
     }
@@ -182,7 +187,7 @@ void DrawSmoke(Canvas& c, int frame) {
     const float t = static_cast<float>(frame) / static_cast<float>(regions::SmokeFrames - 1);
     const float grow = 0.45f + 0.55f * std::sqrt(t);
     const float alpha = 1.0f - t * t * 0.85f;
-    const glm::vec2 puffs[7] = {{0.0f, 0.0f},  {0.2f, -0.05f}, {-0.2f, -0.04f}, {0.12f, 0.16f},
+    const glm::vec2 puffs[7] = {{0.0f, 0.0f},    {0.2f, -0.05f}, {-0.2f, -0.04f}, {0.12f, 0.16f},
                                 {-0.13f, 0.15f}, {0.05f, -0.2f}, {-0.06f, -0.19f}};
     const float sizes[7] = {0.22f, 0.15f, 0.16f, 0.13f, 0.14f, 0.12f, 0.11f};
     const glm::vec4 shadow(0.78f, 0.8f, 0.86f, alpha);

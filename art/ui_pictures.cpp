@@ -34,7 +34,8 @@ SpriteSheet MakeUiSheet() {
     SheetBuilder sheet("ui", Cell, 4, 6);
     Canvas panel = sheet.NextCell(regions::Panel);
     panel.Fill(RoundedBox{{0.5f, 0.5f}, {0.47f, 0.47f}, 0.3f}, glm::vec4(1.0f));
-    panel.Fill(Stroke<RoundedBox>{{{0.5f, 0.5f}, {0.44f, 0.44f}, 0.27f}, 0.02f}, glm::vec4(0.85f, 0.85f, 0.9f, 1.0f));
+    panel.Fill(Stroke<RoundedBox>{{{0.5f, 0.5f}, {0.44f, 0.44f}, 0.27f}, 0.02f},
+               glm::vec4(0.85f, 0.85f, 0.9f, 1.0f));
 
     Canvas button = sheet.NextCell(regions::Button);
     // A darker lip along the bottom reads as a pressable edge once tinted.
@@ -50,11 +51,17 @@ SpriteSheet MakeUiSheet() {
     star.FillOutlined(Star({0.5f, 0.54f}, 0.42f, 0.2f, 0.03f), palette::StarGold(), Hex("#B8860B"), 0.04f);
     Canvas empty = sheet.NextCell(regions::StarMarkEmpty);
     empty.Fill(Star({0.5f, 0.54f}, 0.42f, 0.2f, 0.03f), glm::vec4(0.0f, 0.0f, 0.0f, 0.3f));
-    empty.Fill(Stroke<Polygon>{Star({0.5f, 0.54f}, 0.42f, 0.2f, 0.03f), 0.05f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    empty.Fill(Stroke<Polygon>{Star({0.5f, 0.54f}, 0.42f, 0.2f, 0.03f), 0.05f},
+               glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
 
     Canvas crown = sheet.NextCell(regions::CrownMark);
-    const Polygon crownShape({{0.14f, 0.76f}, {0.1f, 0.32f}, {0.32f, 0.52f}, {0.5f, 0.22f}, {0.68f, 0.52f},
-                              {0.9f, 0.32f}, {0.86f, 0.76f}},
+    const Polygon crownShape({{0.14f, 0.76f},
+                              {0.1f, 0.32f},
+                              {0.32f, 0.52f},
+                              {0.5f, 0.22f},
+                              {0.68f, 0.52f},
+                              {0.9f, 0.32f},
+                              {0.86f, 0.76f}},
                              0.03f);
     crown.FillOutlined(crownShape, palette::StarGold(), Hex("#B8860B"), 0.04f);
     crown.Fill(RoundedBox{{0.5f, 0.8f}, {0.37f, 0.06f}, 0.03f}, Hex("#E0A800"));
@@ -71,13 +78,18 @@ SpriteSheet MakeUiSheet() {
     for (int y = 0; y < irisTexture.height; ++y)
         for (int x = 0; x < irisTexture.width; ++x)
             for (int k = 0; k < 4; ++k)
-                result.texture.pixels[(static_cast<std::size_t>(top + y) * result.texture.width + x) * 4 + k] =
+                result.texture
+                    .pixels[(static_cast<std::size_t>(top + y) * result.texture.width + x) * 4 + k] =
                     irisTexture.pixels[(static_cast<std::size_t>(y) * irisTexture.width + x) * 4 + k];
     result.regions.push_back({regions::Iris, 0, top, Cell * 4, Cell * 4});
     return result;
 }
 
-render::NineSlice PanelSlice() { return {20.0f, 20.0f, 20.0f, 20.0f, 1.0f}; }
-render::NineSlice ButtonSlice() { return {22.0f, 22.0f, 22.0f, 24.0f, 1.0f}; }
+render::NineSlice PanelSlice() {
+    return {20.0f, 20.0f, 20.0f, 20.0f, 1.0f};
+}
+render::NineSlice ButtonSlice() {
+    return {22.0f, 22.0f, 22.0f, 24.0f, 1.0f};
+}
 
 }  // namespace brindle::art

@@ -53,7 +53,8 @@ BENCHMARK(SmallSheets)->Unit(benchmark::kMillisecond);
 
 void BackgroundMeshes(benchmark::State& state) {
     for (auto _ : state)
-        for (LevelGimmick::Gimmick g : art::AllGimmicks) benchmark::DoNotOptimize(art::MakeBackgroundMeshes(g));
+        for (LevelGimmick::Gimmick g : art::AllGimmicks)
+            benchmark::DoNotOptimize(art::MakeBackgroundMeshes(g));
 }
 BENCHMARK(BackgroundMeshes)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,8 @@ render::MeshData QuadExpander::Expand() const {
         }
     }
     mesh.indices.reserve(2 * m + (n > 0 ? 6 * static_cast<std::size_t>(n - 1) : 0));
-    mesh.indices.insert(mesh.indices.end(), originalMesh.indices.begin(), originalMesh.indices.begin() + static_cast<std::ptrdiff_t>(m));
+    mesh.indices.insert(mesh.indices.end(), originalMesh.indices.begin(),
+                        originalMesh.indices.begin() + static_cast<std::ptrdiff_t>(m));
     for (std::size_t i = 0; i < m; i += 3) {
         mesh.indices.push_back(originalMesh.indices[i] + n);
         mesh.indices.push_back(originalMesh.indices[i + 2] + n);

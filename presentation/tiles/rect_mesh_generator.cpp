@@ -12,12 +12,15 @@
 namespace brindle {
 
 namespace {
-glm::ivec2 Usable(glm::ivec2 resolution) { return glm::max(resolution, glm::ivec2(2)); }
+glm::ivec2 Usable(glm::ivec2 resolution) {
+    return glm::max(resolution, glm::ivec2(2));
+}
 }  // namespace
 
 glm::vec2 RectMeshGenerator::Percent(int x, int y) const {
     const glm::ivec2 r = Usable(resolution);
-    return {static_cast<float>(x) / static_cast<float>(r.x - 1), static_cast<float>(y) / static_cast<float>(r.y - 1)};
+    return {static_cast<float>(x) / static_cast<float>(r.x - 1),
+            static_cast<float>(y) / static_cast<float>(r.y - 1)};
 }
 
 render::MeshData RectMeshGenerator::BuildMesh(glm::ivec2 resolution, glm::vec2 size, glm::vec2 pivot) {
@@ -47,7 +50,8 @@ render::MeshData RectMeshGenerator::BuildMesh(glm::ivec2 resolution, glm::vec2 s
 
 render::Renderer* RectMeshGenerator::Target() {
     if (renderer != nullptr) return renderer;
-    if (render::RenderSystem* system = render::RenderSystem::For(Manager())) return &system->CurrentRenderer();
+    if (render::RenderSystem* system = render::RenderSystem::For(Manager()))
+        return &system->CurrentRenderer();
     return nullptr;
 }
 
@@ -55,7 +59,8 @@ void RectMeshGenerator::GenerateMesh() {
     if (meshFilter == nullptr) meshFilter = Object().GetComponent<render::MeshRenderer>();
     render::Renderer* target = Target();
     if (meshFilter == nullptr || target == nullptr) {
-        core::LogError("RectMeshGenerator::GenerateMesh(): needs a MeshRenderer and a renderer; set them in the scene");
+        core::LogError(
+            "RectMeshGenerator::GenerateMesh(): needs a MeshRenderer and a renderer; set them in the scene");
         return;
     }
     if (_mesh.IsValid() && _meshOwner != nullptr) _meshOwner->DestroyMesh(_mesh);
@@ -64,7 +69,9 @@ void RectMeshGenerator::GenerateMesh() {
     meshFilter->mesh = _mesh;
 }
 
-void RectMeshGenerator::Start() { GenerateMesh(); }
+void RectMeshGenerator::Start() {
+    GenerateMesh();
+}
 
 void RectMeshGenerator::OnDestroy() {
     if (_mesh.IsValid() && _meshOwner != nullptr) _meshOwner->DestroyMesh(_mesh);

@@ -13,14 +13,22 @@ TileDataDictionary::Set TileDataDictionary::_set;
 
 const TileMesh& TileDataDictionary::MeshFor(TileMeshChoice choice) {
     switch (choice.kind) {
-        case TileMeshKind::LeftTurn: return _set.leftTurn;
-        case TileMeshKind::RightTurn: return _set.rightTurn;
-        case TileMeshKind::JumpStart: return _set.jumpStart;
-        case TileMeshKind::JumpEnd: return _set.jumpEnd;
-        case TileMeshKind::JumpSingle: return _set.jumpSingle;
-        case TileMeshKind::Start: return _set.start;
-        case TileMeshKind::Narrow: return _set.narrow[static_cast<std::size_t>(std::clamp(choice.widthLevel, 0, 3))];
-        case TileMeshKind::Normal: break;
+        case TileMeshKind::LeftTurn:
+            return _set.leftTurn;
+        case TileMeshKind::RightTurn:
+            return _set.rightTurn;
+        case TileMeshKind::JumpStart:
+            return _set.jumpStart;
+        case TileMeshKind::JumpEnd:
+            return _set.jumpEnd;
+        case TileMeshKind::JumpSingle:
+            return _set.jumpSingle;
+        case TileMeshKind::Start:
+            return _set.start;
+        case TileMeshKind::Narrow:
+            return _set.narrow[static_cast<std::size_t>(std::clamp(choice.widthLevel, 0, 3))];
+        case TileMeshKind::Normal:
+            break;
     }
     return _set.normal;
 }
@@ -32,7 +40,8 @@ bool TileDataDictionary::Build(render::Renderer& target) {
     auto upload = [&](const render::MeshData& mesh, const char* what) {
         TileMesh result{target.CreateMesh(mesh), tile_mesh::Bounds(mesh)};
         if (!result.handle.IsValid())
-            core::LogError(std::string("TileDataDictionary::Build(): the renderer refused the ") + what + " mesh");
+            core::LogError(std::string("TileDataDictionary::Build(): the renderer refused the ") + what +
+                           " mesh");
         return result;
     };
     TileMeshParameters parameters{side, roundResolution, thickness, jumpRadius, turnRadius};
@@ -65,10 +74,12 @@ bool TileDataDictionary::Build(render::Renderer& target) {
 void TileDataDictionary::Start() {
     render::Renderer* target = renderer;
     if (target == nullptr) {
-        if (render::RenderSystem* system = render::RenderSystem::For(Manager())) target = &system->CurrentRenderer();
+        if (render::RenderSystem* system = render::RenderSystem::For(Manager()))
+            target = &system->CurrentRenderer();
     }
     if (target == nullptr) {
-        core::LogError("TileDataDictionary::Start(): no renderer to upload the tile meshes to; set `renderer`");
+        core::LogError(
+            "TileDataDictionary::Start(): no renderer to upload the tile meshes to; set `renderer`");
     } else {
         Build(*target);
     }

@@ -14,20 +14,31 @@ TileMeshChoice Narrow(const Tile& tile) {
 // Rules shared by both mesh presenters: gaps, then turns, then narrow width.
 bool GapTurnOrNarrow(const Tile& tile, TileMeshChoice& out) {
     const bool prevEmpty = PrevTileEmpty(tile), nextEmpty = NextTileEmpty(tile);
-    if (prevEmpty && nextEmpty) out = {TileMeshKind::JumpSingle};
-    else if (nextEmpty) out = {TileMeshKind::JumpStart};
-    else if (prevEmpty) out = {TileMeshKind::JumpEnd};
-    else if (tile.Steering == TileSteering::Right) out = {TileMeshKind::RightTurn};
-    else if (tile.Steering == TileSteering::Left) out = {TileMeshKind::LeftTurn};
-    else if (tile.Type == TileType::Narrow) out = Narrow(tile);
-    else return false;
+    if (prevEmpty && nextEmpty)
+        out = {TileMeshKind::JumpSingle};
+    else if (nextEmpty)
+        out = {TileMeshKind::JumpStart};
+    else if (prevEmpty)
+        out = {TileMeshKind::JumpEnd};
+    else if (tile.Steering == TileSteering::Right)
+        out = {TileMeshKind::RightTurn};
+    else if (tile.Steering == TileSteering::Left)
+        out = {TileMeshKind::LeftTurn};
+    else if (tile.Type == TileType::Narrow)
+        out = Narrow(tile);
+    else
+        return false;
     return true;
 }
 
 }  // namespace
 
-bool PrevTileEmpty(const Tile& tile) { return tile.Prev != nullptr && tile.Prev->Type == TileType::Empty; }
-bool NextTileEmpty(const Tile& tile) { return tile.Next != nullptr && tile.Next->Type == TileType::Empty; }
+bool PrevTileEmpty(const Tile& tile) {
+    return tile.Prev != nullptr && tile.Prev->Type == TileType::Empty;
+}
+bool NextTileEmpty(const Tile& tile) {
+    return tile.Next != nullptr && tile.Next->Type == TileType::Empty;
+}
 
 TileMeshChoice ChooseEntityMesh(const Tile& tile) {
     if (tile.Type == TileType::End) return {TileMeshKind::Normal};
@@ -49,11 +60,16 @@ RendererMeshChoice ChooseRendererMesh(const Tile& tile) {
 TileSpriteKind ChooseSprite(const Tile* tile) {
     if (tile == nullptr) return TileSpriteKind::Normal;
     switch (tile->Type) {
-        case TileType::Narrow: return TileSpriteKind::Normal;
-        case TileType::Empty: return TileSpriteKind::None;
-        case TileType::Start: return TileSpriteKind::Start;
-        case TileType::End: return TileSpriteKind::End;
-        case TileType::Normal: break;
+        case TileType::Narrow:
+            return TileSpriteKind::Normal;
+        case TileType::Empty:
+            return TileSpriteKind::None;
+        case TileType::Start:
+            return TileSpriteKind::Start;
+        case TileType::End:
+            return TileSpriteKind::End;
+        case TileType::Normal:
+            break;
     }
     const bool prevEmpty = tile->Prev == nullptr || tile->Prev->Type == TileType::Empty;
     const bool nextEmpty = tile->Next == nullptr || tile->Next->Type == TileType::Empty;

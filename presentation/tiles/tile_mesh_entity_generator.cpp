@@ -18,9 +18,10 @@ const TileMesh& TileMeshEntityGenerator::GetMesh(const Tile& tile) {
 void TileMeshEntityGenerator::CacheArchetype() {
     if (_isArchetypeCached) return;
     _entityManager = &entities::World::Default();
-    _tileMeshArchetype = _entityManager->CreateArchetype<entities::RenderMesh, entities::LocalToWorld,
-                                                         entities::Translation, entities::RenderBounds,
-                                                         entities::Rotation, entities::NonUniformScale>();
+    _tileMeshArchetype =
+        _entityManager
+            ->CreateArchetype<entities::RenderMesh, entities::LocalToWorld, entities::Translation,
+                              entities::RenderBounds, entities::Rotation, entities::NonUniformScale>();
     _isArchetypeCached = true;
 }
 
@@ -33,7 +34,9 @@ void TileMeshEntityGenerator::Awake() {
     Lifetime().Add(tileObject->OnTileRemoved().Subscribe([this](const rx::Unit&) { DestroyEntity(); }));
 }
 
-void TileMeshEntityGenerator::OnDestroy() { DestroyEntity(); }
+void TileMeshEntityGenerator::OnDestroy() {
+    DestroyEntity();
+}
 
 void TileMeshEntityGenerator::GenerateEntity(const Tile& tile) {
     if (tile.Type == TileType::Empty) return;

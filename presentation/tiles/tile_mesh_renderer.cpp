@@ -19,7 +19,9 @@ void TileMeshRenderer::Start() {
     }));
 }
 
-void TileMeshRenderer::OnDisable() { GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void TileMeshRenderer::OnDisable() {
+    GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
 void TileMeshRenderer::SetScale(const Tile& tile) {
     GetTransform().SetLocalScale(tile.Type == TileType::Start ? glm::vec3(3.0f, 3.0f, 3.0f * _originalScale.z)

@@ -28,7 +28,9 @@ void ApplyTriangle(std::vector<std::uint32_t>& triangles, int idx, Triangle tria
     triangles[static_cast<std::size_t>(idx) + 2] = static_cast<std::uint32_t>(triangle.c);
 }
 
-int VerticesPerFace(int roundResolution) { return 4 * std::max(roundResolution, 1) + 5; }
+int VerticesPerFace(int roundResolution) {
+    return 4 * std::max(roundResolution, 1) + 5;
+}
 
 render::MeshData RoundedSlab(const TileMeshParameters& parameters, std::array<float, 4> radii, glm::vec4 top,
                              glm::vec4 side) {
@@ -63,7 +65,8 @@ render::MeshData RoundedSlab(const TileMeshParameters& parameters, std::array<fl
         const float beta = std::asin(ratio);
         const float base = static_cast<float>(q) * Pi * 0.5f;
         for (int i = 0; i <= resolution; ++i) {
-            const float theta = base + alpha + static_cast<float>(i) * (beta - alpha) / static_cast<float>(resolution);
+            const float theta =
+                base + alpha + static_cast<float>(i) * (beta - alpha) / static_cast<float>(resolution);
             const glm::vec3 p(std::cos(theta) * r, std::sin(theta) * r, 0.0f);
             const int cur = idx + i;
             SetVertex(mesh, cur, p - glm::vec3(0.0f, 0.0f, halfThick), parameters.side, top);
@@ -93,7 +96,8 @@ render::MeshData Box(float width, float height, float thick, glm::vec4 top, glm:
     for (int i = 0; i < 8; ++i) {
         render::Vertex& v = mesh.vertices[static_cast<std::size_t>(i)];
         v.position = positions[i];
-        v.uv = {width > 0.0f ? positions[i].x / width + 0.5f : 0.5f, height > 0.0f ? 0.5f - positions[i].y / height : 0.5f};
+        v.uv = {width > 0.0f ? positions[i].x / width + 0.5f : 0.5f,
+                height > 0.0f ? 0.5f - positions[i].y / height : 0.5f};
         v.color = i >= 4 ? top : side;
     }
     mesh.indices = {0, 3, 2, 2, 1, 0, 4, 6, 7, 6, 4, 5, 0, 1, 5, 0, 5, 4,

@@ -38,8 +38,8 @@ int VerticesPerFace(int roundResolution);
 // A slab whose corners 0..3 (+x+y, -x+y, -x-y, +x-y) are arcs of the given radii about the centre.
 // Radii are clamped to [side / 2, TipRadius] and the resolution to at least 1, since outside those
 // the arc angles are undefined; either is logged.
-render::MeshData RoundedSlab(const TileMeshParameters& parameters, std::array<float, 4> radii,
-                             glm::vec4 top, glm::vec4 side);
+render::MeshData RoundedSlab(const TileMeshParameters& parameters, std::array<float, 4> radii, glm::vec4 top,
+                             glm::vec4 side);
 
 // The 8-vertex, 36-index box; vertices 4..7 are the face towards the camera.
 render::MeshData Box(float width, float height, float thick, glm::vec4 top, glm::vec4 side);

@@ -34,7 +34,9 @@ void TileRenderer::Start() {
     }));
 }
 
-void TileRenderer::OnDisable() { GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void TileRenderer::OnDisable() {
+    GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
 const TileSprite* TileRenderer::SelectSprite(const Tile* tile) {
     const TileSpriteKind kind = ChooseSprite(tile);
@@ -43,20 +45,31 @@ const TileSprite* TileRenderer::SelectSprite(const Tile* tile) {
         glm::vec3 scale = transform.LocalScale();
         scale.x = tile->Width();
         transform.SetLocalScale(scale);
-        if (kind == TileSpriteKind::Left) transform.SetRotation(UpAlong({tile->Direction.y, -tile->Direction.x}));
-        if (kind == TileSpriteKind::Right) transform.SetRotation(UpAlong({-tile->Direction.y, tile->Direction.x}));
+        if (kind == TileSpriteKind::Left)
+            transform.SetRotation(UpAlong({tile->Direction.y, -tile->Direction.x}));
+        if (kind == TileSpriteKind::Right)
+            transform.SetRotation(UpAlong({-tile->Direction.y, tile->Direction.x}));
     }
     if (tileSpriteSet == nullptr) return nullptr;
     switch (kind) {
-        case TileSpriteKind::None: return nullptr;
-        case TileSpriteKind::Start: return &tileSpriteSet->start;
-        case TileSpriteKind::JumpSingle: return &tileSpriteSet->jumpSingle;
-        case TileSpriteKind::JumpStart: return &tileSpriteSet->jumpStart;
-        case TileSpriteKind::JumpEnd: return &tileSpriteSet->jumpEnd;
-        case TileSpriteKind::Left: return &tileSpriteSet->left;
-        case TileSpriteKind::Right: return &tileSpriteSet->right;
-        case TileSpriteKind::End: return &tileSpriteSet->end;
-        case TileSpriteKind::Normal: break;
+        case TileSpriteKind::None:
+            return nullptr;
+        case TileSpriteKind::Start:
+            return &tileSpriteSet->start;
+        case TileSpriteKind::JumpSingle:
+            return &tileSpriteSet->jumpSingle;
+        case TileSpriteKind::JumpStart:
+            return &tileSpriteSet->jumpStart;
+        case TileSpriteKind::JumpEnd:
+            return &tileSpriteSet->jumpEnd;
+        case TileSpriteKind::Left:
+            return &tileSpriteSet->left;
+        case TileSpriteKind::Right:
+            return &tileSpriteSet->right;
+        case TileSpriteKind::End:
+            return &tileSpriteSet->end;
+        case TileSpriteKind::Normal:
+            break;
     }
     return &tileSpriteSet->normal;
 }

@@ -95,16 +95,24 @@ TEST(ArtSet, RoundPicturesAreClearAtTheirCornersAndSoftAtTheirEdges) {
         Sheet sheet;
         std::string region;
     };
-    std::vector<Case> cases = {{Sheet::Items, regions::Star},        {Sheet::Items, regions::Gem},
-                               {Sheet::Items, regions::Shadow},      {Sheet::Items, regions::Carrot},
-                               {Sheet::Ui, regions::Iris},           {Sheet::Ui, regions::StarMark},
-                               {Sheet::Ui, regions::Panel},          {Sheet::Ui, regions::Button},
-                               {Sheet::Markers, regions::TurnLeft},  {Sheet::Markers, regions::Jump},
-                               {Sheet::Costumes, regions::TurtleBack}, {Sheet::StageButtons, "button_locked"},
+    std::vector<Case> cases = {{Sheet::Items, regions::Star},
+                               {Sheet::Items, regions::Gem},
+                               {Sheet::Items, regions::Shadow},
+                               {Sheet::Items, regions::Carrot},
+                               {Sheet::Ui, regions::Iris},
+                               {Sheet::Ui, regions::StarMark},
+                               {Sheet::Ui, regions::Panel},
+                               {Sheet::Ui, regions::Button},
+                               {Sheet::Markers, regions::TurnLeft},
+                               {Sheet::Markers, regions::Jump},
+                               {Sheet::Costumes, regions::TurtleBack},
+                               {Sheet::StageButtons, "button_locked"},
                                {Sheet::Tiles, "jumpSingle"}};
-    for (int f = 0; f < regions::RunFrames; ++f) cases.push_back({Sheet::Runner, regions::RunnerFrame(true, f)});
+    for (int f = 0; f < regions::RunFrames; ++f)
+        cases.push_back({Sheet::Runner, regions::RunnerFrame(true, f)});
     for (int f = 0; f < regions::SmokeFrames; ++f) cases.push_back({Sheet::Smoke, regions::SmokeFrame(f)});
-    for (G gimmick : AllGimmicks) cases.push_back({Sheet::StageButtons, "button_" + std::string(LevelGimmick::Name(gimmick))});
+    for (G gimmick : AllGimmicks)
+        cases.push_back({Sheet::StageButtons, "button_" + std::string(LevelGimmick::Name(gimmick))});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);

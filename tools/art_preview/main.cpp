@@ -21,7 +21,8 @@ namespace {
 using namespace brindle;
 
 bool WritePng(const std::filesystem::path& path, const render::TextureDesc& texture) {
-    if (stbi_write_png(path.c_str(), texture.width, texture.height, 4, texture.pixels.data(), texture.width * 4) == 0) {
+    if (stbi_write_png(path.c_str(), texture.width, texture.height, 4, texture.pixels.data(),
+                       texture.width * 4) == 0) {
         std::fprintf(stderr, "brindle-art-preview: could not write %s\n", path.c_str());
         return false;
     }
@@ -35,7 +36,8 @@ render::TextureDesc OnBackdrop(const render::TextureDesc& texture, glm::vec3 bac
         const float a = static_cast<float>(out.pixels[i + 3]) / 255.0f;
         for (int k = 0; k < 3; ++k) {
             const float c = static_cast<float>(out.pixels[i + k]) / 255.0f;
-            out.pixels[i + k] = static_cast<std::uint8_t>(std::lround((c * a + backdrop[k] * (1.0f - a)) * 255.0f));
+            out.pixels[i + k] =
+                static_cast<std::uint8_t>(std::lround((c * a + backdrop[k] * (1.0f - a)) * 255.0f));
         }
         out.pixels[i + 3] = 255;
     }
@@ -56,7 +58,8 @@ render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, in
     for (std::size_t m = 0; m < meshes.size(); ++m) {
         const render::MeshData& mesh = *meshes[m];
         auto view = [&](glm::vec3 p) {
-            return glm::vec3(p.x, p.y * std::cos(tilt) - p.z * std::sin(tilt), p.y * std::sin(tilt) + p.z * std::cos(tilt));
+            return glm::vec3(p.x, p.y * std::cos(tilt) - p.z * std::sin(tilt),
+                             p.y * std::sin(tilt) + p.z * std::cos(tilt));
         };
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (const render::Vertex& v : mesh.vertices) {
@@ -68,13 +71,17 @@ render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, in
         const glm::vec2 mid = (lo + hi) * 0.5f;
         auto toPixel = [&](glm::vec3 p) {
             const glm::vec3 q = view(p);
-            return glm::vec3((q.x - mid.x) / extent * static_cast<float>(cell) + static_cast<float>(cell) * (static_cast<float>(m) + 0.5f),
-                             (mid.y - q.y) / extent * static_cast<float>(cell) + static_cast<float>(cell) * 0.5f, q.z);
+            return glm::vec3(
+                (q.x - mid.x) / extent * static_cast<float>(cell) +
+                    static_cast<float>(cell) * (static_cast<float>(m) + 0.5f),
+                (mid.y - q.y) / extent * static_cast<float>(cell) + static_cast<float>(cell) * 0.5f, q.z);
         };
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const render::Vertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
+            const render::Vertex* v[3] = {&mesh.vertices[mesh.indices[i]],
+                                          &mesh.vertices[mesh.indices[i + 1]],
                                           &mesh.vertices[mesh.indices[i + 2]]};
-            const glm::vec3 a = toPixel(v[0]->position), b = toPixel(v[1]->position), c = toPixel(v[2]->position);
+            const glm::vec3 a = toPixel(v[0]->position), b = toPixel(v[1]->position),
+                            c = toPixel(v[2]->position);
             const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (std::abs(area) < 1e-6f) continue;
             const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
@@ -92,7 +99,8 @@ render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, in
                     float& d = depth[static_cast<std::size_t>(y) * width + x];
                     if (z >= d) continue;
                     d = z;
-                    const glm::vec3 n = glm::normalize(w0 * v[0]->normal + w1 * v[1]->normal + w2 * v[2]->normal);
+                    const glm::vec3 n =
+                        glm::normalize(w0 * v[0]->normal + w1 * v[1]->normal + w2 * v[2]->normal);
                     const glm::vec4 col = w0 * v[0]->color + w1 * v[1]->color + w2 * v[2]->color;
                     const float facing = glm::dot(n, light) * 0.5f + 0.5f;
                     const float shade = std::min(0.55f + facing * facing, 1.0f);
@@ -119,7 +127,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
     if (error) {
-        std::fprintf(stderr, "brindle-art-preview: cannot create %s: %s\n", outDir.c_str(), error.message().c_str());
+        std::fprintf(stderr, "brindle-art-preview: cannot create %s: %s\n", outDir.c_str(),
+                     error.message().c_str());
         return 1;
     }
     const std::filesystem::path dir(outDir);
@@ -127,7 +136,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const art::SpriteSheet& sheet : set.sheets) {
         ok &= WritePng(dir / (sheet.name + ".png"), sheet.texture);
-        ok &= WritePng(dir / (sheet.name + "_on_backdrop.png"), OnBackdrop(sheet.texture, {0.45f, 0.45f, 0.55f}));
+        ok &= WritePng(dir / (sheet.name + "_on_backdrop.png"),
+                       OnBackdrop(sheet.texture, {0.45f, 0.45f, 0.55f}));
     }
     for (LevelGimmick::Gimmick gimmick : art::AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
         ok &= WritePng(dir / ("portal_" + name + ".png"), set.portals[i]);
         std::vector<const render::MeshData*> meshes;
         for (const art::BackgroundMesh& mesh : set.backgroundMeshes[i]) meshes.push_back(&mesh.mesh);
-        ok &= WritePng(dir / ("objects_" + name + ".png"), Shoot(meshes, 256, 15.0f));
+        ok &= WritePng(dir / ("objects_" + name + ".png"), Shoot(meshes, 256, -15.0f));
     }
 
     const TileMeshParameters p;

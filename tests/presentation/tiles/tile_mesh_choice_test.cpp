@@ -1,11 +1,11 @@
+#include "presentation/tiles/tile_mesh_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include "presentation/tiles/tile_mesh_choice.h"
 
 namespace brindle {
 namespace {
@@ -36,29 +36,100 @@ const Case Cases[] = {
     {"plain", N, N, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::Normal},
     {"before a gap", N, N, None, E, 0, {Kind::JumpStart}, {Power::On, {Kind::JumpStart}}, Sprite::JumpStart},
     {"after a gap", E, N, None, N, 0, {Kind::JumpEnd}, {Power::On, {Kind::JumpEnd}}, Sprite::JumpEnd},
-    {"between gaps", E, N, None, E, 0, {Kind::JumpSingle}, {Power::On, {Kind::JumpSingle}}, Sprite::JumpSingle},
+    {"between gaps",
+     E,
+     N,
+     None,
+     E,
+     0,
+     {Kind::JumpSingle},
+     {Power::On, {Kind::JumpSingle}},
+     Sprite::JumpSingle},
     {"left turn", N, N, L, N, 0, {Kind::LeftTurn}, {Power::On, {Kind::LeftTurn}}, Sprite::Left},
     {"right turn", N, N, R, N, 0, {Kind::RightTurn}, {Power::On, {Kind::RightTurn}}, Sprite::Right},
-    {"turn before a gap", N, N, L, E, 0, {Kind::JumpStart}, {Power::On, {Kind::JumpStart}}, Sprite::JumpStart},
+    {"turn before a gap",
+     N,
+     N,
+     L,
+     E,
+     0,
+     {Kind::JumpStart},
+     {Power::On, {Kind::JumpStart}},
+     Sprite::JumpStart},
     {"turn after a gap", E, N, R, N, 0, {Kind::JumpEnd}, {Power::On, {Kind::JumpEnd}}, Sprite::JumpEnd},
-    {"narrow", N, TileType::Narrow, None, N, 2, {Kind::Narrow, 2}, {Power::On, {Kind::Narrow, 2}}, Sprite::Normal},
-    // A width level past the four narrow meshes must not index outside them.
-    {"narrow, bad level", N, TileType::Narrow, None, N, 7, {Kind::Narrow, 3}, {Power::On, {Kind::Narrow, 3}},
+    {"narrow",
+     N,
+     TileType::Narrow,
+     None,
+     N,
+     2,
+     {Kind::Narrow, 2},
+     {Power::On, {Kind::Narrow, 2}},
      Sprite::Normal},
-    {"start", std::nullopt, TileType::Start, None, N, 0, {Kind::Start}, {Power::On, {Kind::Normal}}, Sprite::Start},
+    // A width level past the four narrow meshes must not index outside them.
+    {"narrow, bad level",
+     N,
+     TileType::Narrow,
+     None,
+     N,
+     7,
+     {Kind::Narrow, 3},
+     {Power::On, {Kind::Narrow, 3}},
+     Sprite::Normal},
+    {"start",
+     std::nullopt,
+     TileType::Start,
+     None,
+     N,
+     0,
+     {Kind::Start},
+     {Power::On, {Kind::Normal}},
+     Sprite::Start},
     {"end", N, TileType::End, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::End},
-    {"end next to a gap", N, TileType::End, None, E, 0, {Kind::Normal}, {Power::On, {Kind::JumpStart}}, Sprite::End},
+    {"end next to a gap",
+     N,
+     TileType::End,
+     None,
+     E,
+     0,
+     {Kind::Normal},
+     {Power::On, {Kind::JumpStart}},
+     Sprite::End},
     {"empty", N, E, None, N, 0, {Kind::Normal}, {Power::Off, {}}, Sprite::None},
     // Missing neighbours: not empty for the meshes, empty for the sprites.
-    {"first, gap next", std::nullopt, N, None, E, 0, {Kind::JumpStart}, {Power::On, {Kind::JumpStart}},
+    {"first, gap next",
+     std::nullopt,
+     N,
+     None,
+     E,
+     0,
+     {Kind::JumpStart},
+     {Power::On, {Kind::JumpStart}},
      Sprite::JumpSingle},
     {"first", std::nullopt, N, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::JumpEnd},
-    {"last, gap before", E, N, None, std::nullopt, 0, {Kind::JumpEnd}, {Power::Keep, {Kind::Normal}},
+    {"last, gap before",
+     E,
+     N,
+     None,
+     std::nullopt,
+     0,
+     {Kind::JumpEnd},
+     {Power::Keep, {Kind::Normal}},
      Sprite::JumpSingle},
-    {"last turn", N, N, L, std::nullopt, 0, {Kind::LeftTurn}, {Power::Keep, {Kind::Normal}}, Sprite::JumpStart},
+    {"last turn",
+     N,
+     N,
+     L,
+     std::nullopt,
+     0,
+     {Kind::LeftTurn},
+     {Power::Keep, {Kind::Normal}},
+     Sprite::JumpStart},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TileMeshChoiceTable : public ::testing::TestWithParam<Case> {};
 
@@ -89,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileMeshChoiceTable, ::testing::ValuesIn(Cases),
                              return name;
                          });
 
-TEST(TileSpriteChoice, NoTileShowsTheNormalSprite) { EXPECT_EQ(ChooseSprite(nullptr), Sprite::Normal); }
+TEST(TileSpriteChoice, NoTileShowsTheNormalSprite) {
+    EXPECT_EQ(ChooseSprite(nullptr), Sprite::Normal);
+}
 
 }  // namespace
 }  // namespace brindle

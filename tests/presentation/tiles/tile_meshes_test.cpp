@@ -117,10 +117,10 @@ TEST(RoundedSlab, RadiiAndResolutionOutsideTheirRangeStayFinite) {
     };
     const TileMeshParameters defaults;
     const Case cases[] = {
-        {0.2f, 5, 0.5f},                        // below half the side: the arc angles are undefined
-        {2.0f, 5, defaults.TipRadius()},        // past the tip: would run outside the square
+        {0.2f, 5, 0.5f},                  // below half the side: the arc angles are undefined
+        {2.0f, 5, defaults.TipRadius()},  // past the tip: would run outside the square
         {std::nanf(""), 5, defaults.TipRadius()},
-        {0.5f, 0, 0.5f},                        // no segments: would divide by zero
+        {0.5f, 0, 0.5f},  // no segments: would divide by zero
     };
     for (const Case& c : cases) {
         TileMeshParameters p;
@@ -150,10 +150,11 @@ TEST_F(Dictionary, BuildsElevenSharedMeshesOnceAndMapsEveryChoice) {
     EXPECT_EQ(renderer.MeshCount(), 11u);  // seven shapes (normal from the box) and four widths
 
     std::set<std::uint32_t> handles;
-    const TileMesh* all[] = {&TileDataDictionary::NormalTileMesh(),     &TileDataDictionary::LeftTurnTileMesh(),
-                             &TileDataDictionary::RightTurnTileMesh(),  &TileDataDictionary::JumpStartTileMesh(),
-                             &TileDataDictionary::JumpEndTileMesh(),    &TileDataDictionary::JumpSingleTileMesh(),
-                             &TileDataDictionary::StartTileMesh()};
+    const TileMesh* all[] = {
+        &TileDataDictionary::NormalTileMesh(),    &TileDataDictionary::LeftTurnTileMesh(),
+        &TileDataDictionary::RightTurnTileMesh(), &TileDataDictionary::JumpStartTileMesh(),
+        &TileDataDictionary::JumpEndTileMesh(),   &TileDataDictionary::JumpSingleTileMesh(),
+        &TileDataDictionary::StartTileMesh()};
     for (const TileMesh* mesh : all) handles.insert(mesh->handle.index);
     for (const TileMesh& mesh : TileDataDictionary::NarrowTileMeshes()) handles.insert(mesh.handle.index);
     EXPECT_EQ(handles.size(), 11u);
@@ -201,7 +202,8 @@ TEST(RectMesh, GridCountsPositionsAndTextureCoordinates) {
     const render::MeshData degenerate = RectMeshGenerator::BuildMesh({1, 0}, {1.0f, 1.0f}, {0.0f, 0.0f});
     EXPECT_EQ(degenerate.vertices.size(), 4u);
     EXPECT_EQ(degenerate.indices.size(), 6u);
-    for (const render::Vertex& v : degenerate.vertices) EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
+    for (const render::Vertex& v : degenerate.vertices)
+        EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
 }
 
 TEST(QuadExpanderMesh, TwoFacesWithReversedWindingJoinedAlongTheOutline) {

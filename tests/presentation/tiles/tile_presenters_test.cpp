@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/entities/components.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/scene/mesh_renderer.h"
@@ -7,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "presentation/tiles/tile_art.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "presentation/tiles/tile_mesh_renderer.h"
@@ -107,7 +110,8 @@ TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoE
     tileObject->LinkTile(tile);
     tile.IsRabbit = true;
     ASSERT_TRUE(world.IsAlive(generator.CurrentEntity()));
-    EXPECT_EQ(world.Get<entities::RenderMesh>(generator.CurrentEntity())->material, TileDataDictionary::TileMaterial());
+    EXPECT_EQ(world.Get<entities::RenderMesh>(generator.CurrentEntity())->material,
+              TileDataDictionary::TileMaterial());
     tileObject->Remove();
 
     Tile gap;
@@ -198,6 +202,22 @@ TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry
     gap.Type = TileType::Empty;
     tileObject->LinkTile(gap);
     EXPECT_FALSE(sprite.Enabled());
+}
+
+TEST(TileArt, EveryTileSpriteComesFromTheArtLibrary) {
+    render::NullRenderer renderer;
+    art::ArtLibrary library;
+    ASSERT_TRUE(library.Load(renderer));
+    const TileSpriteSet set = TileSpritesFrom(library);
+    const TileSprite* all[] = {&set.start,   &set.normal, &set.jumpSingle, &set.jumpStart,
+                               &set.jumpEnd, &set.left,   &set.right,      &set.end};
+    std::set<float> lefts;
+    for (const TileSprite* sprite : all) {
+        EXPECT_EQ(sprite->texture, library.SheetTexture(art::Sheet::Tiles));
+        lefts.insert(sprite->uvRect.x * 10.0f + sprite->uvRect.y);
+    }
+    EXPECT_EQ(lefts.size(), 8u);  // eight different pictures
+    library.Release();
 }
 
 }  // namespace
