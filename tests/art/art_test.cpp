@@ -13,6 +13,7 @@
 #include "art/shapes.h"
 #include "art/sprites.h"
 #include "art/ui_pictures.h"
+#include "engine/random/random.h"
 #include "engine/render/null_renderer.h"
 
 namespace brindle::art {
@@ -75,6 +76,15 @@ TEST(ArtSet, BuildsTheSameBytesTwice) {
 // value only together with a deliberate change of the look (or a new compiler or maths library).
 TEST(ArtSet, ItemSheetBytesArePinned) {
     EXPECT_EQ(Fnv1a(Set().Of(Sheet::Items).texture.pixels), 13727393570961294943ull);
+}
+
+// Stages are generated from the one process-wide generator; art built in between must not shift it.
+TEST(ArtSet, LeavesTheGamesGeneratorAlone) {
+    random::Random::InitState(1234);
+    const int32_t undisturbed = random::Random::RangeInt(0, 1 << 30);
+    random::Random::InitState(1234);
+    const ArtSet set = ArtSet::Build();
+    EXPECT_EQ(random::Random::RangeInt(0, 1 << 30), undisturbed);
 }
 
 TEST(ArtSet, EveryTextureIsValidAndNotUniform) {
