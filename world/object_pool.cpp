@@ -9,10 +9,11 @@
 namespace brindle {
 namespace {
 
-// Created on first use and never cleared: the pools live in a scene that stays loaded.
+// Created on first use and never destroyed: pools unregister in OnDestroy, which can run from the
+// scene manager's own static destructor after a function-local static map would already be gone.
 std::map<std::string, ObjectPool*, std::less<>>& ObjectPoolDictionary() {
-    static std::map<std::string, ObjectPool*, std::less<>> dictionary;
-    return dictionary;
+    static auto* dictionary = new std::map<std::string, ObjectPool*, std::less<>>();
+    return *dictionary;
 }
 
 }  // namespace
