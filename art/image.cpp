@@ -36,7 +36,7 @@ glm::vec4 Image::Get(int x, int y) const {
 namespace {
 
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -49,27 +49,31 @@ render::TextureDesc Image::ToTexture(render::TextureWrap wrap) const {
     texture.filter = render::TextureFilter::Linear;
     texture.pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
     for (int y = 0; y < _height; ++y) {
+        const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, _height - 1);
         for (int x = 0; x < _width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * _width + x;
-            glm::vec4 c = Get(x, y);
-            if (_pixels[i].a <= 0.0f) {
+            const glm::vec4& p = _pixels[i];
+            glm::vec4 c(0.0f);
+            if (p.a > 0.0f) {
+                c = glm::vec4(p.r / p.a, p.g / p.a, p.b / p.a, p.a);
+            } else {
                 // Borrow the average colour of visible neighbours; alpha stays zero.
+                const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, _width - 1);
                 glm::vec3 sum(0.0f);
                 float weight = 0.0f;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                for (int ny = y0; ny <= y1; ++ny)
+                    for (int nx = x0; nx <= x1; ++nx) {
                         const glm::vec4& n = _pixels[static_cast<std::size_t>(ny) * _width + nx];
                         sum += glm::vec3(n.r, n.g, n.b);
                         weight += n.a;
                     }
-                c = weight > 0.0f ? glm::vec4(sum / weight, 0.0f) : glm::vec4(0.0f);
+                if (weight > 0.0f) c = glm::vec4(sum / weight, 0.0f);
             }
-            texture.pixels[i * 4 + 0] = ToByte(c.r);
-            texture.pixels[i * 4 + 1] = ToByte(c.g);
-            texture.pixels[i * 4 + 2] = ToByte(c.b);
-            texture.pixels[i * 4 + 3] = ToByte(c.a);
+            std::uint8_t* out = &texture.pixels[i * 4];
+            out[0] = ToByte(c.r);
+            out[1] = ToByte(c.g);
+            out[2] = ToByte(c.b);
+            out[3] = ToByte(c.a);
         }
     }
     return texture;

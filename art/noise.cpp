@@ -19,7 +19,9 @@ float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     return static_cast<float>(Hash32(a, b, c) >> 8) / 16777216.0f;
 }
 
-TileableNoise::TileableNoise(std::uint32_t seed, int period) : _period(std::clamp(period, 1, 64)) {
+TileableNoise::TileableNoise(std::uint32_t seed, int period) : _period(1) {
+    // A power of two, so wrapping is a mask (negative lattice coordinates included).
+    while (_period < std::clamp(period, 1, 64)) _period *= 2;
     for (int k = 0; k < MaxOctaves; ++k) {
         const int p = _period << k;
         std::vector<float>& table = _lattice[static_cast<std::size_t>(k)];
@@ -37,8 +39,7 @@ float Smooth(float t) {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 int Wrap(int v, int period) {
-    const int m = v % period;
-    return m < 0 ? m + period : m;
+    return v & (period - 1);
 }
 }  // namespace
 
@@ -47,7 +48,7 @@ float TileableNoise::SampleOctave(int octave, float x, float y) const {
     const std::vector<float>& table = _lattice[static_cast<std::size_t>(octave)];
     const float fx = std::floor(x), fy = std::floor(y);
     const int x0 = Wrap(static_cast<int>(fx), p), y0 = Wrap(static_cast<int>(fy), p);
-    const int x1 = x0 + 1 == p ? 0 : x0 + 1, y1 = y0 + 1 == p ? 0 : y0 + 1;
+    const int x1 = Wrap(x0 + 1, p), y1 = Wrap(y0 + 1, p);
     const float tx = Smooth(x - fx), ty = Smooth(y - fy);
     const std::size_t row0 = static_cast<std::size_t>(y0) * p, row1 = static_cast<std::size_t>(y1) * p;
     const float a = table[row0 + x0], b = table[row0 + x1];

@@ -6,9 +6,10 @@
 
 namespace brindle::art {
 
-// Value noise that wraps every `period` lattice cells, so ground textures tile without a seam.
-// Pure integer hashing: the same bytes on every machine, and the game's generator is left alone.
-// The lattice values of every octave are tabulated up front, so sampling is a few lookups.
+// Value noise that wraps every `period` lattice cells (rounded up to a power of two, at most 64), so ground
+// textures tile without a seam. Pure integer hashing: the same bytes on every machine, and the game's
+// generator is left alone. The lattice values of every octave are tabulated up front, so sampling is a few
+// lookups.
 class TileableNoise {
 public:
     static constexpr int MaxOctaves = 6;
