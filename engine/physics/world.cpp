@@ -35,12 +35,16 @@ std::uint32_t IndexOf(const b2Fixture* fixture) {
       const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
-// Box2D's polygon skin keeps solid contacts stable; a sensor only tests overlap, so its box is
-// kept exact and a tile's contact area ends at the tile's edge.
+// Box2D's polygon skin keeps solid contacts stable; a sensor only tests overlap, so its skin is
+// nearly nothing and a tile's contact area ends (to a millimetre) at the tile's edge. Not quite
+// nothing: with no skin, GJK can report two nested boxes as apart (by float noise, about 4e-6) when
+// the inner one's centre lies on the outer one's diagonal, and the runner would lose its tile.
+constexpr float SensorSkin = 1e-3f;
+
 void ShapeBox(b2PolygonShape& shape, glm::vec2 halfExtents, glm::vec2 offset, float angle,
               bool isSensor) {
   shape.SetAsBox(halfExtents.x, halfExtents.y, ToB2(offset), angle);
-  if (isSensor) shape.m_radius = 0.0f;
+  if (isSensor) shape.m_radius = SensorSkin;
 }
 
 // After a shape changed in place: new mass, new broad-phase bounds, contacts re-tested next step.
