@@ -4,6 +4,8 @@
 
 #include "app/headless_autoplay_mode.h"
 #include "app/options.h"
+#include "app/screenshot_mode.h"
+#include "app/window_mode.h"
 
 int main(int argc, char** argv) {
     const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     switch (parsed.options->mode) {
         case brindle::AppMode::HeadlessAutoplay:
             return brindle::RunHeadlessAutoplay(*parsed.options);
+        case brindle::AppMode::Windowed:
+            return brindle::RunWindowed(*parsed.options);
+        case brindle::AppMode::Screenshot:
+            return brindle::RunScreenshot(*parsed.options);
     }
     return brindle::UsageExitCode;
 }

@@ -27,6 +27,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--fail-at-stage", failAtStage, "miss the first tap of this stage on purpose and fall")
         ->check(CLI::Range(0, Level::LevelMax));
     app.add_option("--data-dir", dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)");
+    std::optional<int> width, height;
+    std::string screenshot;
+    int frames = 1;
+    bool fullscreen = false;
+    app.add_option("--width", width, "window width in screen units")->check(CLI::Range(320, 16384));
+    app.add_option("--height", height, "window height in screen units")->check(CLI::Range(240, 16384));
+    app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 toggles)");
+    app.add_option("--screenshot", screenshot, "render --frames frames in a hidden window, write this PNG, exit");
+    app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")->check(CLI::Range(1, 100000));
 
     try {
         app.parse(argc, argv);
@@ -36,6 +45,19 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return Fail(std::string(e.what()) + "\nRun with --help for more information.");
     }
 
+    if (!headless && !autoplay) {
+        AppOptions options;
+        options.mode = screenshot.empty() ? AppMode::Windowed : AppMode::Screenshot;
+        options.dataDir = dataDir;
+        options.stage = stage;
+        options.stageGiven = app.count("--stage") > 0;
+        options.width = width;
+        options.height = height;
+        options.fullscreen = fullscreen;
+        options.screenshotPath = screenshot;
+        options.frames = frames;
+        return {options, 0, {}};
+    }
     if (!headless || !autoplay) {
         return Fail("only the headless autopilot mode is available: use --headless --autoplay");
     }

@@ -9,6 +9,8 @@ namespace brindle {
 // The modes of the game executable. Each lives in a file of its own; main() only dispatches.
 enum class AppMode {
     HeadlessAutoplay,  // --headless --autoplay: one run played by the autopilot, one JSON line
+    Windowed,          // no mode flag: the game in a window
+    Screenshot,        // --screenshot PATH --frames N: N fixed frames in a hidden window, then a PNG
 };
 
 struct AppOptions {
@@ -18,6 +20,12 @@ struct AppOptions {
     int stage = 0;
     int untilStage = 1;
     std::optional<int> failAtStage;
+    // The windowed modes.
+    bool stageGiven = false;  // --stage was given: start a run on it instead of the main menu
+    std::optional<int> width, height;
+    bool fullscreen = false;
+    std::filesystem::path screenshotPath;
+    int frames = 1;
 };
 
 // Either options or what to tell the user and the exit code (0 for --help, 2 for bad arguments).

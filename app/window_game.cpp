@@ -112,9 +112,14 @@ WindowGame::~WindowGame() {
     if (_window != nullptr && _rememberSize && !_window->IsFullscreen())
         WindowSizeMemory::Store(prefs::Store(), _window->WindowSize());
     _input.reset();
-    _hooks.Dispose();
     // The render system outlives this; it must not draw into a backend that is gone.
     render::RenderSystem::Main().SetRenderer(nullptr);
+    // Every scene goes while the registries its components leave are still alive (the pool
+    // registry is a static made after the scene manager, so it would die first at exit).
+    scene::SceneManager& scenes = scene::SceneManager::Main();
+    for (std::size_t i = scenes.SceneCount(); i-- > 0;) (void)scenes.Unload(scenes.SceneAt(i));
+    core::FixedStepDriver(core::MainLoop()).Run(1);
+    _hooks.Dispose();
     if (_renderer != nullptr) _art.Release();
 }
 

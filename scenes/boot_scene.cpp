@@ -71,13 +71,16 @@ void BuildCacheScene(scene::Scene&) {
     if (stage < Level::LevelMax) (void)MapCodeFactory::GetCode(stage + 1);
 }
 
-void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* renderer) {
+void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* renderer,
+                           const art::ArtLibrary* art) {
     PersistentWorldSettings world;
     world.renderer = renderer;
+    world.art = art;
     scenes.Register(PersistentWorldSceneName, [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); });
     RegisterPersistentFlow(scenes);
     GamePlaySettings gamePlay;
     gamePlay.renderer = renderer;
+    gamePlay.art = art;
     RegisterGamePlay(scenes, gamePlay);
     scenes.Register(CacheSceneName, BuildCacheScene);
     scenes.Register(BootSceneName, [](scene::Scene& scene) { BuildBootScene(scene, DefaultBootChunks()); });

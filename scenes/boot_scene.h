@@ -9,6 +9,9 @@
 namespace brindle::render {
 class Renderer;
 }
+namespace brindle::art {
+class ArtLibrary;
+}
 
 namespace brindle {
 
@@ -27,6 +30,8 @@ void BuildCacheScene(scene::Scene& scene);
 
 // Registers every scene of start-up under its name ("PersistentWorld", "PersistentFlow", "GamePlay",
 // "Cache", "Boot"); then LoadAdditive(BootSceneName) starts the game.
-void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* renderer);
+// `art`, when given, is the uploaded art the scenes draw with (it must outlive them).
+void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* renderer,
+                           const art::ArtLibrary* art = nullptr);
 
 }  // namespace brindle

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "art/art_library.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/scene/game_object.h"
 #include "flow/level.h"
@@ -14,6 +15,8 @@
 #include "player/tile_remover.h"
 #include "player/tile_step_controller.h"
 #include "player/x_pos_fixer.h"
+#include "presentation/tiles/tile_data_dictionary.h"
+#include "scenes/gameplay_cameras.h"
 #include "scenes/persistent_world.h"
 #include "track/tile_id_decoder.h"
 #include "world/collectibles.h"
@@ -86,10 +89,10 @@ PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
     return playerObject;
 }
 
-void AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
+StartTileManager& AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
     scene::GameObject& map = scene.CreateObject("Map");
     auto& startTiles = map.AddComponent<StartTileManager>();
-    startTiles.gateTemplate = MakeGateTemplate(settings.renderer);
+    startTiles.gateTemplate = MakeGateTemplate(settings.renderer, settings.art != nullptr);
     auto& stars = map.AddComponent<StarGenerator>();
     auto& rabbits = map.AddComponent<RabbitGenerator>();
     auto& gems = map.AddComponent<GemGenerator>();
@@ -98,13 +101,24 @@ void AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
     generator.rabbitGenerator = &rabbits;
     generator.gemGenerator = &gems;
     generator.startTileManager = &startTiles;
+    return startTiles;
+}
+
+// The shared tile meshes, built on the first run's first frame from the art's materials.
+void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
+    auto& dictionary = scene.CreateObject("TileDataDictionary").AddComponent<TileDataDictionary>();
+    dictionary.renderer = settings.renderer;
+    dictionary.tileMaterial = settings.art->TileMaterial();
+    dictionary.rabbitTileMaterial = settings.art->RabbitTileMaterial();
 }
 
 }  // namespace
 
 void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
+    // Before the map, so the meshes exist when the first tiles are linked.
+    if (settings.art != nullptr) AddTileMeshes(scene, settings);
     PlayerObject& playerObject = AddRunner(scene, PhysicsOf(settings));
-    AddMap(scene, settings);
+    StartTileManager& startTiles = AddMap(scene, settings);
 
     // The re-centring sits on an object of its own after the map, so on a stage change it starts
     // after the map generator and the start tiles have moved on; it moves the runner's transform.
@@ -112,6 +126,9 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
 
     auto& saver = scene.CreateObject("StarSaver").AddComponent<StarSaver>();
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
+
+    // Last, so their LateUpdates follow everything that moves the runner.
+    AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
 }
 
 void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings) {

@@ -9,6 +9,9 @@ class PhysicsScene;
 namespace brindle::render {
 class Renderer;
 }
+namespace brindle::art {
+class ArtLibrary;
+}
 
 namespace brindle {
 
@@ -20,6 +23,8 @@ struct GamePlaySettings {
     render::Renderer* renderer = nullptr;
     // The runner's body and trigger; none means PhysicsScene::Main().
     physics::PhysicsScene* physics = nullptr;
+    // The uploaded art: the track's materials; none builds the tile meshes with none materials.
+    const art::ArtLibrary* art = nullptr;
 };
 
 // Everything of one run: the runner with its driver, stepping, removal, death and stage components,

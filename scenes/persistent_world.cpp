@@ -3,13 +3,20 @@
 #include <array>
 #include <cstdint>
 
+#include "art/art_library.h"
+#include "art/palette.h"
+#include "art/sprites.h"
 #include "engine/physics/scene_bridge.h"
+#include "engine/render/scene/sprite_renderer.h"
+#include "engine/render/scene/text_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "presentation/background_object_dictionary.h"
+#include "presentation/tiles/tile_mesh_entity_generator.h"
+#include "scenes/track_looks.h"
 #include "world/collectibles.h"
 #include "world/gate.h"
 #include "world/interactable.h"
@@ -58,14 +65,60 @@ constexpr std::array<glm::vec4, 7> GimmickColours{{
     {0.50f, 0.85f, 0.80f, 1.0f},  // Narrow
 }};
 
+// The looks of the track's objects when the art is there. Markers lie just above the tile tops
+// (the camera is on the -z side); collectibles float higher, facing the camera.
+constexpr float MarkerSize = 0.7f;
+constexpr float MarkerZ = -0.12f;
+constexpr glm::vec4 MarkerIdleDim{0.55f, 0.55f, 0.58f, 0.85f};
+constexpr float StarSize = 0.75f;
+constexpr float GemSize = 0.5f;
+constexpr float CarrotSize = 0.7f;
+constexpr float CollectibleZ = -0.45f;
+// The gate: a portal picture standing across the start platform with the stage number above it.
+constexpr glm::vec2 PortalSize{2.4f, 2.4f};
+constexpr float NumberSize = 0.9f;
+constexpr float NumberOutline = 0.12f;
+
 // ---------------------------------------------------------------------------------------------
+
+SpriteLook LookOf(const art::ArtLibrary& art, art::Sheet sheet, const char* region) {
+    const art::SpriteRef ref = art.Sprite(sheet, region);
+    return {ref.texture, ref.uvRect};
+}
+
+void AddTapLook(scene::GameObject& root, const art::ArtLibrary& art) {
+    scene::GameObject& marker = root.AddChild("Marker");
+    marker.GetTransform().SetLocalPosition({0.0f, 0.0f, MarkerZ});
+    auto& sprite = marker.AddComponent<render::SpriteRenderer>();
+    sprite.facing = render::SpriteFacing::Oriented;
+    sprite.size = glm::vec2(MarkerSize);
+    auto& look = root.AddComponent<TapMarkerLook>();
+    look.tapObject = root.GetComponent<TapObject>();
+    look.sprite = &sprite;
+    look.leftTurn = LookOf(art, art::Sheet::Markers, art::regions::TurnLeft);
+    look.rightTurn = LookOf(art, art::Sheet::Markers, art::regions::TurnRight);
+    look.jump = LookOf(art, art::Sheet::Markers, art::regions::Jump);
+    look.idleColor = MarkerIdleDim;
+    look.nextColor = art::palette::MarkerOn();
+}
+
+void AddFloatingLook(scene::GameObject& root, const art::ArtLibrary& art, const char* region, float size) {
+    scene::GameObject& picture = root.AddChild("Look");
+    picture.GetTransform().SetLocalPosition({0.0f, 0.0f, CollectibleZ});
+    auto& sprite = picture.AddComponent<render::SpriteRenderer>();
+    const SpriteLook look = LookOf(art, art::Sheet::Items, region);
+    sprite.texture = look.texture;
+    sprite.region = look.region;
+    sprite.size = glm::vec2(size);
+    picture.AddComponent<FloatingLook>().baseZ = CollectibleZ;
+}
 
 physics::PhysicsScene& PhysicsOf(const PersistentWorldSettings& settings) {
     return settings.physics != nullptr ? *settings.physics : physics::PhysicsScene::Main();
 }
 
-scene::Template TileTemplate(physics::PhysicsScene& physics) {
-    return scene::Template("TileObject", [&physics](scene::GameObject& root) {
+scene::Template TileTemplate(physics::PhysicsScene& physics, const art::ArtLibrary* art) {
+    return scene::Template("TileObject", [&physics, art](scene::GameObject& root) {
         root.SetLayer(TrackLayer);
         root.AddComponent<PoolableObject>();
         auto& collider = root.AddComponent<physics::BoxCollider2D>(physics);
@@ -76,19 +129,24 @@ scene::Template TileTemplate(physics::PhysicsScene& physics) {
         tile.tileColliderSize = TileColliderSize;
         tile.startColliderSize = StartColliderSize;
         tile.startAreaFollowsTileScale = StartAreaFollowsTileScale;
+        // The track is drawn as instanced entities; headless runs draw nothing and make none.
+        if (art != nullptr) root.AddComponent<TileMeshEntityGenerator>().tileObject = &tile;
     });
 }
 
-scene::Template TapTemplate() {
-    return scene::Template("TapObject", [](scene::GameObject& root) {
+scene::Template TapTemplate(const art::ArtLibrary* art) {
+    return scene::Template("TapObject", [art](scene::GameObject& root) {
         root.AddComponent<PoolableObject>();
         root.AddComponent<TapObject>();
+        if (art != nullptr) AddTapLook(root, *art);
     });
 }
 
+// `look` names the picture in the items sheet; it is shown only when `art` is given.
 template <typename T>
-scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& physics) {
-    return scene::Template(name, [&physics](scene::GameObject& root) {
+scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& physics, const art::ArtLibrary* art,
+                                    const char* look, float size) {
+    return scene::Template(name, [&physics, art, look, size](scene::GameObject& root) {
         root.SetLayer(TrackLayer);
         auto& poolable = root.AddComponent<PoolableObject>();
         auto& interactable = root.AddComponent<Interactable>();
@@ -98,6 +156,7 @@ scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& phy
         auto& collectible = root.AddComponent<T>();
         collectible.interactable = &interactable;
         collectible.poolable = &poolable;
+        if (art != nullptr) AddFloatingLook(root, *art, look, size);
     });
 }
 
@@ -120,9 +179,13 @@ render::TextureHandle SolidTexture(render::Renderer& renderer, glm::vec4 colour)
     return renderer.CreateTexture(desc);
 }
 
-void AddArtTables(scene::Scene& scene, render::Renderer* renderer) {
+void AddArtTables(scene::Scene& scene, render::Renderer* renderer, const art::ArtLibrary* art) {
     auto& dictionary =
         scene.CreateObject("BackgroundObjectDictionary").AddComponent<BackgroundObjectDictionary>();
+    if (art != nullptr) {
+        dictionary.backgroundData = art->BackgroundData();
+        return;
+    }
     render::MeshHandle mesh;
     if (renderer != nullptr) mesh = renderer->CreateMesh(render::MakeBox({1.0f, 1.0f, 1.0f}));
     for (std::size_t g = 0; g < GimmickColours.size(); ++g) {
@@ -148,20 +211,44 @@ void AddArtTables(scene::Scene& scene, render::Renderer* renderer) {
 void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings) {
     physics::PhysicsScene& physics = PhysicsOf(settings);
     // The art tables first: gates read them as soon as the first stage is built.
-    AddArtTables(scene, settings.renderer);
-    AddPool(scene, "Tile", TileTemplate(physics), TilePreload);
-    AddPool(scene, "Tap", TapTemplate(), TapPreload);
-    AddPool(scene, "Star", CollectibleTemplate<StarObject>("StarObject", physics), StarPreload);
-    AddPool(scene, "Rabbit", CollectibleTemplate<RabbitTile>("RabbitTile", physics), RabbitPreload);
-    AddPool(scene, "Gem", CollectibleTemplate<GemObject>("GemObject", physics), GemPreload);
+    const art::ArtLibrary* art = settings.art;
+    AddArtTables(scene, settings.renderer, art);
+    AddPool(scene, "Tile", TileTemplate(physics, art), TilePreload);
+    AddPool(scene, "Tap", TapTemplate(art), TapPreload);
+    AddPool(scene, "Star",
+            CollectibleTemplate<StarObject>("StarObject", physics, art, art::regions::Star, StarSize), StarPreload);
+    AddPool(scene, "Rabbit",
+            CollectibleTemplate<RabbitTile>("RabbitTile", physics, art, art::regions::Carrot, CarrotSize),
+            RabbitPreload);
+    AddPool(scene, "Gem", CollectibleTemplate<GemObject>("GemObject", physics, art, art::regions::Gem, GemSize),
+            GemPreload);
 }
 
-scene::Template MakeGateTemplate(render::Renderer* renderer) {
-    return scene::Template("Gate", [renderer](scene::GameObject& root) {
+scene::Template MakeGateTemplate(render::Renderer* renderer, bool withLook) {
+    return scene::Template("Gate", [renderer, withLook](scene::GameObject& root) {
         auto& gate = root.AddComponent<Gate>();
         gate.renderer = renderer;
         gate.portalMaterial.shader = render::ShaderKind::UnlitTexture;
         gate.portalMaterial.SetColor(render::properties::Color(), glm::vec4(1.0f));
+        if (!withLook) return;
+        // Stood up out of the track plane towards the camera (-z), across the platform.
+        scene::GameObject& portal = root.AddChild("Portal");
+        portal.GetTransform().SetLocalPosition({0.0f, 0.0f, -PortalSize.y * 0.5f});
+        portal.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& sprite = portal.AddComponent<render::SpriteRenderer>();
+        sprite.facing = render::SpriteFacing::Oriented;
+        sprite.size = PortalSize;
+        scene::GameObject& label = root.AddChild("Number");
+        label.GetTransform().SetLocalPosition({0.0f, 0.0f, -PortalSize.y - NumberSize * 0.6f});
+        auto& number = label.AddComponent<render::TextMesh>();
+        number.size = NumberSize;
+        number.alignment = render::TextAlign::Center;
+        number.outline = NumberOutline;
+        number.outlineColor = {0.12f, 0.1f, 0.18f, 1.0f};
+        auto& look = root.AddComponent<GateLook>();
+        look.gate = &gate;
+        look.portal = &sprite;
+        look.number = &number;
     });
 }
 

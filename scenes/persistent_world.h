@@ -8,6 +8,9 @@ class PhysicsScene;
 namespace brindle::render {
 class Renderer;
 }
+namespace brindle::art {
+class ArtLibrary;
+}
 
 namespace brindle {
 
@@ -17,6 +20,8 @@ struct PersistentWorldSettings {
     render::Renderer* renderer = nullptr;
     // The physics of the colliders on pooled copies; none means PhysicsScene::Main().
     physics::PhysicsScene* physics = nullptr;
+    // The uploaded art; when given, the art tables and the track's looks come from it.
+    const art::ArtLibrary* art = nullptr;
 };
 
 // The objects every run needs and that outlive the game-play scene: the pools "Tile", "Tap", "Star",
@@ -24,8 +29,9 @@ struct PersistentWorldSettings {
 // scene for them is in persistent_world.cpp.
 void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings);
 
-// The start gate, for the game-play scene's StartTileManager.
-scene::Template MakeGateTemplate(render::Renderer* renderer);
+// The start gate, for the game-play scene's StartTileManager; `withLook` adds its portal picture and
+// stage number.
+scene::Template MakeGateTemplate(render::Renderer* renderer, bool withLook = false);
 
 // The engine layer of the track's colliders (tile objects and collectibles).
 inline constexpr int TrackLayer = 8;

@@ -17,7 +17,7 @@ FontHandle Renderer::CreateFont(FontAtlas atlas) {
 }
 
 const FontAtlas* Renderer::FindFont(FontHandle font) const {
-    const FontEntry* entry = _fonts.Find(font);
+    const FontEntry* entry = FindFontEntry(font);
     return entry != nullptr ? &entry->atlas : nullptr;
 }
 

@@ -55,6 +55,8 @@ public:
     const FontAtlas* FindFont(FontHandle font) const;
     void DestroyFont(FontHandle font);
     glm::vec2 MeasureText(FontHandle font, std::string_view text, float size) const;
+    // Texts that name no font are drawn and measured with this one (the game's UI font).
+    void SetDefaultFont(FontHandle font) { _defaultFont = font; }
 
     virtual void Render(const Frame& frame) = 0;
     // Writes the last drawn frame as a PNG; false (logged) when the backend cannot.
@@ -73,7 +75,9 @@ protected:
         FontAtlas atlas;
         TextureHandle texture;
     };
-    const FontEntry* FindFontEntry(FontHandle font) const { return _fonts.Find(font); }
+    const FontEntry* FindFontEntry(FontHandle font) const {
+        return _fonts.Find(font.IsValid() ? font : _defaultFont);
+    }
 
     FrameStats _stats;
     int _width = 1;
@@ -82,6 +86,7 @@ protected:
 private:
     ResourceTable<MaterialHandle, MaterialDesc> _materials;
     ResourceTable<FontHandle, FontEntry> _fonts;
+    FontHandle _defaultFont;
 };
 
 }  // namespace brindle::render

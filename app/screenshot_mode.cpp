@@ -1,0 +1,40 @@
+#include "app/screenshot_mode.h"
+
+#include <cstdio>
+
+#include "app/window_game.h"
+#include "app/window_mode.h"
+#include "engine/core/frame_loop.h"
+#include "flow/progress/level_progress_manager.h"
+
+namespace brindle {
+
+int RunScreenshot(const AppOptions& options) {
+    if (const int problem = UseDataDirectory(options); problem != 0) return problem;
+    WindowGameSettings settings = WindowSettingsFrom(options, true);
+    // Same picture on every machine: the size asked for, never the one a player left behind.
+    settings.restoreSize = false;
+    settings.rememberSize = false;
+    settings.window.vsync = false;
+    settings.window.resizable = false;
+    std::unique_ptr<WindowGame> game = WindowGame::TryStart(settings);
+    if (game == nullptr) {
+        std::fprintf(stderr, "brindle: no window with OpenGL 3.3 for the screenshot (see the log above)\n");
+        return 1;
+    }
+    for (int frame = 0; frame < options.frames; ++frame) {
+        game->Frame(core::FixedStepDriver::Step);
+        // The last frame stays in the back buffer for the screenshot.
+        if (frame + 1 < options.frames) game->Present();
+    }
+    const bool written = game->Screenshot(options.screenshotPath);
+    game.reset();
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    if (!written) {
+        std::fprintf(stderr, "brindle: could not write %s\n", options.screenshotPath.string().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace brindle

@@ -1,0 +1,64 @@
+#include "app/window_mode.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/boot.h"
+#include "app/window_game.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/progress/level_progress_manager.h"
+
+namespace brindle {
+
+WindowGameSettings WindowSettingsFrom(const AppOptions& options, bool hidden) {
+    WindowGameSettings settings;
+    settings.window.width = options.width.value_or(settings.window.width);
+    settings.window.height = options.height.value_or(settings.window.height);
+    settings.window.fullscreen = options.fullscreen;
+    settings.window.hidden = hidden;
+    // A size asked for on the command line wins over the remembered one, and is not remembered.
+    settings.restoreSize = !options.width && !options.height;
+    settings.rememberSize = settings.restoreSize;
+    settings.stage = options.stageGiven ? std::optional<int>(options.stage) : std::nullopt;
+    return settings;
+}
+
+int UseDataDirectory(const AppOptions& options) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        return UsageExitCode;
+    }
+    platform::SetDataDirectory(dataDir);
+    prefs::ReopenStore();
+    return 0;
+}
+
+int RunWindowed(const AppOptions& options) {
+    if (const int problem = UseDataDirectory(options); problem != 0) return problem;
+    std::unique_ptr<WindowGame> game = WindowGame::TryStart(WindowSettingsFrom(options, false));
+    if (game == nullptr) {
+        std::fprintf(stderr, "brindle: the window could not be opened with OpenGL 3.3 (see the log above)\n");
+        return 1;
+    }
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!game->QuitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        game->Frame(delta);
+        game->Present();
+        // Without vsync nothing else paces the loop.
+        if (!game->GetWindow().VsyncEnabled()) SDL_Delay(1);
+    }
+    game.reset();
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    prefs::Store().Save();
+    return 0;
+}
+
+}  // namespace brindle

@@ -1,0 +1,74 @@
+#include "scenes/gameplay_cameras.h"
+
+#include "art/palette.h"
+#include "engine/render/scene/camera_component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/vcam/camera_brain.h"
+#include "presentation/camera/background_camera.h"
+#include "flow/level.h"
+#include "generation/level_gimmick.h"
+#include "player/player_object.h"
+#include "world/start_tile_manager.h"
+#include "world/tile_object.h"
+
+namespace brindle {
+namespace {
+
+// Values set in the scene.
+constexpr float NearClip = 0.3f;
+constexpr float FarClip = 400.0f;
+constexpr int BackgroundDepth = -10;
+constexpr int MainDepth = 0;
+
+rx::Observable<scene::Transform*> TransformOf(rx::ReadOnlyReactiveProperty<TileObject*> tile) {
+    return tile.AsObservable().Select([](TileObject* const& object) -> scene::Transform* {
+        return object != nullptr ? &object->GetTransform() : nullptr;
+    });
+}
+
+}  // namespace
+
+void BrainCameraAdapter::LateUpdate() {
+    if (brain != nullptr && camera != nullptr) camera->fieldOfView = brain->FieldOfView();
+}
+
+void BackgroundLook::Start() {
+    if (camera == nullptr) return;
+    Lifetime().Add(Level::Current().Subscribe([this](const int& level) {
+        camera->backgroundColor = art::PaletteOf(LevelGimmick::Get(level)).ground;
+    }));
+}
+
+CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
+                             const art::ArtLibrary* art) {
+    CameraRigLinks links;
+    links.playerObject = &runner.Object();
+    links.player = &runner.Player();
+    links.currentStartTile = TransformOf(startTiles.CurrentStartTile());
+    links.nextStartTile = TransformOf(startTiles.NextStartTile());
+    CameraRig rig = BuildCameraRig(scene, links);
+
+    scene::GameObject& main = rig.brain->Object();
+    auto& camera = main.AddComponent<render::CameraComponent>();
+    camera.depth = MainDepth;
+    camera.nearClipPlane = NearClip;
+    camera.farClipPlane = FarClip;
+    camera.clearColor = false;  // over the background camera's picture
+    camera.cullingMask = ~(1u << BackgroundLayer);
+    auto& adapter = main.AddComponent<BrainCameraAdapter>();
+    adapter.brain = rig.brain;
+    adapter.camera = &camera;
+
+    scene::GameObject& background = rig.backgroundCamera->Object();
+    auto& backgroundCamera = background.AddComponent<render::CameraComponent>();
+    backgroundCamera.depth = BackgroundDepth;
+    backgroundCamera.nearClipPlane = NearClip;
+    backgroundCamera.farClipPlane = FarClip;
+    backgroundCamera.cullingMask = 1u << BackgroundLayer;
+    backgroundCamera.backgroundColor = {0.55f, 0.78f, 0.55f, 1.0f};
+    if (art != nullptr) background.AddComponent<BackgroundLook>().camera = &backgroundCamera;
+    return rig;
+}
+
+}  // namespace brindle
