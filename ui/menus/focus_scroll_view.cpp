@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/canvas/button.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/core/log.h"
@@ -159,6 +160,17 @@ void FocusScrollViewArrow::Start() {
             self->SetActive(idx != (isLeft ? view->MinIdx() : view->MaxIdx()));
         })
         .AddTo(Lifetime());
+    if (auto* button = Object().GetComponent<canvas::Button>()) {
+        button->OnClick()
+            .Subscribe([view, isLeft](const rx::Unit&) {
+                if (isLeft) {
+                    view->FocusOnPrev();
+                } else {
+                    view->FocusOnNext();
+                }
+            })
+            .AddTo(Lifetime());
+    }
 }
 
 void FocusScrollViewUIGroupEnabler::Start() {

@@ -108,7 +108,8 @@ protected:
     void Start() override;
 };
 
-// A page arrow: shown unless the view is on its first (left) or last (right) page.
+// A page arrow: shown unless the view is on its first (left) or last (right) page. A button on its
+// object turns the page that way when clicked.
 class FocusScrollViewArrow : public scene::Component {
 public:
     FocusScrollView* scrollView = nullptr;

@@ -1,0 +1,368 @@
+#include "scenes/menus_scene.h"
+
+#include <string>
+
+#include "art/art_library.h"
+#include "art/palette.h"
+#include "art/ui_pictures.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/grid_layout_group.h"
+#include "engine/canvas/mask.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/toggle.h"
+#include "engine/core/log.h"
+#include "flow/level_flow/game_starter.h"
+#include "ui/menus/focus_scroll_view.h"
+#include "ui/menus/level_select.h"
+#include "ui/menus/main_menu.h"
+#include "ui/menus/menu_widgets.h"
+
+namespace brindle {
+namespace {
+
+// Values set in the scene. Sizes are canvas units of the 960 x 600 reference.
+constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
+constexpr int MenusSortOrder = 100;  // under the wipe and the overlays
+constexpr int MainFocusOn = 1;       // the title page
+constexpr int TitlePage = 1;
+constexpr int StagePage = 2;
+constexpr int LevelPerPanel = 12;
+constexpr glm::vec2 StageViewSize{540.0f, 470.0f};
+constexpr glm::vec2 StageCellSize{160.0f, 104.0f};
+constexpr glm::vec2 StageCellSpacing{12.0f, 10.0f};
+constexpr glm::vec2 PlayButtonSize{260.0f, 100.0f};
+constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
+constexpr glm::vec2 ToggleSize{96.0f, 48.0f};
+constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
+constexpr glm::vec2 StarSize{24.0f, 24.0f};
+constexpr glm::vec2 CrownSize{30.0f, 24.0f};
+constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
+constexpr glm::vec4 ButtonColor{0.98f, 0.74f, 0.20f, 1.0f};
+constexpr glm::vec4 SecondaryColor{0.36f, 0.62f, 0.92f, 1.0f};
+constexpr glm::vec4 LockedColor{0.40f, 0.42f, 0.50f, 1.0f};
+constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.30f};
+constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
+constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
+
+struct Pictures {
+    canvas::Sprite panel;
+    canvas::Sprite button;
+    canvas::Sprite arrowLeft;
+    canvas::Sprite arrowRight;
+    canvas::Sprite star;
+    canvas::Sprite starEmpty;
+    canvas::Sprite crown;
+    canvas::Sprite locked;
+};
+
+canvas::Sprite SpriteOf(const art::SpriteRef& ref, render::NineSlice border = {}) {
+    return canvas::Sprite{ref.texture, ref.uvRect, border};
+}
+
+Pictures LoadPictures(const art::ArtLibrary* art) {
+    Pictures p;
+    if (!art || !art->IsLoaded()) return p;
+    p.panel = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::Panel), art::PanelSlice());
+    p.button = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::Button), art::ButtonSlice());
+    p.arrowLeft = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::ArrowLeft));
+    p.arrowRight = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::ArrowRight));
+    p.star = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::StarMark));
+    p.starEmpty = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::StarMarkEmpty));
+    p.crown = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::CrownMark));
+    p.locked = SpriteOf(art->LockedButtonSprite());
+    return p;
+}
+
+canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto& rect = object.AddComponent<canvas::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+canvas::RectTransform& Fill(scene::GameObject& object) {
+    auto& rect = object.AddComponent<canvas::RectTransform>();
+    rect.Stretch();
+    return rect;
+}
+
+canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float fontSize) {
+    scene::GameObject& label = parent.AddChild("Label");
+    Fill(label);
+    auto& t = label.AddComponent<canvas::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = TextColor;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A rounded button with a label and press feedback.
+canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture, glm::vec4 color,
+                          float fontSize) {
+    scene::GameObject& object = parent.AddChild(name);
+    Place(object, anchor, position, size);
+    auto& image = object.AddComponent<canvas::Image>();
+    image.sprite = picture;
+    image.color = color;
+    auto& button = object.AddComponent<canvas::Button>();
+    button.targetGraphic = &image;
+    object.AddComponent<ElasticButton>();
+    if (!label.empty()) AddLabel(object, label, fontSize);
+    return button;
+}
+
+// An on/off switch: a bar with a jewel that sits at its right end when on.
+canvas::Toggle& AddSwitch(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 position,
+                          bool on, const Pictures& pictures) {
+    scene::GameObject& object = parent.AddChild(name);
+    Place(object, {0.5f, 0.0f}, position, ToggleSize);
+    auto& bar = object.AddComponent<canvas::Image>();
+    bar.sprite = pictures.button;
+    auto& toggle = object.AddComponent<canvas::Toggle>();
+    toggle.SetIsOn(on);
+
+    scene::GameObject& offPoint = object.AddChild("OffPoint");
+    Place(offPoint, {0.25f, 0.5f}, {}, {0.0f, 0.0f});
+    scene::GameObject& onPoint = object.AddChild("OnPoint");
+    Place(onPoint, {0.75f, 0.5f}, {}, {0.0f, 0.0f});
+    scene::GameObject& jewelObject = offPoint.AddChild("Jewel");
+    Place(jewelObject, {0.5f, 0.5f}, {}, {40.0f, 40.0f});
+    auto& jewel = jewelObject.AddComponent<canvas::Image>();
+    jewel.raycastTarget = false;
+
+    auto& look = object.AddComponent<JewelToggle>();
+    look.jewel = &jewel;
+    look.jewelOn = pictures.star;
+    look.jewelOff = pictures.starEmpty;
+    look.onPoint = &onPoint.GetTransform();
+    look.offPoint = &offPoint.GetTransform();
+    look.bar = &bar;
+    look.barOn = BarOn;
+    look.barOff = BarOff;
+
+    scene::GameObject& caption = parent.AddChild(std::string(name) + "Label");
+    Place(caption, {0.5f, 0.0f}, position + glm::vec2(0.0f, 46.0f), {140.0f, 32.0f});
+    auto& text = caption.AddComponent<canvas::Text>();
+    text.text = label;
+    text.fontSize = 22.0f;
+    text.raycastTarget = false;
+    return toggle;
+}
+
+// A paged view: a clipped viewport whose content the view scrolls by page; drags do not move it.
+FocusScrollView& AddPagedView(scene::GameObject& object, canvas::RectTransform& viewport) {
+    auto& area = object.AddComponent<canvas::ScrollRect>();
+    area.horizontal = false;
+    area.vertical = false;
+    area.inertia = false;
+    area.viewport = &viewport;
+    object.AddComponent<canvas::Mask>().showMaskGraphic = false;
+    scene::GameObject& content = object.AddChild(object.Name() + "Content");
+    auto& contentRect = content.AddComponent<canvas::RectTransform>();
+    area.content = &contentRect;
+    auto& view = object.AddComponent<FocusScrollView>();
+    view.scrollRect = &area;
+    view.contentTransform = &contentRect;
+    return view;
+}
+
+FocusScrollViewContent& AddPage(scene::GameObject& content, int index) {
+    scene::GameObject& page = content.AddChild("MenuPage:" + std::to_string(index));
+    page.AddComponent<canvas::RectTransform>();
+    auto& contentComponent = page.AddComponent<FocusScrollViewContent>();
+    contentComponent.index = index;
+    return contentComponent;
+}
+
+void AddStageButton(scene::GameObject& grid, LevelSelectPanel& panel, const Pictures& pictures) {
+    scene::GameObject& object = grid.AddChild("StageButton");
+    object.AddComponent<canvas::RectTransform>();
+    auto& image = object.AddComponent<canvas::Image>();
+    image.color = pictures.locked.texture.IsValid() ? glm::vec4(1.0f) : LockedColor;
+    auto& button = object.AddComponent<canvas::Button>();
+    button.targetGraphic = &image;
+    object.AddComponent<ElasticButton>();
+
+    canvas::Text& number = AddLabel(object, "", 34.0f);
+    number.SetEnabled(false);  // the picture setter shows it
+
+    // Before the decorator: the stage number must be known when the decorator first looks.
+    auto& select = object.AddComponent<LevelSelectButton>();
+    select.button = &button;
+    select.levelText = &number;
+    select.panel = &panel;
+
+    auto& setter = object.AddComponent<LevelButtonImageSetter>();
+    setter.image = &image;
+    setter.lockedButtonSprite = pictures.locked;
+    setter.levelText = &number;
+
+    auto& decorator = object.AddComponent<LevelButtonDecorator>();
+    decorator.levelSelectButton = &select;
+    decorator.levelSelectButtonSetter = &setter;
+    for (int i = 0; i < 3; ++i) {
+        scene::GameObject& slot = object.AddChild("Star:" + std::to_string(i));
+        Place(slot, {0.5f, 0.0f}, {(static_cast<float>(i) - 1.0f) * 28.0f, 16.0f}, StarSize);
+        auto& empty = slot.AddComponent<canvas::Image>();
+        empty.sprite = pictures.starEmpty;
+        empty.color = EmptyStar;
+        empty.raycastTarget = false;
+        scene::GameObject& fill = slot.AddChild("StarFill");
+        Fill(fill);
+        auto& star = fill.AddComponent<canvas::Image>();
+        star.sprite = pictures.star;
+        star.color = art::palette::StarGold();
+        star.raycastTarget = false;
+        auto& mark = slot.AddComponent<LevelButtonStar>();
+        mark.image = &star;
+        decorator.stars[static_cast<std::size_t>(i)] = &mark;
+    }
+    scene::GameObject& crownObject = object.AddChild("Crown");
+    Place(crownObject, {1.0f, 1.0f}, {-20.0f, -16.0f}, CrownSize);
+    auto& crownImage = crownObject.AddComponent<canvas::Image>();
+    crownImage.sprite = pictures.crown;
+    crownImage.color = art::palette::StarGold();
+    crownImage.raycastTarget = false;
+    decorator.crown = &crownObject.AddComponent<LevelButtonCrown>();
+    crownObject.SetActive(false);
+}
+
+scene::Template StagePanelTemplate(const Pictures& pictures) {
+    return scene::Template("StagePage", [pictures](scene::GameObject& root) {
+        root.AddComponent<canvas::RectTransform>();
+        auto& page = root.AddComponent<FocusScrollViewContent>();
+        auto& panel = root.AddComponent<LevelSelectPanel>();
+        panel.scrollViewContent = &page;
+
+        scene::GameObject& gridObject = root.AddChild("Grid");
+        Fill(gridObject);
+        auto& grid = gridObject.AddComponent<canvas::GridLayoutGroup>();
+        grid.cellSize = StageCellSize;
+        grid.spacing = StageCellSpacing;
+        grid.constraint = canvas::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid.constraintCount = 3;
+        grid.padding.left = (StageViewSize.x - 3.0f * StageCellSize.x - 2.0f * StageCellSpacing.x) * 0.5f;
+        grid.padding.top = (StageViewSize.y - 4.0f * StageCellSize.y - 3.0f * StageCellSpacing.y) * 0.5f;
+        panel.gridLayoutGroup = &grid;
+        for (int i = 0; i < LevelPerPanel; ++i) AddStageButton(gridObject, panel, pictures);
+    });
+}
+
+void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
+                    const Pictures& pictures) {
+    scene::GameObject& panel = page.AddChild("TitlePanel");
+    Fill(panel);
+
+    scene::GameObject& title = panel.AddChild("Title");
+    Place(title, {0.5f, 1.0f}, {0.0f, -130.0f}, {800.0f, 130.0f});
+    auto& text = title.AddComponent<canvas::Text>();
+    text.text = "BRINDLE";
+    text.fontSize = 110.0f;
+    text.color = TextColor;
+    text.raycastTarget = false;
+
+    canvas::Button& play = AddButton(panel, "PlayButton", "PLAY", {0.5f, 0.5f}, {0.0f, -10.0f}, PlayButtonSize,
+                                     pictures.button, ButtonColor, 48.0f);
+    auto& playComponent = play.Object().AddComponent<MainMenuButton>();
+    playComponent.playButton = &play;
+    playComponent.mainFocusScrollView = &mainView;
+    playComponent.gameStarter = starter;
+
+    AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
+    AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, false, pictures);
+    AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize, pictures.button,
+              SecondaryColor, 28.0f);
+}
+
+void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Pictures& pictures) {
+    scene::GameObject& panel = page.AddChild("StageSelectPanel");
+    Fill(panel);
+
+    scene::GameObject& heading = panel.AddChild("Heading");
+    Place(heading, {0.5f, 1.0f}, {0.0f, -36.0f}, {500.0f, 56.0f});
+    auto& text = heading.AddComponent<canvas::Text>();
+    text.text = "Stages";
+    text.fontSize = 40.0f;
+    text.raycastTarget = false;
+
+    scene::GameObject& viewObject = panel.AddChild("StageView");
+    canvas::RectTransform& viewport = Place(viewObject, {0.5f, 0.5f}, {0.0f, -20.0f}, StageViewSize);
+    auto& backing = viewObject.AddComponent<canvas::Image>();
+    backing.sprite = pictures.panel;
+    backing.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.08f);
+    FocusScrollView& stageView = AddPagedView(viewObject, viewport);
+    auto& loader = viewObject.AddComponent<LevelSelectViewLoader>();
+    loader.focusScrollView = &stageView;
+    loader.levelSelectPanelTemplate = StagePanelTemplate(pictures);
+    loader.levelPerPanel = LevelPerPanel;
+    loader.gameStarter = starter;
+
+    const float arrowX = StageViewSize.x * 0.5f + 56.0f;
+    canvas::Button& prev = AddButton(panel, "StagePagePrev", "", {0.5f, 0.5f}, {-arrowX, -20.0f}, ArrowSize,
+                                     pictures.arrowLeft, SecondaryColor, 0.0f);
+    auto& prevArrow = prev.Object().AddComponent<FocusScrollViewArrow>();
+    prevArrow.scrollView = &stageView;
+    prevArrow.left = true;
+    canvas::Button& next = AddButton(panel, "StagePageNext", "", {0.5f, 0.5f}, {arrowX, -20.0f}, ArrowSize,
+                                     pictures.arrowRight, SecondaryColor, 0.0f);
+    next.Object().AddComponent<FocusScrollViewArrow>().scrollView = &stageView;
+
+    // The entry to the gem collection; the collection screen opens from here once it exists.
+    AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f}, SmallButtonSize, pictures.button,
+              art::palette::GemCyan(), 28.0f);
+}
+
+}  // namespace
+
+void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
+    const Pictures pictures = LoadPictures(settings.art);
+    GameStarter* starter = nullptr;
+    if (scene::GameObject* flow = scene.Manager().Find("GameFlow")) starter = flow->GetComponent<GameStarter>();
+    if (!starter) core::LogError("BuildMenusScene(): no GameStarter on \"GameFlow\"; load the persistent flow first");
+
+    scene::GameObject& root = scene.CreateObject("Menus");
+    auto& canvasComponent = root.AddComponent<canvas::Canvas>();
+    canvasComponent.referenceResolution = ReferenceResolution;
+    canvasComponent.matchWidthOrHeight = 1.0f;
+    canvasComponent.sortOrder = MenusSortOrder;
+    Fill(root);
+    root.AddComponent<MainMenuEnabler>();
+
+    scene::GameObject& backdrop = root.AddChild("MenuBackdrop");
+    Fill(backdrop);
+    backdrop.AddComponent<canvas::Image>().color = Backdrop;
+
+    scene::GameObject& viewObject = root.AddChild("MainMenuView");
+    canvas::RectTransform& viewport = Fill(viewObject);
+    FocusScrollView& mainView = AddPagedView(viewObject, viewport);
+    scene::GameObject& content = mainView.contentTransform->Object();
+    FocusScrollViewContent& title = AddPage(content, TitlePage);
+    FocusScrollViewContent& stages = AddPage(content, StagePage);
+    mainView.contents = {&title, &stages};
+    viewObject.AddComponent<StaticFocusScrollView>().focusOn = MainFocusOn;
+    BuildTitlePage(title.Object(), mainView, starter, pictures);
+    BuildStagePage(stages.Object(), starter, pictures);
+
+    // Over the view, so they stay put while the pages move.
+    canvas::Button& menuPrev = AddButton(root, "MenuPagePrev", "", {0.0f, 1.0f}, {56.0f, -44.0f}, ArrowSize,
+                                         pictures.arrowLeft, SecondaryColor, 0.0f);
+    auto& prevArrow = menuPrev.Object().AddComponent<FocusScrollViewArrow>();
+    prevArrow.scrollView = &mainView;
+    prevArrow.left = true;
+    canvas::Button& menuNext = AddButton(root, "MenuPageNext", "", {1.0f, 0.5f}, {-56.0f, 0.0f}, ArrowSize,
+                                         pictures.arrowRight, SecondaryColor, 0.0f);
+    menuNext.Object().AddComponent<FocusScrollViewArrow>().scrollView = &mainView;
+}
+
+void RegisterMenusScene(scene::SceneManager& scenes, const MenusSettings& settings) {
+    scenes.Register(MenusSceneName, [settings](scene::Scene& scene) { BuildMenusScene(scene, settings); });
+}
+
+}  // namespace brindle
