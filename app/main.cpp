@@ -1,10 +1,12 @@
 // brindle: the game. For now the headless modes:
 //   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
+//   brindle --headless --script FILE [--data-dir DIR] [--no-ads]
 #include <cstdio>
 
 #include "app/headless_autoplay_mode.h"
 #include "app/options.h"
 #include "app/screenshot_mode.h"
+#include "app/script_mode.h"
 #include "app/window_mode.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
             return brindle::RunWindowed(*parsed.options);
         case brindle::AppMode::Screenshot:
             return brindle::RunScreenshot(*parsed.options);
+        case brindle::AppMode::HeadlessScript:
+            return brindle::RunHeadlessScript(*parsed.options);
     }
     return brindle::UsageExitCode;
 }

@@ -36,6 +36,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 toggles)");
     app.add_option("--screenshot", screenshot, "render --frames frames in a hidden window, write this PNG, exit");
     app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")->check(CLI::Range(1, 100000));
+    std::string script;
+    bool noAds = false;
+    app.add_option("--script", script, "with --headless: run the game under this script of taps, presses and checks");
+    app.add_flag("--no-ads", noAds, "make no rewarded video available");
 
     try {
         app.parse(argc, argv);
@@ -58,8 +62,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         options.frames = frames;
         return {options, 0, {}};
     }
+    if (headless && !script.empty()) {
+        if (autoplay) return Fail("--script and --autoplay cannot be combined");
+        AppOptions options;
+        options.mode = AppMode::HeadlessScript;
+        options.dataDir = dataDir;
+        options.script = script;
+        options.noAds = noAds;
+        return {options, 0, {}};
+    }
     if (!headless || !autoplay) {
-        return Fail("only the headless autopilot mode is available: use --headless --autoplay");
+        return Fail("headless runs need --autoplay or --script FILE");
     }
     if (!untilStage) return Fail("--until-stage is required with --autoplay");
     if (*untilStage <= stage) return Fail("--until-stage must be after --stage");

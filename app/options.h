@@ -11,6 +11,7 @@ enum class AppMode {
     HeadlessAutoplay,  // --headless --autoplay: one run played by the autopilot, one JSON line
     Windowed,          // no mode flag: the game in a window
     Screenshot,        // --screenshot PATH --frames N: N fixed frames in a hidden window, then a PNG
+    HeadlessScript,    // --headless --script FILE: the game driven by a script of taps, presses and checks
 };
 
 struct AppOptions {
@@ -26,6 +27,9 @@ struct AppOptions {
     bool fullscreen = false;
     std::filesystem::path screenshotPath;
     int frames = 1;
+    // The script mode.
+    std::filesystem::path script;
+    bool noAds = false;  // no rewarded video is ever available
 };
 
 // Either options or what to tell the user and the exit code (0 for --help, 2 for bad arguments).

@@ -1,0 +1,86 @@
+#include "app/script_mode.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/boot.h"
+#include "app/script_runner.h"
+#include "engine/canvas/canvas.h"
+#include "engine/core/frame_loop.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween_manager.h"
+#include "flow/progress/level_progress_manager.h"
+#include "scenes/boot_scene.h"
+#include "scenes/menus_scene.h"
+#include "services/ads/ad_network_manager.h"
+
+namespace brindle {
+namespace {
+
+constexpr glm::vec2 HeadlessScreen{960.0f, 600.0f};
+constexpr int MaxBootFrames = 60 * 20;
+
+// Unloads every scene while the registries their objects leave on destruction still exist (they
+// are statics made after the scene manager, so they go before it at exit).
+void UnloadAll(scene::SceneManager& scenes) {
+    std::vector<scene::Scene*> loaded;
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i) loaded.push_back(&scenes.SceneAt(i));
+    for (scene::Scene* s : loaded) scenes.Unload(*s);
+    core::FixedStepDriver(core::MainLoop()).Run(2);
+}
+
+}  // namespace
+
+int RunHeadlessScript(const AppOptions& options) {
+    std::ifstream file(options.script);
+    if (!file) {
+        std::fprintf(stderr, "brindle: cannot read the script %s\n", options.script.string().c_str());
+        return ScriptRunner::ExitMalformed;
+    }
+    const ParsedScript script = ParseScript(file);
+    if (!script.Ok()) {
+        std::fprintf(stderr, "brindle: %s line %d: %s\n", options.script.string().c_str(), script.errorLine,
+                     script.error.c_str());
+        return ScriptRunner::ExitMalformed;
+    }
+
+    const std::filesystem::path dataDir = options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        return UsageExitCode;
+    }
+    platform::SetDataDirectory(dataDir);
+    prefs::ReopenStore();
+    if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
+    canvas::Canvas::SetScreenSize(HeadlessScreen);
+
+    core::FrameLoop& loop = core::MainLoop();
+    scene::SceneManager& scenes = scene::SceneManager::Main();
+    (void)tween::TweenManager::Main();
+    // Finished saves come back to the main thread only when it pumps them.
+    const rx::Subscription pump = loop.AddHook(
+        core::FramePhase::Timers, [](const core::Clock&) { LevelProgressManager::SaveFileIO::PumpCompletions(); });
+    RegisterStartupScenes(scenes, nullptr);
+    RegisterMenusScene(scenes, {});
+    scenes.LoadAdditive(BootSceneName);
+    const bool booted = core::FixedStepDriver(loop).RunUntil(
+        [&scenes] { return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(MenusSceneName); }, MaxBootFrames);
+
+    int result = ScriptRunner::ExitFailed;
+    if (booted) {
+        result = ScriptRunner(stdout, stderr).Run(script.commands);
+    } else {
+        std::fprintf(stderr, "brindle: the game did not finish booting within %d frames\n", MaxBootFrames);
+    }
+
+    UnloadAll(scenes);
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    prefs::Store().Save();
+    return result;
+}
+
+}  // namespace brindle

@@ -1,0 +1,330 @@
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/pointer_router.h"
+#include "engine/canvas/pointer_target.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/frame_loop.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/turtle/turtle_item_manager.h"
+#include "player/touch_input.h"
+#include "ui/menus/focus_scroll_view.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* ActivePrefix = "active:";
+constexpr const char* MainMenuViewName = "MainMenuView";
+constexpr const char* StageViewName = "StageView";
+constexpr int MaxWaitFrames = 60 * 60 * 60;
+constexpr double MaxWaitSeconds = 60.0 * 60.0;
+constexpr int TapPointer = 0;
+
+// ---- parsing ----
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;) tokens.push_back(token);
+    return tokens;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool IsExpectKey(const std::string& key) {
+    if (key.rfind(ActivePrefix, 0) == 0) return key.size() > std::char_traits<char>::length(ActivePrefix);
+    return ScriptRunner::IsKey(key);
+}
+
+// Empty when the line is fine.
+std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& command) {
+    const std::string& verb = tokens[0];
+    const std::size_t args = tokens.size() - 1;
+    auto arity = [&](std::size_t wanted, const char* usage) -> std::string {
+        return args == wanted ? std::string() : std::string("usage: ") + usage;
+    };
+    if (verb == "wait") {
+        command.kind = ScriptCommand::Kind::Wait;
+        if (std::string e = arity(1, "wait N (frames)"); !e.empty()) return e;
+        if (!ParseInt(tokens[1], command.frames) || command.frames < 0 || command.frames > MaxWaitFrames) {
+            return "wait takes a whole number of frames from 0 to " + std::to_string(MaxWaitFrames) + ", not '" +
+                   tokens[1] + "'";
+        }
+        return {};
+    }
+    if (verb == "wait-seconds") {
+        command.kind = ScriptCommand::Kind::WaitSeconds;
+        if (std::string e = arity(1, "wait-seconds S"); !e.empty()) return e;
+        if (!ParseSeconds(tokens[1], command.seconds) || command.seconds < 0.0 || command.seconds > MaxWaitSeconds) {
+            return "wait-seconds takes seconds from 0 to 3600, not '" + tokens[1] + "'";
+        }
+        return {};
+    }
+    if (verb == "tap") {
+        command.kind = ScriptCommand::Kind::Tap;
+        return arity(0, "tap");
+    }
+    if (verb == "press") {
+        command.kind = ScriptCommand::Kind::Press;
+        if (std::string e = arity(1, "press NAME"); !e.empty()) return e;
+        command.name = tokens[1];
+        return {};
+    }
+    if (verb == "expect") {
+        command.kind = ScriptCommand::Kind::Expect;
+        if (std::string e = arity(2, "expect KEY VALUE"); !e.empty()) return e;
+        if (!IsExpectKey(tokens[1])) return "expect: unknown key '" + tokens[1] + "'";
+        command.name = tokens[1];
+        command.value = tokens[2];
+        return {};
+    }
+    if (verb == "print") {
+        command.kind = ScriptCommand::Kind::Print;
+        return arity(0, "print");
+    }
+    return "unknown command '" + verb + "'";
+}
+
+// ---- the game ----
+
+void Frames(int count) { core::FixedStepDriver(core::MainLoop()).Run(count); }
+
+void Collect(scene::GameObject& object, const std::string& name, scene::GameObject*& active,
+             scene::GameObject*& any) {
+    if (object.IsDestroyed()) return;
+    if (object.Name() == name) {
+        if (!any) any = &object;
+        if (!active && object.ActiveInHierarchy()) active = &object;
+    }
+    for (std::size_t i = 0; i < object.ChildCount() && !active; ++i) Collect(object.Child(i), name, active, any);
+}
+
+// The object of that name, an active one when there are several.
+scene::GameObject* FindByName(const std::string& name) {
+    scene::SceneManager& scenes = scene::SceneManager::Main();
+    scene::GameObject* active = nullptr;
+    scene::GameObject* any = nullptr;
+    auto search = [&](const scene::Scene& s) {
+        for (scene::GameObject* root : s.RootObjects()) Collect(*root, name, active, any);
+    };
+    for (std::size_t i = 0; i < scenes.SceneCount() && !active; ++i) search(scenes.SceneAt(i));
+    if (!active) search(scenes.PersistentScene());
+    return active ? active : any;
+}
+
+const FocusScrollView* ViewNamed(const char* name) {
+    scene::GameObject* object = FindByName(name);
+    return object ? object->GetComponent<FocusScrollView>() : nullptr;
+}
+
+const char* StateName(GameState::State state) {
+    switch (state) {
+        case GameState::State::MainMenu:
+            return "MainMenu";
+        case GameState::State::Playing:
+            return "Playing";
+        case GameState::State::GameOver:
+            return "GameOver";
+    }
+    return "Unknown";
+}
+
+// Where the object's rect is on the screen (in pixels, y down), scales of its ancestors included.
+bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
+    std::vector<const canvas::RectTransform*> chain;
+    const canvas::Canvas* root = nullptr;
+    for (scene::GameObject* o = &object; o; o = o->Parent()) {
+        if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
+        if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
+    }
+    if (chain.empty() || !root) return false;
+    canvas::DisplayMap map;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
+    screen = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
+    return true;
+}
+
+canvas::Selectable* SelectableAbove(scene::GameObject* object) {
+    for (; object; object = object->Parent()) {
+        if (auto* s = object->GetComponent<canvas::Selectable>(); s && s->IsLive()) return s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::istream& in) {
+    ParsedScript script;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty()) continue;
+        ScriptCommand command;
+        command.line = number;
+        if (std::string error = ParseLine(tokens, command); !error.empty()) {
+            script.errorLine = number;
+            script.error = std::move(error);
+            return script;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+const std::vector<std::string>& ScriptRunner::Keys() {
+    static const std::vector<std::string> keys = {"state",        "current_stage",          "next_level",
+                                                  "turtle_items", "turtle_used_since_skip", "focused_page",
+                                                  "stage_page"};
+    return keys;
+}
+
+bool ScriptRunner::IsKey(const std::string& key) {
+    for (const std::string& k : Keys())
+        if (k == key) return true;
+    return false;
+}
+
+std::string ScriptRunner::Value(const std::string& key) {
+    if (key == "state") return StateName(GameState::CurrentState().Value());
+    if (key == "current_stage") return std::to_string(Level::Current().Value());
+    if (key == "next_level") return std::to_string(Level::NextLevel().Value());
+    if (key == "turtle_items") return std::to_string(TurtleItemManager::TurtleItemCount());
+    if (key == "turtle_used_since_skip") return std::to_string(TurtleItemManager::UsageAccumulatedCount());
+    if (key == "focused_page" || key == "stage_page") {
+        const FocusScrollView* view = ViewNamed(key == "focused_page" ? MainMenuViewName : StageViewName);
+        return view ? std::to_string(view->FocusingIndex().Value()) : "none";
+    }
+    if (key.rfind(ActivePrefix, 0) == 0) {
+        const scene::GameObject* object = FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));
+        return object && object->ActiveInHierarchy() ? "1" : "0";
+    }
+    return {};
+}
+
+int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        bool ok = true;
+        switch (command.kind) {
+            case ScriptCommand::Kind::Wait:
+                Frames(command.frames);
+                break;
+            case ScriptCommand::Kind::WaitSeconds: {
+                const core::Clock& clock = core::MainLoop().GetClock();
+                // Real time: with a time scale of 0 game time would never get there.
+                const double until = clock.RealTime() + command.seconds - 1e-9;
+                while (clock.RealTime() < until) Frames(1);
+                break;
+            }
+            case ScriptCommand::Kind::Tap:
+                ok = Tap(command);
+                break;
+            case ScriptCommand::Kind::Press:
+                ok = Press(command);
+                break;
+            case ScriptCommand::Kind::Expect:
+                ok = Expect(command);
+                break;
+            case ScriptCommand::Kind::Print:
+                Print();
+                break;
+        }
+        if (!ok) return ExitFailed;
+    }
+    return ExitOk;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
+    std::fprintf(_err, "script line %d: %s\n", command.line, message.c_str());
+    return false;
+}
+
+bool ScriptRunner::Tap(const ScriptCommand& command) {
+    canvas::PointerRouter& router = canvas::PointerRouter::Main();
+    const glm::vec2 screen = canvas::Canvas::ScreenSize();
+    // The centre first, then a grid over the screen, for a spot no UI object covers.
+    constexpr int Steps = 8;
+    for (int i = -1; i < Steps * Steps; ++i) {
+        const glm::vec2 at = i < 0 ? screen * 0.5f
+                                   : screen * glm::vec2((static_cast<float>(i % Steps) + 0.5f) / Steps,
+                                                        (static_cast<float>(i / Steps) + 0.5f) / Steps);
+        if (router.Raycast(at) != nullptr) continue;
+        bool reachedGame = false;
+        rx::Subscription taps = router.ScreenTaps().Subscribe([&](const glm::vec2&) { reachedGame = true; });
+        router.PointerDown(at);
+        if (reachedGame) TouchInput::Press(TapPointer);
+        Frames(1);
+        router.PointerUp(at);
+        if (reachedGame) TouchInput::Release(TapPointer);
+        return true;
+    }
+    return Fail(command, "tap: UI objects cover the whole screen; nothing reaches the game");
+}
+
+bool ScriptRunner::Press(const ScriptCommand& command) {
+    const std::string& name = command.name;
+    scene::GameObject* object = FindByName(name);
+    if (!object) return Fail(command, "press " + name + ": there is no object of that name");
+    auto* selectable = object->GetComponent<canvas::Selectable>();
+    if (!selectable) return Fail(command, "press " + name + ": the object is not a button");
+    if (!object->ActiveInHierarchy()) return Fail(command, "press " + name + ": the button is not active");
+    if (!selectable->IsLive() || !selectable->interactable) {
+        return Fail(command, "press " + name + ": the button is not interactable");
+    }
+    glm::vec2 at;
+    if (!ScreenCentre(*object, at)) return Fail(command, "press " + name + ": the button is not on a canvas");
+    // Pressed where a player would: whatever lies on top there gets the press.
+    canvas::PointerRouter& router = canvas::PointerRouter::Main();
+    canvas::Graphic* hit = router.Raycast(at);
+    if (SelectableAbove(hit ? &hit->Object() : nullptr) != selectable) {
+        return Fail(command, "press " + name + ": the button is covered by '" +
+                                 (hit ? hit->Object().Name() : std::string("nothing that takes a press")) + "'");
+    }
+    router.PointerDown(at);
+    Frames(1);
+    router.PointerUp(at);
+    return true;
+}
+
+bool ScriptRunner::Expect(const ScriptCommand& command) {
+    const std::string actual = Value(command.name);
+    if (actual == command.value) return true;
+    return Fail(command, "expect " + command.name + ": expected " + command.value + ", actual " + actual);
+}
+
+void ScriptRunner::Print() {
+    nlohmann::json line = nlohmann::json::object();
+    for (const std::string& key : Keys()) {
+        const std::string value = Value(key);
+        int number = 0;
+        if (key != "state" && ParseInt(value, number)) {
+            line[key] = number;
+        } else {
+            line[key] = value;
+        }
+    }
+    std::fprintf(_out, "%s\n", line.dump().c_str());
+    std::fflush(_out);
+}
+
+}  // namespace brindle

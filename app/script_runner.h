@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace brindle {
+
+// One line of a game script. Scripts drive the real game headless, one command a line:
+//   wait N            N frames of 1/60 s
+//   wait-seconds S    frames until S seconds of real time have passed
+//   tap               a tap on the screen where no UI object takes it
+//   press NAME        press and release the button (or switch) with that object name
+//   expect KEY VALUE  compare a game value (ScriptRunner::Keys, or active:NAME)
+//   print             one JSON line of every key
+// Blank lines and everything after '#' are ignored.
+struct ScriptCommand {
+    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print };
+
+    Kind kind = Kind::Wait;
+    int line = 0;
+    int frames = 0;
+    double seconds = 0.0;
+    std::string name;   // press: object name; expect: key
+    std::string value;  // expect: the expected value
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    // Set when a line is malformed; the script is not run then.
+    int errorLine = 0;
+    std::string error;
+
+    bool Ok() const { return errorLine == 0; }
+};
+
+ParsedScript ParseScript(std::istream& in);
+
+// Runs parsed commands against the game on the main loop (booted by the caller).
+class ScriptRunner {
+public:
+    static constexpr int ExitOk = 0;
+    static constexpr int ExitFailed = 1;
+    static constexpr int ExitMalformed = 2;
+
+    // The keys of expect and print, besides active:NAME.
+    static const std::vector<std::string>& Keys();
+    static bool IsKey(const std::string& key);
+
+    ScriptRunner(std::FILE* out, std::FILE* err) : _out(out), _err(err) {}
+
+    int Run(const std::vector<ScriptCommand>& commands);
+
+    // The current value of a key as text; empty for an unknown key.
+    static std::string Value(const std::string& key);
+
+private:
+    bool Tap(const ScriptCommand& command);
+    bool Press(const ScriptCommand& command);
+    bool Expect(const ScriptCommand& command);
+    void Print();
+    bool Fail(const ScriptCommand& command, const std::string& message);
+
+    std::FILE* _out;
+    std::FILE* _err;
+};
+
+}  // namespace brindle
