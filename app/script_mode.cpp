@@ -15,7 +15,7 @@
 #include "engine/tween/tween_manager.h"
 #include "flow/progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
-#include "scenes/menus_scene.h"
+#include "scenes/menus_scene.h"  // MenusSceneName
 #include "services/ads/ad_network_manager.h"
 
 namespace brindle {
@@ -65,7 +65,6 @@ int RunHeadlessScript(const AppOptions& options) {
     const rx::Subscription pump = loop.AddHook(
         core::FramePhase::Timers, [](const core::Clock&) { LevelProgressManager::SaveFileIO::PumpCompletions(); });
     RegisterStartupScenes(scenes, nullptr);
-    RegisterMenusScene(scenes, {});
     scenes.LoadAdditive(BootSceneName);
     const bool booted = core::FixedStepDriver(loop).RunUntil(
         [&scenes] { return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(MenusSceneName); }, MaxBootFrames);

@@ -7,6 +7,7 @@
 #include "flow/level_flow/initial_setup.h"
 #include "generation/map_code_factory.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "scenes/persistent_world.h"
 #include "ui/pelago/ui_element_group.h"
@@ -17,7 +18,6 @@ namespace {
 
 // Values set in the scene.
 constexpr const char* PersistentWorldSceneName = "PersistentWorld";
-constexpr const char* MenusSceneName = "Menus";
 constexpr int LoadingSortOrder = 950;  // over the menus while they come up
 constexpr glm::vec4 LoadingBackground{0.06f, 0.06f, 0.10f, 1.0f};
 
@@ -82,6 +82,7 @@ void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* render
     gamePlay.renderer = renderer;
     gamePlay.art = art;
     RegisterGamePlay(scenes, gamePlay);
+    RegisterMenusScene(scenes, MenusSettings{art});
     scenes.Register(CacheSceneName, BuildCacheScene);
     scenes.Register(BootSceneName, [](scene::Scene& scene) { BuildBootScene(scene, DefaultBootChunks()); });
 }
