@@ -22,10 +22,7 @@ void CostumeRenderer::Follow(rx::ReadOnlyReactiveProperty<bool> mode, bool handl
             .AddTo(Lifetime());
     }
 
-    mode.AsObservable()
-        .Skip(1)
-        .Subscribe([this](const bool& on) { SwitchUnderSmoke(on); })
-        .AddTo(Lifetime());
+    mode.AsObservable().Skip(1).Subscribe([this](const bool& on) { SwitchUnderSmoke(on); }).AddTo(Lifetime());
     if (handleFirstValue) {
         if (mode.Value()) {
             SwitchUnderSmoke(true);

@@ -57,7 +57,8 @@ void PlayerRenderer::Start() {
         })
         .AddTo(Lifetime());
     _lookingRight
-        .Subscribe([this](const bool& right) { WriteFloat(sideMaterials, _materialFlip, right ? 1.0f : 0.0f); })
+        .Subscribe(
+            [this](const bool& right) { WriteFloat(sideMaterials, _materialFlip, right ? 1.0f : 0.0f); })
         .AddTo(Lifetime());
     _started = true;
 }

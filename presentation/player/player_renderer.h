@@ -44,7 +44,9 @@ public:
 
     rx::ReadOnlyReactiveProperty<bool> IsSide() const { return _isSide.AsReadOnly(); }
     rx::ReadOnlyReactiveProperty<bool> LookingRight() const { return _lookingRight.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<float> VCamRotationInRadian() const { return _vCamRotationInRadian.AsReadOnly(); }
+    rx::ReadOnlyReactiveProperty<float> VCamRotationInRadian() const {
+        return _vCamRotationInRadian.AsReadOnly();
+    }
 
     // The runner object's world z angle (degrees, 0 to 360) past which it is seen from the side, and
     // past which the side view faces right.

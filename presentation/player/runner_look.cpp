@@ -123,7 +123,8 @@ render::SpriteRenderer& AddPicture(scene::GameObject& object, const art::SpriteR
     return sprite;
 }
 
-scene::GameObject& AddOverlayPicture(scene::GameObject& parent, const char* name, const art::SpriteRef& picture) {
+scene::GameObject& AddOverlayPicture(scene::GameObject& parent, const char* name,
+                                     const art::SpriteRef& picture) {
     scene::GameObject& object = parent.AddChild(name);
     object.GetTransform().SetLocalPosition({0.0f, 0.0f, OverlayOffsetZ});
     AddPicture(object, picture, RunnerSpriteSize, RunnerPivot, render::SpriteFacing::Oriented);
@@ -155,7 +156,8 @@ SmokeAnimationPlayer& AddSmoke(scene::GameObject& parent, const RunnerLook& look
     const int puffState = animator.AddState(std::move(puff));
     render::Animator::Transition start;
     start.to = puffState;
-    start.conditions.push_back({render::Animator::StringToHash("Smoke"), render::Animator::ConditionMode::Trigger});
+    start.conditions.push_back(
+        {render::Animator::StringToHash("Smoke"), render::Animator::ConditionMode::Trigger});
     animator.AddTransition(start);
     render::Animator::Transition back;
     back.from = puffState;
@@ -172,8 +174,10 @@ RunnerLook RunnerLook::From(const art::ArtLibrary* art) {
     if (art == nullptr || !art->IsLoaded()) return look;
     using art::Sheet;
     for (int f = 0; f < art::regions::RunFrames; ++f) {
-        look.backRun[static_cast<std::size_t>(f)] = art->Sprite(Sheet::Runner, art::regions::RunnerFrame(false, f));
-        look.sideRun[static_cast<std::size_t>(f)] = art->Sprite(Sheet::Runner, art::regions::RunnerFrame(true, f));
+        look.backRun[static_cast<std::size_t>(f)] =
+            art->Sprite(Sheet::Runner, art::regions::RunnerFrame(false, f));
+        look.sideRun[static_cast<std::size_t>(f)] =
+            art->Sprite(Sheet::Runner, art::regions::RunnerFrame(true, f));
     }
     look.backJump = art->Sprite(Sheet::Runner, art::regions::BackJump);
     look.backFall = art->Sprite(Sheet::Runner, art::regions::BackFall);
@@ -241,7 +245,8 @@ RunnerVisual BuildRunnerVisual(PlayerObject& runner, const RunnerLook& look, sce
 
     scene::GameObject& shadowObject = root.AddChild("Shadow");
     shadowObject.GetTransform().SetLocalPosition({0.0f, 0.0f, ShadowZ});
-    auto& shadowSprite = AddPicture(shadowObject, look.shadow, ShadowSize, {0.5f, 0.5f}, render::SpriteFacing::Oriented);
+    auto& shadowSprite =
+        AddPicture(shadowObject, look.shadow, ShadowSize, {0.5f, 0.5f}, render::SpriteFacing::Oriented);
     shadowSprite.color = ShadowColor;
     made.shadow = &shadowObject.AddComponent<TileStepRenderer>();
     made.shadow->playerObject = &runner;
@@ -278,7 +283,8 @@ MarkerLook MarkerLook::Make(render::Renderer* renderer, const art::ArtLibrary* a
     return look;
 }
 
-TapRenderer& AddTapMarkerLook(scene::GameObject& tapRoot, const MarkerLook& look, tween::TweenManager* tweens) {
+TapRenderer& AddTapMarkerLook(scene::GameObject& tapRoot, const MarkerLook& look,
+                              tween::TweenManager* tweens) {
     // The marker scales on a child, so the tap object's own transform stays as the tile set it.
     scene::GameObject& marker = tapRoot.AddChild("Marker");
     marker.GetTransform().SetLocalPosition({0.0f, 0.0f, MarkerZ});

@@ -73,8 +73,9 @@ void TapRenderer::OnState(TapObject::State state) {
                           .To([this] { return _markerColor; },
                               [this](const glm::vec4& c) { SetMarkerColor(c); }, turnedOnColor, FadeSeconds)
                           .SetEase(tween::Ease::OutCirc));
-            _seq.Join(manager.To([this] { return _arrowColor.a; }, [this](float a) { SetArrowAlpha(a); }, 1.0f,
-                                FadeSeconds)
+            _seq.Join(manager
+                          .To([this] { return _arrowColor.a; }, [this](float a) { SetArrowAlpha(a); }, 1.0f,
+                              FadeSeconds)
                           .SetEase(tween::Ease::OutCirc));
             _seq.Join(manager.Scale(transform, 1.0f, FadeSeconds).SetEase(tween::Ease::OutCirc));
             break;
@@ -88,8 +89,9 @@ void TapRenderer::OnState(TapObject::State state) {
                           .To([this] { return _markerColor; },
                               [this](const glm::vec4& c) { SetMarkerColor(c); }, faded, FadeSeconds)
                           .SetEase(tween::Ease::OutCirc));
-            _seq.Join(manager.To([this] { return _arrowColor.a; }, [this](float a) { SetArrowAlpha(a); }, 0.0f,
-                                FadeSeconds)
+            _seq.Join(manager
+                          .To([this] { return _arrowColor.a; }, [this](float a) { SetArrowAlpha(a); }, 0.0f,
+                              FadeSeconds)
                           .SetEase(tween::Ease::OutCirc));
             _seq.Join(manager.Scale(transform, clearScale, FadeSeconds).SetEase(tween::Ease::OutCirc));
             break;

@@ -34,7 +34,8 @@ void TileStepRenderer::LateUpdate() {
     _haveZ = true;
     _lastZ = z;
     _alphaFade = AlphaFadeAt(z);
-    if (shadowRenderer != nullptr) shadowRenderer->color = {_shadowColor.r, _shadowColor.g, _shadowColor.b, _alphaFade};
+    if (shadowRenderer != nullptr)
+        shadowRenderer->color = {_shadowColor.r, _shadowColor.g, _shadowColor.b, _alphaFade};
 }
 
 void TileStepLine::LateUpdate() {

@@ -68,7 +68,8 @@ WorldLook WorldLook::Make(render::Renderer* renderer, const art::ArtLibrary* art
         if (render::RasterizeFont(render::DejaVuSansBold, NumberFontPixels, atlas)) {
             look.font = renderer->CreateFont(std::move(atlas));
         } else {
-            core::LogWarning("WorldLook::Make(): no bold face for the gates' stage numbers; install fonts-dejavu-core");
+            core::LogWarning(
+                "WorldLook::Make(): no bold face for the gates' stage numbers; install fonts-dejavu-core");
         }
     }
     return look;

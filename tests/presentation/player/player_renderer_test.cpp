@@ -1,3 +1,5 @@
+#include "presentation/player/player_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +11,6 @@
 #include "engine/scene/scene_manager.h"
 #include "flow/level.h"
 #include "player/player_object.h"
-#include "presentation/player/player_renderer.h"
 #include "tests/engine/prefs/temp_store.h"
 
 namespace brindle {
@@ -38,7 +39,8 @@ protected:
     ~MaterialPresenter() override { core::MainLoop().Reset(); }
 
     float Read(render::MaterialHandle material, const char* name) {
-        const render::PropertyValue* value = renderer.FindMaterial(material)->Find(render::PropertyId::Of(name));
+        const render::PropertyValue* value =
+            renderer.FindMaterial(material)->Find(render::PropertyId::Of(name));
         EXPECT_NE(value, nullptr) << name;
         return value != nullptr ? value->value.x : -999.0f;
     }
@@ -72,7 +74,8 @@ TEST_F(MaterialPresenter, SideAndFlipFollowTheRunnersAngleAndRotationUndoesTheCa
         float flip;
     };
     // Upright keeps the mirror of the last side view.
-    const std::vector<Case> cases = {{0, false, 0}, {90, true, 0}, {270, true, 1}, {30, false, 1}, {180, true, 0}};
+    const std::vector<Case> cases = {
+        {0, false, 0}, {90, true, 0}, {270, true, 1}, {30, false, 1}, {180, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runnerAngle);
         runner->GetTransform().SetEulerAngles({0, 0, c.runnerAngle});

@@ -90,7 +90,8 @@ TEST_F(RunnerView, FacesTheCameraAndStaysUprightHoweverTheViewRollsOrTilts) {
         EXPECT_NEAR(glm::dot(right, cameraRight), 1.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(up, cameraUp), 1.0f, 1e-4f);
         // The picture's face (-z) points at the camera.
-        const glm::vec3 toCamera = glm::normalize(camera.GetTransform().Position() - look.sprite->GetTransform().Position());
+        const glm::vec3 toCamera =
+            glm::normalize(camera.GetTransform().Position() - look.sprite->GetTransform().Position());
         EXPECT_NEAR(glm::dot(sprite * glm::vec3(0, 0, -1), toCamera), 1.0f, 1e-4f);
     }
 }
@@ -105,7 +106,8 @@ TEST_F(RunnerHop, RisesToMinusOneInHalfTheJumpAndLandsWithIt) {
         float z;
     };
     // OutQuad up for 0.3 s, then InQuad down for 0.3 s.
-    const std::vector<Sample> samples = {{0, 0.0f}, {9, -0.75f}, {18, -1.0f}, {27, -0.75f}, {36, 0.0f}, {40, 0.0f}};
+    const std::vector<Sample> samples = {{0, 0.0f},    {9, -0.75f}, {18, -1.0f},
+                                         {27, -0.75f}, {36, 0.0f},  {40, 0.0f}};
     int at = 0;
     for (const Sample& s : samples) {
         Frames(s.frames - at);
@@ -162,7 +164,8 @@ TEST_F(RunnerShadow, FadesAndTheDropLineStretchesWithTheHeight) {
         float z;
         float alpha;
     };
-    const std::vector<Height> heights = {{0.3f, 0.5f}, {0.0f, 0.5f}, {-0.5f, 0.35f}, {-1.0f, 0.2f}, {-1.6f, 0.2f}, {0.0f, 0.5f}};
+    const std::vector<Height> heights = {{0.3f, 0.5f},  {0.0f, 0.5f},  {-0.5f, 0.35f},
+                                         {-1.0f, 0.2f}, {-1.6f, 0.2f}, {0.0f, 0.5f}};
     Frames(1);
     auto* shadow = look.shadow->Object().GetComponent<render::SpriteRenderer>();
     auto* line = look.dropLine->Object().GetComponent<render::LineRenderer>();

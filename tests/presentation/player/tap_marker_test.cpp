@@ -145,8 +145,9 @@ TEST_F(TapMarkers, TheArrowShowsTheTapsKindTurnedBackToTheWayIn) {
         std::uint32_t texture;
         float turn;
     };
-    const std::vector<Case> cases = {
-        {TapQueue::LeftTap(Id(1)), 1, -90.0f}, {TapQueue::RightTap(Id(2)), 2, 90.0f}, {TapQueue::JumpTap(Id(3)), 3, 0.0f}};
+    const std::vector<Case> cases = {{TapQueue::LeftTap(Id(1)), 1, -90.0f},
+                                     {TapQueue::RightTap(Id(2)), 2, 90.0f},
+                                     {TapQueue::JumpTap(Id(3)), 3, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texture);
         TapRenderer& marker = Place(c.tap);

@@ -1,3 +1,5 @@
+#include "presentation/world/world_look.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +18,6 @@
 #include "generation/level_gimmick.h"
 #include "presentation/background_object_dictionary.h"
 #include "presentation/world/gate_renderer.h"
-#include "presentation/world/world_look.h"
 #include "track/tile.h"
 #include "world/gate.h"
 #include "world/object_pool.h"
@@ -163,7 +164,8 @@ TEST_F(WorldLooks, AGateShowsItsStageCountedFromOneOverTheGimmicksPortal) {
         EXPECT_EQ(frame.Texts()[0].style.font, look.font);
         EXPECT_GT(frame.Texts()[0].style.outline, 0.0f);
         ASSERT_EQ(Sprites().size(), 1u);
-        EXPECT_EQ(Sprites()[0].texture, BackgroundObjectDictionary::GetPortalTexture(LevelGimmick::Get(c.stage)));
+        EXPECT_EQ(Sprites()[0].texture,
+                  BackgroundObjectDictionary::GetPortalTexture(LevelGimmick::Get(c.stage)));
         // Gimmick values outside the enumeration show the Basic portal.
         const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(c.stage);
         const int table = LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0;
