@@ -42,6 +42,8 @@ Transition& BuildTransition(scene::Scene& scene) {
     iris.shape = canvas::Mask::Shape::Circle;
     iris.invert = true;
     iris.showMaskGraphic = false;
+    // The transition scales the iris; the cover under it must stay full size to close the view.
+    iris.scaleChildren = false;
     transition.maskTransform = &mask.GetTransform();
 
     scene::GameObject& cover = mask.AddChild("TransitionCover");

@@ -94,6 +94,7 @@ void DrawNode(const Context& context, const scene::GameObject& object, const Dis
             DrawGraphic(context, *graphic, display);
         }
         if (mask) {
+            if (!mask->scaleChildren) map = parentMap;
             const bool empty = display.size.x <= 0.0f || display.size.y <= 0.0f;
             if (empty && !mask->invert) {
                 clipped = true;

@@ -21,7 +21,8 @@ bool PassesMask(const Mask& mask, const Rect& display, glm::vec2 point) {
             return display.Contains(point);
         case Mask::Shape::Circle: {
             const float radius = std::min(display.size.x, display.size.y) * 0.5f;
-            const bool inside = glm::length(point - display.Center()) <= radius;
+            // A circle closed to a point has no inside, not even its centre.
+            const bool inside = radius > 0.0f && glm::length(point - display.Center()) <= radius;
             return mask.invert ? !inside : inside;
         }
         case Mask::Shape::Mesh:
@@ -44,7 +45,10 @@ void RaycastNode(const scene::GameObject& object, const DisplayMap& parentMap, g
             hit = graphic;
         }
         const auto* mask = object.GetComponent<Mask>();
-        if (mask && mask->IsLive() && !PassesMask(*mask, display, point)) return;
+        if (mask && mask->IsLive()) {
+            if (!PassesMask(*mask, display, point)) return;
+            if (!mask->scaleChildren) map = parentMap;
+        }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) RaycastNode(object.Child(i), map, point, hit);
 }

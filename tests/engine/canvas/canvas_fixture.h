@@ -6,6 +6,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/mask.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
@@ -55,6 +56,24 @@ protected:
 
     static Image& AddImage(scene::GameObject& parent, std::string name, glm::vec2 min, glm::vec2 size) {
         return Child(parent, std::move(name), min, size).AddComponent<Image>();
+    }
+
+    // A screen wipe as the game builds it: a full-screen overlay, an inverted circle iris centred
+    // on it whose own scale closes the hole, and a dark cover inside the iris. Returns the iris.
+    static scene::GameObject& AddWipe(scene::GameObject& parent, float irisSize, glm::vec4 coverColor) {
+        scene::GameObject& overlay = parent.AddChild("Overlay");
+        overlay.AddComponent<RectTransform>().Stretch();
+        scene::GameObject& iris = overlay.AddChild("Iris");
+        iris.AddComponent<RectTransform>().SetSizeDelta({irisSize, irisSize});
+        Mask& mask = iris.AddComponent<Mask>();
+        mask.shape = Mask::Shape::Circle;
+        mask.invert = true;
+        mask.showMaskGraphic = false;
+        mask.scaleChildren = false;
+        scene::GameObject& cover = iris.AddChild("Cover");
+        cover.AddComponent<RectTransform>().Stretch();
+        cover.AddComponent<Image>().color = coverColor;
+        return iris;
     }
 
     // Screen pixels are y down; with constant pixel size a canvas point (x, y) is (x, 600 - y).

@@ -145,6 +145,76 @@ TEST_F(Drawing, ScaleShrinksASubtreeAboutThePivot) {
     EXPECT_EQ(commands[0].rect.width, 50.0f);
 }
 
+// What a screen pixel shows after the canvas pass: the colour of the last image over it that every
+// enclosing circle mask lets through, or nothing (alpha 0).
+glm::vec4 ShownAt(const std::vector<render::CanvasCommand>& commands, glm::vec2 pixel) {
+    std::vector<const render::CanvasCommand*> masks;
+    glm::vec4 shown{0.0f};
+    for (const auto& c : commands) {
+        if (c.kind == CanvasCommandKind::PushMask) masks.push_back(&c);
+        if (c.kind == CanvasCommandKind::PopMask) masks.pop_back();
+        if (c.kind != CanvasCommandKind::Image) continue;
+        const bool onImage = pixel.x >= c.rect.x && pixel.x <= c.rect.x + c.rect.width &&
+                             pixel.y >= c.rect.y && pixel.y <= c.rect.y + c.rect.height;
+        bool passes = onImage;
+        for (const auto* m : masks) {
+            const bool inside = glm::length(pixel - glm::vec2(m->rect.x, m->rect.y)) < m->rect.width;
+            passes = passes && inside != m->invertMask;
+        }
+        if (passes) shown = c.color;
+    }
+    return shown;
+}
+
+TEST_F(Drawing, TheWipesIrisShrinksOverACoverThatStaysFullScreen) {
+    const glm::vec4 dark{0.1f, 0.1f, 0.1f, 1.0f};
+    // At scale 1 the hole's radius is half the 800 x 600 screen's diagonal: 500.
+    scene::GameObject& iris = AddWipe(root, 1000.0f, dark);
+    struct Case {
+        float scale;
+        glm::vec2 pixel;
+        bool dark;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, {400, 300}, false}, {1.0f, {1, 1}, false},     {1.0f, {799, 599}, false},
+        {0.5f, {400, 300}, false}, {0.5f, {640, 300}, false}, {0.5f, {660, 300}, true},
+        {0.5f, {1, 1}, true},      {0.0f, {400, 300}, true},  {0.0f, {1, 1}, true},
+        {0.0f, {799, 599}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.pixel.x << ", " << c.pixel.y);
+        iris.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        EXPECT_EQ(ShownAt(Draw(), c.pixel) == dark, c.dark);
+    }
+
+    // Closed: a full-screen cover under an inverted circle of no size.
+    iris.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    EXPECT_THAT(Kinds(), ElementsAre(CanvasCommandKind::PushMask, CanvasCommandKind::Image,
+                                     CanvasCommandKind::PopMask));
+    const auto& commands = frame.Canvas();
+    EXPECT_TRUE(commands[0].invertMask);
+    EXPECT_EQ(commands[0].rect.width, 0.0f);
+    EXPECT_LE(commands[1].rect.x, 0.0f);
+    EXPECT_LE(commands[1].rect.y, 0.0f);
+    EXPECT_GE(commands[1].rect.x + commands[1].rect.width, 800.0f);
+    EXPECT_GE(commands[1].rect.y + commands[1].rect.height, 600.0f);
+    renderer.Render(frame);
+    EXPECT_EQ(renderer.Stats().canvasImages, 1);
+    EXPECT_EQ(renderer.Stats().unbalanced, 0);
+}
+
+TEST_F(Drawing, AScaledMaskStillScalesItsChildrenByDefault) {
+    Image& viewport = AddImage(root, "Viewport", {0, 0}, {200, 200});
+    viewport.Object().AddComponent<Mask>();
+    viewport.Object().GetTransform().SetLocalScale(glm::vec3(0.5f));  // about its lower-left pivot
+    AddImage(viewport.Object(), "Inside", {0, 0}, {200, 200});
+    const auto& commands = Draw();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[1].kind, CanvasCommandKind::PushClip);
+    EXPECT_EQ(commands[1].rect.width, 100.0f);
+    EXPECT_EQ(commands[2].rect.width, 100.0f);
+}
+
 TEST_F(Drawing, NineSliceBordersFollowTheCanvasScale) {
     canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     Canvas::SetScreenSize({1600, 1200});

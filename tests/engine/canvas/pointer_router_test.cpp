@@ -174,6 +174,20 @@ TEST_F(PointerRouting, ClipAndCircleMasksHideWhatIsOutside) {
     EXPECT_THAT(taps, ElementsAre(Screen(300, 100)));
 }
 
+TEST_F(PointerRouting, TheWipeBlocksPressesOutsideItsHoleAndEverywhereWhenClosed) {
+    scene::GameObject& iris = AddWipe(root, 1000.0f, glm::vec4(0, 0, 0, 1));
+    iris.GetTransform().SetLocalScale(glm::vec3(0.5f));  // a hole of radius 250 at (400, 300)
+    router.PointerDown(Screen(400, 300));
+    router.PointerDown(Screen(10, 10));
+    EXPECT_THAT(taps, ElementsAre(Screen(400, 300)));
+
+    taps.clear();
+    iris.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    router.PointerDown(Screen(400, 300));  // even the point the iris closed to
+    router.PointerDown(Screen(10, 10));
+    EXPECT_THAT(taps, IsEmpty());
+}
+
 TEST_F(PointerRouting, ToggleFlipsOnClickAndShowsItsGraphic) {
     Image& background = AddImage(root, "Toggle", {0, 0}, {50, 50});
     Toggle& toggle = background.Object().AddComponent<Toggle>(router);
