@@ -38,7 +38,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")->check(CLI::Range(1, 100000));
     std::string script;
     bool noAds = false;
-    app.add_option("--script", script, "with --headless: run the game under this script of taps, presses and checks");
+    app.add_option("--script", script, "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)");
     app.add_flag("--no-ads", noAds, "make no rewarded video available");
 
     try {
@@ -60,6 +60,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         options.fullscreen = fullscreen;
         options.screenshotPath = screenshot;
         options.frames = frames;
+        options.script = script;
+        options.noAds = noAds;
         return {options, 0, {}};
     }
     if (headless && !script.empty()) {

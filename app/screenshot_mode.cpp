@@ -6,11 +6,13 @@
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
 #include "flow/progress/level_progress_manager.h"
+#include "services/ads/ad_network_manager.h"
 
 namespace brindle {
 
 int RunScreenshot(const AppOptions& options) {
     if (const int problem = UseDataDirectory(options); problem != 0) return problem;
+    if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     WindowGameSettings settings = WindowSettingsFrom(options, true);
     // Same picture on every machine: the size asked for, never the one a player left behind.
     settings.restoreSize = false;
@@ -22,10 +24,16 @@ int RunScreenshot(const AppOptions& options) {
         std::fprintf(stderr, "brindle: no window with OpenGL 3.3 for the screenshot (see the log above)\n");
         return 1;
     }
-    for (int frame = 0; frame < options.frames; ++frame) {
-        game->Frame(core::FixedStepDriver::Step);
-        // The last frame stays in the back buffer for the screenshot.
-        if (frame + 1 < options.frames) game->Present();
+    int result = 0;
+    if (!options.script.empty()) {
+        // The script's last frame is left unshown, so it is still in the back buffer.
+        result = RunScriptInWindow(*game, options, false);
+    } else {
+        for (int frame = 0; frame < options.frames; ++frame) {
+            game->Frame(core::FixedStepDriver::Step);
+            // The last frame stays in the back buffer for the screenshot.
+            if (frame + 1 < options.frames) game->Present();
+        }
     }
     const bool written = game->Screenshot(options.screenshotPath);
     game.reset();
@@ -34,7 +42,7 @@ int RunScreenshot(const AppOptions& options) {
         std::fprintf(stderr, "brindle: could not write %s\n", options.screenshotPath.string().c_str());
         return 1;
     }
-    return 0;
+    return result;
 }
 
 }  // namespace brindle

@@ -107,7 +107,18 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
 
 // ---- the game ----
 
-void Frames(int count) { core::FixedStepDriver(core::MainLoop()).Run(count); }
+std::function<void()>& FrameStep() {
+    static std::function<void()> step;
+    return step;
+}
+
+void Frames(int count) {
+    if (!FrameStep()) {
+        core::FixedStepDriver(core::MainLoop()).Run(count);
+        return;
+    }
+    for (int i = 0; i < count; ++i) FrameStep()();
+}
 
 void Collect(scene::GameObject& object, const std::string& name, scene::GameObject*& active,
              scene::GameObject*& any) {
@@ -172,6 +183,8 @@ canvas::Selectable* SelectableAbove(scene::GameObject* object) {
 }
 
 }  // namespace
+
+void ScriptRunner::SetFrameStep(std::function<void()> step) { FrameStep() = std::move(step); }
 
 ParsedScript ParseScript(std::istream& in) {
     ParsedScript script;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     static bool IsKey(const std::string& key);
 
     ScriptRunner(std::FILE* out, std::FILE* err) : _out(out), _err(err) {}
+
+    // How one frame of a script runs: a fixed 1/60 s step of the main loop unless set (the window
+    // steps, draws and shows its frame). Process-wide; empty restores the default.
+    static void SetFrameStep(std::function<void()> step);
 
     int Run(const std::vector<ScriptCommand>& commands);
 

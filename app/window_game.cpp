@@ -18,7 +18,11 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
+#include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
+#include "services/ads/ad_network_manager.h"
+#include "ui/menus/focus_scroll_view.h"
+#include "flow/game_state.h"
 
 namespace brindle {
 namespace {
@@ -27,6 +31,7 @@ constexpr const char* ScreenSceneName = "Screen";
 // Under every other camera: clears the screen for the menus, which have no world of their own.
 constexpr int ScreenCameraDepth = -100;
 constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
+constexpr const char* MainMenuViewPath = "Menus/MainMenuView";
 // Large enough that titles stay crisp when scaled up on a big window.
 constexpr int FontPixelSize = 64;
 
@@ -38,9 +43,32 @@ void BuildScreenScene(scene::Scene& scene) {
     camera.backgroundColor = ScreenColour;
 }
 
-GameStarter* FindGameStarter() {
-    scene::GameObject* flow = scene::SceneManager::Main().Find("GameFlow");
-    return flow != nullptr ? flow->GetComponent<GameStarter>() : nullptr;
+template <typename T>
+T* FindComponent(const char* path) {
+    scene::GameObject* object = scene::SceneManager::Main().Find(path);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+RewardedVideoStandIn* FindVideo() {
+    AdNetworkManager* network = FindComponent<AdNetworkManager>("Ads");
+    return network != nullptr ? &network->Video() : nullptr;
+}
+
+// Escape on an offered or playing video leaves it, as its close button does (no reward).
+bool CloseVideo() {
+    RewardedVideoStandIn* video = FindVideo();
+    if (video == nullptr || video->CurrentPhase() == RewardedVideoStandIn::Phase::Idle) return false;
+    video->Close();
+    return true;
+}
+
+// Escape on the stage select returns to the title page.
+bool LeaveStageSelect() {
+    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
+    FocusScrollView* view = FindComponent<FocusScrollView>(MainMenuViewPath);
+    if (view == nullptr || view->FocusingIndex().Value() == 0) return false;
+    view->FocusOn(0);
+    return true;
 }
 
 }  // namespace
@@ -98,6 +126,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.quit = [this] { _quit = true; };
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
+    actions.back = {CloseVideo, LeaveStageSelect};
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
@@ -132,12 +161,13 @@ void WindowGame::Frame(float realDeltaSeconds) {
 
 bool WindowGame::IsBooted() const {
     const scene::SceneManager& scenes = scene::SceneManager::Main();
-    return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(PersistentFlowSceneName);
+    return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(PersistentFlowSceneName) &&
+           scenes.IsLoaded(MenusSceneName);
 }
 
 void WindowGame::StartPendingStage() {
     if (!_pendingStage || !IsBooted()) return;
-    GameStarter* starter = FindGameStarter();
+    GameStarter* starter = FindComponent<GameStarter>("GameFlow");
     if (starter == nullptr) return;
     starter->StartGame(*_pendingStage);
     _pendingStage.reset();
@@ -148,6 +178,10 @@ void WindowGame::OnResize(platform::Size drawable) {
     canvas::Canvas::SetScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
 }
 
-void WindowGame::OnFocus(bool focused) { _focusPause->SetFocused(focused); }
+void WindowGame::OnFocus(bool focused) {
+    _focusPause->SetFocused(focused);
+    // The video's countdown runs on real time; nobody watches a window in the background.
+    if (RewardedVideoStandIn* video = FindVideo()) video->OnApplicationPause(!focused);
+}
 
 }  // namespace brindle

@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/boot.h"
+#include "app/script_runner.h"
 #include "app/window_game.h"
+#include "engine/core/frame_loop.h"
+#include "services/ads/ad_network_manager.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/progress/level_progress_manager.h"
@@ -37,12 +41,60 @@ int UseDataDirectory(const AppOptions& options) {
     return 0;
 }
 
+namespace {
+
+constexpr int MaxBootFrames = 60 * 20;
+
+bool ReadScript(const AppOptions& options, ParsedScript& script) {
+    std::ifstream file(options.script);
+    if (!file) {
+        std::fprintf(stderr, "brindle: cannot read the script %s\n", options.script.string().c_str());
+        return false;
+    }
+    script = ParseScript(file);
+    if (!script.Ok()) {
+        std::fprintf(stderr, "brindle: %s line %d: %s\n", options.script.string().c_str(), script.errorLine,
+                     script.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present) {
+    ParsedScript script;
+    if (!ReadScript(options, script)) return ScriptRunner::ExitMalformed;
+    auto step = [&game, present] {
+        game.Frame(core::FixedStepDriver::Step);
+        if (present) game.Present();
+    };
+    int frames = 0;
+    while (!game.IsBooted() && frames++ < MaxBootFrames) step();
+    if (!game.IsBooted()) {
+        std::fprintf(stderr, "brindle: the game did not finish booting within %d frames\n", MaxBootFrames);
+        return ScriptRunner::ExitFailed;
+    }
+    ScriptRunner::SetFrameStep(step);
+    const int result = ScriptRunner(stdout, stderr).Run(script.commands);
+    ScriptRunner::SetFrameStep(nullptr);
+    return result;
+}
+
 int RunWindowed(const AppOptions& options) {
     if (const int problem = UseDataDirectory(options); problem != 0) return problem;
+    if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     std::unique_ptr<WindowGame> game = WindowGame::TryStart(WindowSettingsFrom(options, false));
     if (game == nullptr) {
         std::fprintf(stderr, "brindle: the window could not be opened with OpenGL 3.3 (see the log above)\n");
         return 1;
+    }
+    if (!options.script.empty()) {
+        const int result = RunScriptInWindow(*game, options, true);
+        game.reset();
+        LevelProgressManager::SaveFileIO::WaitForSaves();
+        prefs::Store().Save();
+        return result;
     }
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -7,6 +7,9 @@ namespace brindle {
 
 // The window the options ask for; `hidden` for screenshots.
 WindowGameSettings WindowSettingsFrom(const AppOptions& options, bool hidden);
+// Runs the --script of the options in the window, one fixed 1/60 s frame per script frame, each
+// drawn and shown (unless `present` is false). The script's exit code; 1 when the game did not boot.
+int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present);
 // Makes the data directory of the options the game's (0), or says why it cannot (2).
 int UseDataDirectory(const AppOptions& options);
 

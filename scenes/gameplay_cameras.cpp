@@ -20,6 +20,17 @@ constexpr float NearClip = 0.3f;
 constexpr float FarClip = 400.0f;
 constexpr int BackgroundDepth = -10;
 constexpr int MainDepth = 0;
+// Close enough that a tile, its marker and the runner read clearly at 600 px high, far enough to see
+// a few turns ahead: about 11 units from the runner along the 45 degree view.
+constexpr float RigHeight = -8.0f;
+constexpr glm::vec3 GameplayVCamOffset{0.0f, -8.0f, 0.0f};
+
+CameraRigSettings RigSettings() {
+    CameraRigSettings settings;
+    settings.rigHeight = RigHeight;
+    settings.gameplayVCamLocalPosition = GameplayVCamOffset;
+    return settings;
+}
 
 rx::Observable<scene::Transform*> TransformOf(rx::ReadOnlyReactiveProperty<TileObject*> tile) {
     return tile.AsObservable().Select([](TileObject* const& object) -> scene::Transform* {
@@ -47,7 +58,7 @@ CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTil
     links.player = &runner.Player();
     links.currentStartTile = TransformOf(startTiles.CurrentStartTile());
     links.nextStartTile = TransformOf(startTiles.NextStartTile());
-    CameraRig rig = BuildCameraRig(scene, links);
+    CameraRig rig = BuildCameraRig(scene, links, RigSettings());
 
     scene::GameObject& main = rig.brain->Object();
     auto& camera = main.AddComponent<render::CameraComponent>();

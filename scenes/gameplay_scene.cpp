@@ -15,6 +15,8 @@
 #include "player/tile_remover.h"
 #include "player/tile_step_controller.h"
 #include "player/x_pos_fixer.h"
+#include "engine/vcam/camera_brain.h"
+#include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "scenes/gameplay_cameras.h"
 #include "scenes/persistent_world.h"
@@ -128,7 +130,10 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
     // Last, so their LateUpdates follow everything that moves the runner.
-    AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
+    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
+    // The runner's look faces the real camera; headless runs draw nothing.
+    if (settings.art != nullptr)
+        BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
 }
 
 void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings) {

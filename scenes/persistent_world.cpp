@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "art/art_library.h"
 #include "art/palette.h"
@@ -15,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "presentation/background_object_dictionary.h"
+#include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "scenes/track_looks.h"
 #include "world/collectibles.h"
@@ -65,41 +67,25 @@ constexpr std::array<glm::vec4, 7> GimmickColours{{
     {0.50f, 0.85f, 0.80f, 1.0f},  // Narrow
 }};
 
-// The looks of the track's objects when the art is there. Markers lie just above the tile tops
-// (the camera is on the -z side); collectibles float higher, facing the camera.
-constexpr float MarkerSize = 0.7f;
-constexpr float MarkerZ = -0.12f;
-constexpr glm::vec4 MarkerIdleDim{0.55f, 0.55f, 0.58f, 0.85f};
+// The looks of the track's objects when the art is there: collectibles float above the tiles (the
+// camera is on the -z side), facing the camera.
 constexpr float StarSize = 0.75f;
 constexpr float GemSize = 0.5f;
 constexpr float CarrotSize = 0.7f;
 constexpr float CollectibleZ = -0.45f;
-// The gate: a portal picture standing across the start platform with the stage number above it.
-constexpr glm::vec2 PortalSize{2.4f, 2.4f};
-constexpr float NumberSize = 0.9f;
+// The gate: the portal swirl laid on the start platform, so it never hides the runner, and the stage
+// number standing beside the platform, clear of the runner.
+constexpr glm::vec2 PortalSize{2.2f, 2.2f};
+constexpr float PortalZ = -0.13f;  // just over the platform's top
+constexpr float NumberSize = 0.8f;
 constexpr float NumberOutline = 0.12f;
+constexpr glm::vec3 NumberOffset{-1.9f, 1.0f, -0.7f};
 
 // ---------------------------------------------------------------------------------------------
 
 SpriteLook LookOf(const art::ArtLibrary& art, art::Sheet sheet, const char* region) {
     const art::SpriteRef ref = art.Sprite(sheet, region);
     return {ref.texture, ref.uvRect};
-}
-
-void AddTapLook(scene::GameObject& root, const art::ArtLibrary& art) {
-    scene::GameObject& marker = root.AddChild("Marker");
-    marker.GetTransform().SetLocalPosition({0.0f, 0.0f, MarkerZ});
-    auto& sprite = marker.AddComponent<render::SpriteRenderer>();
-    sprite.facing = render::SpriteFacing::Oriented;
-    sprite.size = glm::vec2(MarkerSize);
-    auto& look = root.AddComponent<TapMarkerLook>();
-    look.tapObject = root.GetComponent<TapObject>();
-    look.sprite = &sprite;
-    look.leftTurn = LookOf(art, art::Sheet::Markers, art::regions::TurnLeft);
-    look.rightTurn = LookOf(art, art::Sheet::Markers, art::regions::TurnRight);
-    look.jump = LookOf(art, art::Sheet::Markers, art::regions::Jump);
-    look.idleColor = MarkerIdleDim;
-    look.nextColor = art::palette::MarkerOn();
 }
 
 void AddFloatingLook(scene::GameObject& root, const art::ArtLibrary& art, const char* region, float size) {
@@ -134,11 +120,12 @@ scene::Template TileTemplate(physics::PhysicsScene& physics, const art::ArtLibra
     });
 }
 
-scene::Template TapTemplate(const art::ArtLibrary* art) {
-    return scene::Template("TapObject", [art](scene::GameObject& root) {
+// `marker` is the tap marker's look; none headless.
+scene::Template TapTemplate(std::optional<MarkerLook> marker) {
+    return scene::Template("TapObject", [marker](scene::GameObject& root) {
         root.AddComponent<PoolableObject>();
         root.AddComponent<TapObject>();
-        if (art != nullptr) AddTapLook(root, *art);
+        if (marker) AddTapMarkerLook(root, *marker);
     });
 }
 
@@ -214,7 +201,9 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
     const art::ArtLibrary* art = settings.art;
     AddArtTables(scene, settings.renderer, art);
     AddPool(scene, "Tile", TileTemplate(physics, art), TilePreload);
-    AddPool(scene, "Tap", TapTemplate(art), TapPreload);
+    std::optional<MarkerLook> marker;
+    if (art != nullptr) marker = MarkerLook::Make(settings.renderer, art);
+    AddPool(scene, "Tap", TapTemplate(marker), TapPreload);
     AddPool(scene, "Star",
             CollectibleTemplate<StarObject>("StarObject", physics, art, art::regions::Star, StarSize), StarPreload);
     AddPool(scene, "Rabbit",
@@ -231,15 +220,13 @@ scene::Template MakeGateTemplate(render::Renderer* renderer, bool withLook) {
         gate.portalMaterial.shader = render::ShaderKind::UnlitTexture;
         gate.portalMaterial.SetColor(render::properties::Color(), glm::vec4(1.0f));
         if (!withLook) return;
-        // Stood up out of the track plane towards the camera (-z), across the platform.
         scene::GameObject& portal = root.AddChild("Portal");
-        portal.GetTransform().SetLocalPosition({0.0f, 0.0f, -PortalSize.y * 0.5f});
-        portal.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        portal.GetTransform().SetLocalPosition({0.0f, 0.0f, PortalZ});
         auto& sprite = portal.AddComponent<render::SpriteRenderer>();
         sprite.facing = render::SpriteFacing::Oriented;
         sprite.size = PortalSize;
         scene::GameObject& label = root.AddChild("Number");
-        label.GetTransform().SetLocalPosition({0.0f, 0.0f, -PortalSize.y - NumberSize * 0.6f});
+        label.GetTransform().SetLocalPosition(NumberOffset);
         auto& number = label.AddComponent<render::TextMesh>();
         number.size = NumberSize;
         number.alignment = render::TextAlign::Center;

@@ -5,7 +5,6 @@
 
 #include "engine/render/handles.h"
 #include "engine/scene/component.h"
-#include "world/tap_object.h"
 
 namespace brindle::render {
 class SpriteRenderer;
@@ -20,29 +19,6 @@ class Gate;
 struct SpriteLook {
     render::TextureHandle texture;
     glm::vec4 region{0.0f, 0.0f, 1.0f, 1.0f};
-};
-
-// The marker of an expected tap on its tile: a turn arrow or a jump chevron, dim while idle,
-// bright and full size when it is next, fading and shrinking once passed. Lies on the tile.
-class TapMarkerLook : public scene::Component {
-public:
-    // Set in the scene.
-    TapObject* tapObject = nullptr;
-    render::SpriteRenderer* sprite = nullptr;  // on a child, so its turn does not move the tap object
-    SpriteLook leftTurn, rightTurn, jump;
-    glm::vec4 idleColor{1.0f};
-    glm::vec4 nextColor{1.0f};
-    float idleScale = 0.8f;
-    float clearedSeconds = 0.4f;
-
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    void Show(TapObject::State state);
-
-    float _clearedFor = -1.0f;  // seconds since cleared; negative while not cleared
 };
 
 // A collectible's picture: a billboard that bobs gently so it reads as something to pick up.

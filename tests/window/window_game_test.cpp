@@ -1,0 +1,211 @@
+// Runs under xvfb-run with software GL: the whole game in a hidden window. One WindowGame per
+// process, so CTest runs each case on its own (see CMakeLists.txt).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/window_game.h"
+#include "engine/core/frame_loop.h"
+#include "engine/physics/scene_bridge.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/level_flow/game_scene_handler.h"
+#include "player/player_object.h"
+#include "tests/harness/autopilot.h"
+
+namespace brindle {
+namespace {
+
+constexpr int Width = 480, Height = 300;
+constexpr float Frame = core::FixedStepDriver::Step;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture Load(const std::filesystem::path& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (data == nullptr) return picture;
+    picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(data);
+    return picture;
+}
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("BRINDLE_SOURCE_DIR");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(BRINDLE_SOURCE_DIR_FALLBACK);
+}
+
+class WindowGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-window-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        std::filesystem::create_directories(dataDir / "save");
+        platform::SetDataDirectory(dataDir);
+        prefs::ReopenStore();
+
+        WindowGameSettings settings;
+        settings.window.width = Width;
+        settings.window.height = Height;
+        settings.window.hidden = true;
+        settings.window.vsync = false;
+        settings.window.resizable = false;
+        settings.restoreSize = false;
+        settings.rememberSize = false;
+        settings.stage = 0;
+        game = WindowGame::TryStart(settings);
+        ASSERT_NE(game, nullptr) << "no GL 3.3 window; run through xvfb-run";
+    }
+
+    void TearDown() override {
+        game.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    void Step() {
+        game->Frame(Frame);
+        game->Present();
+    }
+
+    // Frames until the run's scene is built, then until the wipe has opened on it.
+    bool RunUntilRunShows() {
+        for (int i = 0; i < 600; ++i) {
+            Step();
+            if (GameSceneHandler::CheckGamePlaySceneLoaded()) {
+                for (int open = 0; open < WipeOpenFrames; ++open) Step();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static PlayerObject* Runner() {
+        scene::GameObject* object = scene::SceneManager::Main().Find("Runner");
+        return object != nullptr ? object->GetComponent<PlayerObject>() : nullptr;
+    }
+
+    // BRINDLE_WINDOW_SHOTS keeps the pictures in that folder, to look at.
+    Picture Shot(const char* name) {
+        const char* keep = std::getenv("BRINDLE_WINDOW_SHOTS");
+        const std::filesystem::path path = (keep != nullptr ? std::filesystem::path(keep) : dataDir) / name;
+        EXPECT_TRUE(game->Screenshot(path));
+        return Load(path);
+    }
+
+    // The wipe's 0.35 s, and a frame to spare.
+    static constexpr int WipeOpenFrames = 22;
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<WindowGame> game;
+};
+
+TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
+    ASSERT_TRUE(RunUntilRunShows());
+    PlayerObject* runner = Runner();
+    ASSERT_NE(runner, nullptr);
+    const glm::vec3 start = runner->GetTransform().Position();
+
+    // Taps the way a player would, through the window's own input (Space).
+    Autopilot autopilot;
+    for (int i = 0; i < 4 * 60; ++i) {
+        Autopilot::View view;
+        view.player = &runner->Player();
+        view.level = Level::Current().Value();
+        if (runner->myRigidbody != nullptr) {
+            view.position = runner->myRigidbody->Position();
+            view.velocity = runner->myRigidbody->Velocity();
+        }
+        if (autopilot.Decide(view)) {
+            platform::InputEvent space;
+            space.type = platform::InputEventType::KeyDown;
+            space.key = platform::Key::Space;
+            game->Inject(space);
+        }
+        game->Frame(Frame);
+        if (i + 1 < 4 * 60) game->Present();
+    }
+    EXPECT_GT(autopilot.TapsMade(), 0);
+    EXPECT_FALSE(runner->Player().IsDead().Value());
+    EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::Playing);
+    EXPECT_GT(glm::length(runner->GetTransform().Position() - start), 5.0f);
+    EXPECT_GT(game->Renderer().Stats().drawCalls, 0);
+
+    const Picture picture = Shot("smoke.png");
+    ASSERT_EQ(picture.width, Width);
+    ASSERT_EQ(picture.height, Height);
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < picture.rgba.size(); i += 4)
+        if (std::memcmp(&picture.rgba[i], &picture.rgba[0], 3) != 0) ++differing;
+    // The track, markers and items cover a good share of the screen, not a handful of pixels.
+    EXPECT_GT(differing, picture.rgba.size() / 4 / 50);
+}
+
+// The first shown frame of stage 0 against a stored picture. llvmpipe rounds the same way run to
+// run, but not always across versions: a few pixels may move by an edge, the picture as a whole
+// may not.
+TEST_F(WindowGameTest, FirstFrameOfStageZeroMatchesTheReference) {
+    ASSERT_TRUE(RunUntilRunShows());
+    const Picture shot = Shot("stage0.png");
+    const std::filesystem::path referencePath = SourceDir() / "tests/window/reference/stage0_first_frame.png";
+    if (std::getenv("BRINDLE_UPDATE_REFERENCE") != nullptr) {
+        ASSERT_TRUE(game->Screenshot(referencePath));
+        GTEST_SKIP() << "reference written to " << referencePath;
+    }
+    const Picture reference = Load(referencePath);
+    ASSERT_EQ(reference.width, Width) << "missing or wrong reference " << referencePath;
+    ASSERT_EQ(reference.height, Height);
+    ASSERT_EQ(shot.rgba.size(), reference.rgba.size());
+
+    constexpr int PixelTolerance = 40;             // per channel
+    constexpr double MaxOffPixelShare = 0.005;     // of all pixels
+    constexpr double MaxMeanChannelError = 1.5;    // over every channel of every pixel
+    std::size_t off = 0;
+    double total = 0.0;
+    for (std::size_t p = 0; p < shot.rgba.size(); p += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(shot.rgba[p + c]) - int(reference.rgba[p + c]));
+            worst = std::max(worst, d);
+            total += d;
+        }
+        if (worst > PixelTolerance) ++off;
+    }
+    const double pixels = static_cast<double>(shot.rgba.size() / 4);
+    EXPECT_LE(static_cast<double>(off) / pixels, MaxOffPixelShare) << off << " pixels off";
+    EXPECT_LE(total / (pixels * 3.0), MaxMeanChannelError);
+}
+
+// The picture `brindle --script smoke.script --screenshot` wrote in its window (CTest runs that first):
+// a few seconds of a run drawn, not one flat colour.
+TEST(ScriptScreenshotTest, ScriptRunInTheWindowLeftADrawnPicture) {
+    const char* path = std::getenv("BRINDLE_SCRIPT_SHOT");
+    ASSERT_NE(path, nullptr) << "run through CTest, after window-script-run";
+    const Picture picture = Load(path);
+    ASSERT_EQ(picture.width, Width);
+    ASSERT_EQ(picture.height, Height);
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < picture.rgba.size(); i += 4)
+        if (std::memcmp(&picture.rgba[i], &picture.rgba[0], 3) != 0) ++differing;
+    EXPECT_GT(differing, picture.rgba.size() / 4 / 50);
+}
+
+}  // namespace
+}  // namespace brindle
