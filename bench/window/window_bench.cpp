@@ -1,0 +1,158 @@
+// The windowed game's figures: time from start to the first shown frame, and per frame of a run
+// played by the autopilot the draw calls and the main thread's CPU time up to the swap (the swap is
+// where vsync and the display wait, so it is left out).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/window_game.h"
+#include "engine/core/frame_loop.h"
+#include "engine/physics/scene_bridge.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/level_flow/game_scene_handler.h"
+#include "flow/level_flow/game_starter.h"
+#include "player/player_object.h"
+#include "tests/harness/autopilot.h"
+
+namespace brindle {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float Frame = core::FixedStepDriver::Step;
+
+std::unique_ptr<WindowGame> game;
+double startupMs = 0.0;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of this thread: what the frame costs, without the time a loaded machine keeps it waiting.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+PlayerObject* Runner() {
+    scene::GameObject* object = scene::SceneManager::Main().Find("Runner");
+    return object != nullptr ? object->GetComponent<PlayerObject>() : nullptr;
+}
+
+void StartRun(int stage) {
+    scene::GameObject* flow = scene::SceneManager::Main().Find("GameFlow");
+    if (GameStarter* starter = flow != nullptr ? flow->GetComponent<GameStarter>() : nullptr) starter->StartGame(stage);
+    for (int i = 0; i < 600 && !GameSceneHandler::CheckGamePlaySceneLoaded(); ++i) {
+        game->Frame(Frame);
+        game->Present();
+    }
+    for (int i = 0; i < 30; ++i) {  // the wipe opens
+        game->Frame(Frame);
+        game->Present();
+    }
+}
+
+void BM_WindowedPlayFrame(benchmark::State& state) {
+    StartRun(static_cast<int>(state.range(0)));
+    Autopilot autopilot;
+    std::vector<double> cpu, wall;
+    cpu.reserve(static_cast<std::size_t>(state.max_iterations));
+    wall.reserve(static_cast<std::size_t>(state.max_iterations));
+    double drawCalls = 0.0;
+    int maxDrawCalls = 0;
+    for (auto _ : state) {
+        const double begin = ThreadCpuMs();
+        const Clock::time_point wallBegin = Clock::now();
+        PlayerObject* runner = Runner();
+        if (runner != nullptr) {
+            Autopilot::View view;
+            view.player = &runner->Player();
+            view.level = Level::Current().Value();
+            if (runner->myRigidbody != nullptr) {
+                view.position = runner->myRigidbody->Position();
+                view.velocity = runner->myRigidbody->Velocity();
+            }
+            if (autopilot.Decide(view)) {
+                platform::InputEvent space;
+                space.type = platform::InputEventType::KeyDown;
+                space.key = platform::Key::Space;
+                game->Inject(space);
+            }
+        }
+        game->Frame(Frame);
+        cpu.push_back(ThreadCpuMs() - begin);
+        wall.push_back(Milliseconds(Clock::now() - wallBegin));
+        const int calls = game->Renderer().Stats().drawCalls;
+        drawCalls += calls;
+        maxDrawCalls = std::max(maxDrawCalls, calls);
+        state.PauseTiming();
+        game->Present();
+        state.ResumeTiming();
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    const auto at = [](const std::vector<double>& sorted, double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    };
+    state.counters["startup_ms"] = startupMs;
+    state.counters["cpu_p50_ms"] = at(cpu, 0.50);
+    state.counters["cpu_p99_ms"] = at(cpu, 0.99);
+    // Wall time includes being preempted; on a busy machine its tail is the scheduler's, not ours.
+    state.counters["wall_p99_ms"] = at(wall, 0.99);
+    state.counters["draw_calls_mean"] = drawCalls / static_cast<double>(cpu.size());
+    state.counters["draw_calls_max"] = maxDrawCalls;
+    state.counters["still_playing"] = GameState::CurrentState().Value() == GameState::State::Playing ? 1 : 0;
+}
+// Stage 0 from the title page: 20 s of play through the first stages.
+BENCHMARK(BM_WindowedPlayFrame)->Arg(0)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brindle
+
+int main(int argc, char** argv) {
+    using namespace brindle;
+    std::string pattern = (std::filesystem::temp_directory_path() / "brindle-bench-window-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return 1;
+    std::filesystem::create_directories(std::filesystem::path(pattern) / "save");
+    platform::SetDataDirectory(pattern);
+    prefs::ReopenStore();
+
+    WindowGameSettings settings;
+    settings.window.width = 960;
+    settings.window.height = 600;
+    settings.window.vsync = false;
+    settings.restoreSize = false;
+    settings.rememberSize = false;
+    // Start to first shown frame: window, context, art, font, scenes registered, one frame drawn.
+    const Clock::time_point start = Clock::now();
+    game = WindowGame::TryStart(settings);
+    if (game == nullptr) {
+        std::fprintf(stderr, "bench-window: no GL 3.3 window; run under xvfb-run\n");
+        return 1;
+    }
+    game->Frame(Frame);
+    game->Present();
+    startupMs = Milliseconds(Clock::now() - start);
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) {
+        game->Frame(Frame);
+        game->Present();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    game.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return 0;
+}
