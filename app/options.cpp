@@ -49,8 +49,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return Fail(std::string(e.what()) + "\nRun with --help for more information.");
     }
 
-    if (!headless && !autoplay) {
+    if (!headless) {
+        if (autoplay && !script.empty()) return Fail("--script and --autoplay cannot be combined");
         AppOptions options;
+        options.windowAutoplay = autoplay;
         options.mode = screenshot.empty() ? AppMode::Windowed : AppMode::Screenshot;
         options.dataDir = dataDir;
         options.stage = stage;

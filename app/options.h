@@ -25,6 +25,7 @@ struct AppOptions {
     bool stageGiven = false;  // --stage was given: start a run on it instead of the main menu
     std::optional<int> width, height;
     bool fullscreen = false;
+    bool windowAutoplay = false;  // --autoplay in a window: the autopilot plays the run on show
     std::filesystem::path screenshotPath;
     int frames = 1;
     // The script mode.

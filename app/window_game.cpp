@@ -23,6 +23,10 @@
 #include "services/ads/ad_network_manager.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "flow/game_state.h"
+#include "flow/level.h"
+#include "engine/physics/scene_bridge.h"
+#include "player/player_object.h"
+#include "tests/harness/autopilot.h"
 
 namespace brindle {
 namespace {
@@ -133,6 +137,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     RegisterStartupScenes(scenes, _renderer.get(), &_art);
     (void)scenes.LoadAdditive(BootSceneName);
     _pendingStage = settings.stage;
+    if (settings.autoplay) _autopilot = std::make_unique<Autopilot>();
     _window->Show();
     return true;
 }
@@ -155,6 +160,7 @@ WindowGame::~WindowGame() {
 void WindowGame::Frame(float realDeltaSeconds) {
     _pump->Poll(_events);
     _input->Handle(_events);
+    Autoplay();
     StartPendingStage();
     core::MainLoop().RunFrame(CapFrameDelta(realDeltaSeconds));
 }
@@ -171,6 +177,24 @@ void WindowGame::StartPendingStage() {
     if (starter == nullptr) return;
     starter->StartGame(*_pendingStage);
     _pendingStage.reset();
+}
+
+void WindowGame::Autoplay() {
+    if (_autopilot == nullptr || GameState::CurrentState().Value() != GameState::State::Playing) return;
+    PlayerObject* runner = FindComponent<PlayerObject>("Runner");
+    if (runner == nullptr) return;
+    Autopilot::View view;
+    view.player = &runner->Player();
+    view.level = Level::Current().Value();
+    if (runner->myRigidbody != nullptr) {
+        view.position = runner->myRigidbody->Position();
+        view.velocity = runner->myRigidbody->Velocity();
+    }
+    if (!_autopilot->Decide(view)) return;
+    platform::InputEvent space;
+    space.type = platform::InputEventType::KeyDown;
+    space.key = platform::Key::Space;
+    _input->Handle(space);
 }
 
 void WindowGame::OnResize(platform::Size drawable) {

@@ -15,6 +15,8 @@
 
 namespace brindle {
 
+class Autopilot;
+
 // How the windowed game starts.
 struct WindowGameSettings {
     platform::WindowOptions window;
@@ -24,6 +26,8 @@ struct WindowGameSettings {
     bool rememberSize = true;
     // Start a run on this stage once the game has booted; none: stay on the main menu.
     std::optional<int> stage;
+    // The autopilot plays every run (taps through the window's input, as Space would).
+    bool autoplay = false;
 };
 
 // A stalled frame (a drag of the window, a breakpoint) must not move the game by seconds at once.
@@ -68,6 +72,7 @@ private:
     void OnResize(platform::Size drawable);
     void OnFocus(bool focused);
     void StartPendingStage();
+    void Autoplay();
 
     std::unique_ptr<platform::Window> _window;
     std::unique_ptr<render::GlRenderer> _renderer;
@@ -79,6 +84,7 @@ private:
     std::vector<platform::InputEvent> _events;
     rx::Lifetime _hooks;
     std::optional<int> _pendingStage;
+    std::unique_ptr<Autopilot> _autopilot;
     bool _rememberSize = true;
     bool _quit = false;
 };

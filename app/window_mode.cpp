@@ -26,6 +26,7 @@ WindowGameSettings WindowSettingsFrom(const AppOptions& options, bool hidden) {
     settings.restoreSize = !options.width && !options.height;
     settings.rememberSize = settings.restoreSize;
     settings.stage = options.stageGiven ? std::optional<int>(options.stage) : std::nullopt;
+    settings.autoplay = options.windowAutoplay;
     return settings;
 }
 
