@@ -1,0 +1,164 @@
+// The executables as a user runs them: exit codes, messages, the JSON lines and the data directory.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "brindle-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Arguments are quoted; none of ours holds a quote.
+    Result Run(const std::string& binary, const std::vector<std::string>& args) const {
+        std::string command = "'" + binary + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(dir / "out.txt");
+        r.err = Slurp(dir / "err.txt");
+        return r;
+    }
+
+    fs::path dir;
+};
+
+struct BadArgs {
+    const char* name;
+    const char* binary;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
+
+class BadArgumentsTest : public CommandLineTest, public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
+    const Result r = Run(GetParam().binary, GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArgumentsTest,
+    ::testing::Values(
+        BadArgs{"UnknownOption", BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--until-stage", "2", "--bogus"}},
+        BadArgs{"HeadlessWithoutAMode", BRINDLE_GAME_BIN, {"--headless", "--stage", "0", "--until-stage", "2"}},
+        BadArgs{"NoTarget", BRINDLE_GAME_BIN, {"--headless", "--autoplay"}},
+        BadArgs{"TargetBeforeStart", BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--stage", "5", "--until-stage", "3"}},
+        BadArgs{"StageOutOfRange", BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--stage", "-1", "--until-stage", "3"}},
+        BadArgs{"NotANumber", BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "x", "--until-stage", "3"}},
+        BadArgs{"FailAfterTarget", BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "3"}},
+        BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
+        BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
+        BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CommandLineTest, HeadlessRunCreatesTheDataDirectoryAndReportsOneLine) {
+    const fs::path data = dir / "not" / "there" / "yet";
+    const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "0", "--until-stage", "2",
+                                            "--data-dir", data.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    const nlohmann::json line = nlohmann::json::parse(r.out);
+    EXPECT_EQ(line["start_stage"], 0);
+    EXPECT_EQ(line["final_stage"], 2);
+    EXPECT_EQ(line["next_level"], 2);
+    EXPECT_EQ(line["stages_cleared"], 2);
+    EXPECT_EQ(line["stars_saved"], 6);
+    EXPECT_EQ(line["deaths"], 0);
+    EXPECT_GT(line["frames"].get<int>(), 0);
+    EXPECT_GT(line["sim_seconds"].get<double>(), 0.0);
+    EXPECT_GE(line["wall_seconds"].get<double>(), 0.0);
+    EXPECT_TRUE(fs::exists(data / "save" / "ssf0.sav"));
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+
+    // A second run on the same folder starts from what the first one kept.
+    const Result again = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "2", "--until-stage", "3",
+                                                "--data-dir", data.string()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const nlohmann::json second = nlohmann::json::parse(again.out);
+    EXPECT_EQ(second["next_level"], 3);
+    EXPECT_EQ(second["stars_saved"], 9);
+}
+
+TEST_F(CommandLineTest, FailAtStageFallsThereAndKeepsTheStagesBefore) {
+    const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "0", "--until-stage", "4",
+                                            "--fail-at-stage", "2", "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json line = nlohmann::json::parse(r.out);
+    EXPECT_EQ(line["final_stage"], 2);
+    EXPECT_EQ(line["stages_cleared"], 2);
+    EXPECT_EQ(line["next_level"], 2);
+    EXPECT_EQ(line["deaths"], 1);
+    EXPECT_EQ(line["stars_saved"], 6);
+}
+
+TEST_F(CommandLineTest, DataDirectoryThatCannotBeCreatedIsAClearError) {
+    std::ofstream(dir / "file") << "x";
+    const fs::path data = dir / "file" / "data";
+    const Result game = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--until-stage", "1", "--data-dir",
+                                               data.string()});
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_NE(game.err.find(data.string()), std::string::npos) << game.err;
+    const Result pilot = Run(BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "0", "--data-dir", data.string()});
+    EXPECT_EQ(pilot.exitCode, 2);
+    EXPECT_NE(pilot.err.find(data.string()), std::string::npos) << pilot.err;
+}
+
+TEST_F(CommandLineTest, AutopilotPrintsOneLinePerStageOfTheStride) {
+    const Result r = Run(BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "9", "--stride", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<int> stages;
+    for (std::string text; std::getline(lines, text);) {
+        const nlohmann::json line = nlohmann::json::parse(text);
+        stages.push_back(line["stage"].get<int>());
+        EXPECT_EQ(line["cleared"], true);
+        EXPECT_EQ(line["stars"], 3);
+        EXPECT_EQ(line["gems"], line["gem_objective"]);
+        EXPECT_GT(line["frames"].get<int>(), 0);
+    }
+    EXPECT_EQ(stages, (std::vector<int>{3, 6, 9}));
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Runs played by the autopilot through the real scenes: passing stages, saving progress, the deaths
+// of missed taps, the tolerance of turn timing and the vanishing track.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/prefs/preference_store.h"
+#include "engine/rx/subscription.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/progress/level_progress_manager.h"
+#include "player/player_object.h"
+#include "tests/harness/autopilot.h"
+#include "tests/harness/autoplay_run.h"
+#include "tests/harness/game_harness.h"
+#include "track/tap_queue.h"
+#include "track/tile_manager.h"
+
+namespace brindle {
+namespace {
+
+constexpr float Frame = GameHarness::Frame;
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override { harness.SetUp(); }
+    void TearDown() override { harness.TearDown(); }
+
+    GameHarness harness;
+};
+
+// The moment and tile of the runner's death.
+struct DeathRecord {
+    std::optional<int> tileId;
+    double time = 0.0;
+    GameHarness* harness = nullptr;
+    rx::Subscription subscription = Player::OnPlayerDead().Subscribe([this](const int& id) {
+        tileId = id;
+        time = harness->Time();
+    });
+};
+
+TEST_F(RunTest, OneRunFromTheFirstStagePassesIntoStage25AndSavesEveryStage) {
+    AutoplayPlan plan;
+    plan.startStage = 0;
+    plan.untilStage = 25;
+    const AutoplayReport report = PlayAutoplay(harness, plan);
+
+    EXPECT_TRUE(report.reachedTarget);
+    EXPECT_EQ(report.deaths, 0);
+    EXPECT_EQ(report.finalStage, 25);
+    EXPECT_EQ(report.nextLevel, 25);
+
+    // What a restarted game reads back: the store and the save files.
+    prefs::ReopenStore();
+    Level::Reset();
+    EXPECT_EQ(Level::NextLevel().Value(), 25);
+    LevelProgressManager::ResetInMemoryState();
+    for (int stage = 0; stage < 25; ++stage) {
+        const LevelProgressManager::IProgressStatus& status = LevelProgressManager::GetProgressStatus(stage);
+        EXPECT_EQ(status.Collected(), (std::array<bool, 3>{true, true, true})) << "stage " << stage;
+        EXPECT_TRUE(status.GemComplete()) << "stage " << stage;
+    }
+    EXPECT_FALSE(LevelProgressManager::HasCollected(25, 0));
+}
+
+struct MissCase {
+    const char* name;
+    int stage;
+    bool jump;       // miss the first jump (else the first turn)
+    int deathTile;   // the tile the runner dies on, relative to the missed tap's tile
+};
+
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+
+class MissedTapTest : public RunTest, public ::testing::WithParamInterface<MissCase> {};
+
+// Stage 0 starts "----*>": the first turn is tile 6. Stage 2 starts "-----^ ": the first jump is
+// tile 6 and its gap tile 7.
+TEST_P(MissedTapTest, KillsOnTheRightTileThenGameOverAndTheTrackStays) {
+    const MissCase& c = GetParam();
+    DeathRecord death;
+    death.harness = &harness;
+    std::map<int, double> stepped;
+    harness.LoadRun(c.stage);
+    rx::Subscription steps = harness.GetPlayer().TileSteppingOn().Subscribe([&](Tile* const& tile) {
+        if (tile != nullptr) stepped.emplace(tile->Id, harness.Time());
+    });
+
+    Autopilot pilot;
+    bool armed = false;
+    for (int frame = 0; frame < 60 * 60 && !death.tileId; ++frame) {
+        const Tap* head = TapQueue::Head().Value();
+        if (!armed && head != nullptr && (dynamic_cast<const JumpTap*>(head) != nullptr) == c.jump) {
+            pilot.MissNextTap();
+            armed = true;
+        }
+        StepWithAutopilot(harness, pilot);
+    }
+    ASSERT_TRUE(death.tileId) << "the runner never fell";
+    ASSERT_TRUE(pilot.MissedTileId());
+    EXPECT_EQ(*death.tileId, *pilot.MissedTileId() + c.deathTile);
+    EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::Playing);
+
+    const std::size_t tilesAtDeath = TileManager::Count();
+    ASSERT_TRUE(harness.StepUntil(
+        [] { return GameState::CurrentState().Value() == GameState::State::GameOver; }, 120));
+    const double delay = harness.Time() - death.time;
+    EXPECT_GE(delay, 0.75 - 1e-4);
+    EXPECT_LT(delay, 0.75 + Frame);
+
+    // Well past the 4 s after which a living runner's tiles vanish.
+    harness.Step(6 * 60);
+    EXPECT_EQ(TileManager::Count(), tilesAtDeath);
+    for (const auto& [id, time] : stepped) EXPECT_NE(TileManager::GetTile(id), nullptr) << "tile " << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, MissedTapTest,
+                         ::testing::Values(MissCase{"MissedTurn", 0, false, 0}, MissCase{"MissedJump", 2, true, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct TurnTimingCase {
+    const char* name;
+    float offset;  // tile lengths after the turn tile's centre; negative is early
+    bool survives;
+};
+
+void PrintTo(const TurnTimingCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnTimingTest : public RunTest, public ::testing::WithParamInterface<TurnTimingCase> {};
+
+// The first turn of stage 0 is tile 6; tiles 7 to 9 follow on the new leg before the next turn.
+TEST_P(TurnTimingTest, UpToHalfATileOffSurvivesAndFurtherFalls) {
+    const TurnTimingCase& c = GetParam();
+    harness.LoadRun(0);
+    const Tile* turn = TileManager::GetTile(6);
+    ASSERT_NE(turn, nullptr);
+    Autopilot pilot;
+    pilot.OffsetNextTurn(c.offset * turn->Scale);
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        const Tile* on = harness.GetPlayer().TileSteppingOn().Value();
+        if (harness.GetPlayer().IsDead().Value() || (on != nullptr && on->Id == 9)) break;
+        StepWithAutopilot(harness, pilot);
+    }
+    EXPECT_EQ(!harness.GetPlayer().IsDead().Value(), c.survives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TurnTimingTest,
+                         ::testing::Values(TurnTimingCase{"EarlyByMoreThanHalf", -0.6f, false},
+                                           TurnTimingCase{"EarlyByLessThanHalf", -0.4f, true},
+                                           TurnTimingCase{"OnTheCentre", 0.0f, true},
+                                           TurnTimingCase{"LateByLessThanHalf", 0.4f, true},
+                                           TurnTimingCase{"LateByMoreThanHalf", 0.6f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RunTest, TilesVanishFourSecondsAfterTheyWereSteppedOn) {
+    harness.LoadRun(0);
+    std::map<int, double> stepped;
+    rx::Subscription steps = harness.GetPlayer().TileSteppingOn().Subscribe([&](Tile* const& tile) {
+        if (tile != nullptr) stepped.emplace(tile->Id, harness.Time());
+    });
+    Autopilot pilot;
+    int checkedGone = 0;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        StepWithAutopilot(harness, pilot);
+        ASSERT_FALSE(harness.GetPlayer().IsDead().Value());
+        for (const auto& [id, time] : stepped) {
+            const double age = harness.Time() - time;
+            if (age < 4.0 - 1e-4) {
+                EXPECT_NE(TileManager::GetTile(id), nullptr) << "tile " << id << " gone after " << age << " s";
+            } else if (age > 4.0 + 1e-4) {
+                EXPECT_EQ(TileManager::GetTile(id), nullptr) << "tile " << id << " still there after " << age << " s";
+                ++checkedGone;
+            }
+        }
+    }
+    EXPECT_GT(checkedGone, 0);
+}
+
+}  // namespace
+}  // namespace brindle
