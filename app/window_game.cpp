@@ -1,11 +1,14 @@
 #include "app/window_game.h"
 
 #include <glm/vec2.hpp>
+#include <string_view>
+#include <vector>
 
 #include "app/window_size.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_drawing.h"
 #include "engine/canvas/pointer_router.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/entities/render_hook.h"
@@ -36,6 +39,7 @@ constexpr const char* ScreenSceneName = "Screen";
 constexpr int ScreenCameraDepth = -100;
 constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
 constexpr const char* MainMenuViewPath = "Menus/MainMenuView";
+constexpr const char* PlayButtonName = "PlayButton";
 // Large enough that titles stay crisp when scaled up on a big window.
 constexpr int FontPixelSize = 64;
 
@@ -63,6 +67,51 @@ bool CloseVideo() {
     RewardedVideoStandIn* video = FindVideo();
     if (video == nullptr || video->CurrentPhase() == RewardedVideoStandIn::Phase::Idle) return false;
     video->Close();
+    return true;
+}
+
+// Where the object's rect is on the screen (pixels, y down), the scales of its ancestors included.
+bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
+    std::vector<const canvas::RectTransform*> chain;
+    const canvas::Canvas* root = nullptr;
+    for (scene::GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
+        if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
+    }
+    if (chain.empty() || root == nullptr) return false;
+    canvas::DisplayMap map;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
+    screen = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
+    return true;
+}
+
+scene::GameObject* FindActive(scene::GameObject& object, std::string_view name) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    if (object.Name() == name) return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (scene::GameObject* found = FindActive(object.Child(i), name)) return found;
+    return nullptr;
+}
+
+scene::GameObject* FindActiveInMenus(std::string_view name) {
+    const scene::Scene* menus = scene::SceneManager::Main().FindScene(MenusSceneName);
+    if (menus == nullptr) return nullptr;
+    for (scene::GameObject* root : menus->RootObjects())
+        if (scene::GameObject* found = FindActive(*root, name)) return found;
+    return nullptr;
+}
+
+// Space or Enter on the title page presses play, as a click on it would (through the router, so
+// whatever covers it, the wipe or an overlay, still takes the press).
+bool PressPlay() {
+    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
+    scene::GameObject* play = FindActiveInMenus(PlayButtonName);
+    glm::vec2 centre;
+    if (play == nullptr || !ScreenCentre(*play, centre)) return false;
+    canvas::PointerRouter& router = canvas::PointerRouter::Main();
+    if (router.IsPointerDown()) return false;
+    router.PointerDown(centre);
+    router.PointerUp(centre);
     return true;
 }
 
@@ -131,6 +180,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
     actions.back = {CloseVideo, LeaveStageSelect};
+    actions.confirm = PressPlay;
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);

@@ -69,6 +69,7 @@ void WindowInput::KeyDown(Key key) {
     switch (key) {
         case Key::Space:
         case Key::Enter:
+            if (_actions.confirm && _actions.confirm()) break;
             // Down and up in one go: TouchInput keeps a touch that began this frame until the next,
             // so the press still counts as one tap.
             TouchInput::Press(KeyPointer);

@@ -20,11 +20,14 @@ struct WindowInputActions {
     std::function<void()> quit;
     std::function<void(bool focused)> focus;
     std::function<void(platform::Size drawable)> resize;
+    // Space or Enter: true when the menus took the key (pressed their default button); otherwise
+    // the key taps the game's screen.
+    std::function<bool()> confirm;
 };
 
 // Turns the window's events into the game's one tap and the UI's pointer. A mouse press or a touch
 // goes to the UI first; one that no UI object takes is a tap on the game's screen (TouchInput).
-// Space and Enter tap the screen directly. Only the first pointer down drives the UI; further
+// Space and Enter confirm in the menus (their default button) and tap the screen otherwise. Only the first pointer down drives the UI; further
 // fingers while it is held only tap, so a second finger cannot tear a scroll gesture apart.
 class WindowInput {
 public:

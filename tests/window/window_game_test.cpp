@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,7 +54,8 @@ std::filesystem::path SourceDir() {
 
 class WindowGameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // With no stage the game stays on the title page.
+    void Start(std::optional<int> stage) {
         std::string pattern = (std::filesystem::temp_directory_path() / "brindle-window-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataDir = pattern;
@@ -69,7 +71,7 @@ protected:
         settings.window.resizable = false;
         settings.restoreSize = false;
         settings.rememberSize = false;
-        settings.stage = 0;
+        settings.stage = stage;
         game = WindowGame::TryStart(settings);
         ASSERT_NE(game, nullptr) << "no GL 3.3 window; run through xvfb-run";
     }
@@ -83,6 +85,13 @@ protected:
     void Step() {
         game->Frame(Frame);
         game->Present();
+    }
+
+    void PressKey(platform::Key key) {
+        platform::InputEvent event;
+        event.type = platform::InputEventType::KeyDown;
+        event.key = key;
+        game->Inject(event);
     }
 
     // Frames until the run's scene is built, then until the wipe has opened on it.
@@ -117,8 +126,16 @@ protected:
     std::unique_ptr<WindowGame> game;
 };
 
+// Keyboard only: Enter on the title page plays (a new player's first stage), Space taps the run.
 TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    for (int i = 0; i < 30; ++i) Step();  // the title page settles
+    EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::MainMenu);
+    PressKey(platform::Key::Enter);
     ASSERT_TRUE(RunUntilRunShows());
+    EXPECT_EQ(Level::Current().Value(), 0);
     PlayerObject* runner = Runner();
     ASSERT_NE(runner, nullptr);
     const glm::vec3 start = runner->GetTransform().Position();
@@ -133,12 +150,7 @@ TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
             view.position = runner->myRigidbody->Position();
             view.velocity = runner->myRigidbody->Velocity();
         }
-        if (autopilot.Decide(view)) {
-            platform::InputEvent space;
-            space.type = platform::InputEventType::KeyDown;
-            space.key = platform::Key::Space;
-            game->Inject(space);
-        }
+        if (autopilot.Decide(view)) PressKey(platform::Key::Space);
         game->Frame(Frame);
         if (i + 1 < 4 * 60) game->Present();
     }
@@ -162,6 +174,7 @@ TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
 // run, but not always across versions: a few pixels may move by an edge, the picture as a whole
 // may not.
 TEST_F(WindowGameTest, FirstFrameOfStageZeroMatchesTheReference) {
+    ASSERT_NO_FATAL_FAILURE(Start(0));
     ASSERT_TRUE(RunUntilRunShows());
     const Picture shot = Shot("stage0.png");
     const std::filesystem::path referencePath = SourceDir() / "tests/window/reference/stage0_first_frame.png";

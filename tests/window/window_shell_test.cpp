@@ -184,6 +184,24 @@ TEST_F(WindowInputTest, LosingFocusMidPressReleasesEverythingAndClicksNothing) {
     EXPECT_EQ(focusChanges, (std::vector<bool>{false, true}));
 }
 
+// The menus take Space and Enter when they have a default button; otherwise the keys tap the game.
+TEST_F(WindowInputTest, ConfirmKeysGoToTheMenusWhenTheyTakeThem) {
+    for (const bool menusTake : {true, false}) {
+        SCOPED_TRACE(menusTake ? "menus take it" : "menus decline");
+        TouchInput::Reset();
+        int asked = 0;
+        WindowInputActions actions = Actions();
+        actions.confirm = [&] {
+            ++asked;
+            return menusTake;
+        };
+        WindowInput input(router, std::move(actions));
+        input.Handle({KeyPress(Key::Enter), KeyPress(Key::Space)});
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(TapBegins(), !menusTake);
+    }
+}
+
 TEST_F(WindowInputTest, EscapeTriesBackHandlersInOrderUntilOneTakesIt) {
     std::vector<std::string> asked;
     WindowInputActions actions = Actions();
