@@ -94,7 +94,7 @@ PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
 StartTileManager& AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
     scene::GameObject& map = scene.CreateObject("Map");
     auto& startTiles = map.AddComponent<StartTileManager>();
-    startTiles.gateTemplate = MakeGateTemplate(settings.renderer, settings.art != nullptr);
+    startTiles.gateTemplate = MakeGateTemplate(settings.renderer, settings.art);
     auto& stars = map.AddComponent<StarGenerator>();
     auto& rabbits = map.AddComponent<RabbitGenerator>();
     auto& gems = map.AddComponent<GemGenerator>();

@@ -5,11 +5,7 @@
 #include <optional>
 
 #include "art/art_library.h"
-#include "art/palette.h"
-#include "art/sprites.h"
 #include "engine/physics/scene_bridge.h"
-#include "engine/render/scene/sprite_renderer.h"
-#include "engine/render/scene/text_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -18,7 +14,7 @@
 #include "presentation/background_object_dictionary.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
-#include "scenes/track_looks.h"
+#include "presentation/world/world_look.h"
 #include "world/collectibles.h"
 #include "world/gate.h"
 #include "world/interactable.h"
@@ -67,36 +63,12 @@ constexpr std::array<glm::vec4, 7> GimmickColours{{
     {0.50f, 0.85f, 0.80f, 1.0f},  // Narrow
 }};
 
-// The looks of the track's objects when the art is there: collectibles float above the tiles (the
-// camera is on the -z side), facing the camera.
-constexpr float StarSize = 0.75f;
-constexpr float GemSize = 0.5f;
-constexpr float CarrotSize = 0.7f;
-constexpr float CollectibleZ = -0.45f;
-// The gate: the portal swirl laid on the start platform, so it never hides the runner, and the stage
-// number standing beside the platform, clear of the runner.
-constexpr glm::vec2 PortalSize{2.2f, 2.2f};
-constexpr float PortalZ = -0.13f;  // just over the platform's top
-constexpr float NumberSize = 0.8f;
-constexpr float NumberOutline = 0.12f;
-constexpr glm::vec3 NumberOffset{-1.9f, 1.0f, -0.7f};
-
 // ---------------------------------------------------------------------------------------------
 
-SpriteLook LookOf(const art::ArtLibrary& art, art::Sheet sheet, const char* region) {
-    const art::SpriteRef ref = art.Sprite(sheet, region);
-    return {ref.texture, ref.uvRect};
-}
-
-void AddFloatingLook(scene::GameObject& root, const art::ArtLibrary& art, const char* region, float size) {
-    scene::GameObject& picture = root.AddChild("Look");
-    picture.GetTransform().SetLocalPosition({0.0f, 0.0f, CollectibleZ});
-    auto& sprite = picture.AddComponent<render::SpriteRenderer>();
-    const SpriteLook look = LookOf(art, art::Sheet::Items, region);
-    sprite.texture = look.texture;
-    sprite.region = look.region;
-    sprite.size = glm::vec2(size);
-    picture.AddComponent<FloatingLook>().baseZ = CollectibleZ;
+// Made once per process: it holds the gates' font, uploaded into the renderer.
+const WorldLook& SharedWorldLook(render::Renderer* renderer, const art::ArtLibrary* art) {
+    static const WorldLook look = WorldLook::Make(renderer, art);
+    return look;
 }
 
 physics::PhysicsScene& PhysicsOf(const PersistentWorldSettings& settings) {
@@ -129,11 +101,12 @@ scene::Template TapTemplate(std::optional<MarkerLook> marker) {
     });
 }
 
-// `look` names the picture in the items sheet; it is shown only when `art` is given.
+// `addLook` puts the collectible's picture on it; none headless.
+using AddLook = void (*)(scene::GameObject& root, const WorldLook& look);
 template <typename T>
-scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& physics, const art::ArtLibrary* art,
-                                    const char* look, float size) {
-    return scene::Template(name, [&physics, art, look, size](scene::GameObject& root) {
+scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& physics, const WorldLook* look,
+                                    AddLook addLook) {
+    return scene::Template(name, [&physics, look, addLook](scene::GameObject& root) {
         root.SetLayer(TrackLayer);
         auto& poolable = root.AddComponent<PoolableObject>();
         auto& interactable = root.AddComponent<Interactable>();
@@ -143,7 +116,7 @@ scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& phy
         auto& collectible = root.AddComponent<T>();
         collectible.interactable = &interactable;
         collectible.poolable = &poolable;
-        if (art != nullptr) AddFloatingLook(root, *art, look, size);
+        if (look != nullptr) addLook(root, *look);
     });
 }
 
@@ -204,38 +177,27 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
     std::optional<MarkerLook> marker;
     if (art != nullptr) marker = MarkerLook::Make(settings.renderer, art);
     AddPool(scene, "Tap", TapTemplate(marker), TapPreload);
+    const WorldLook* look = art != nullptr ? &SharedWorldLook(settings.renderer, art) : nullptr;
     AddPool(scene, "Star",
-            CollectibleTemplate<StarObject>("StarObject", physics, art, art::regions::Star, StarSize), StarPreload);
-    AddPool(scene, "Rabbit",
-            CollectibleTemplate<RabbitTile>("RabbitTile", physics, art, art::regions::Carrot, CarrotSize),
+            CollectibleTemplate<StarObject>("StarObject", physics, look,
+                                            [](scene::GameObject& root, const WorldLook& l) { AddStarLook(root, l); }),
+            StarPreload);
+    AddPool(scene, "Rabbit", CollectibleTemplate<RabbitTile>("RabbitTile", physics, look, AddRabbitMarkerLook),
             RabbitPreload);
-    AddPool(scene, "Gem", CollectibleTemplate<GemObject>("GemObject", physics, art, art::regions::Gem, GemSize),
+    AddPool(scene, "Gem",
+            CollectibleTemplate<GemObject>("GemObject", physics, look,
+                                           [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
             GemPreload);
 }
 
-scene::Template MakeGateTemplate(render::Renderer* renderer, bool withLook) {
-    return scene::Template("Gate", [renderer, withLook](scene::GameObject& root) {
+scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art) {
+    const bool withLook = art != nullptr;
+    return scene::Template("Gate", [renderer, art, withLook](scene::GameObject& root) {
         auto& gate = root.AddComponent<Gate>();
         gate.renderer = renderer;
         gate.portalMaterial.shader = render::ShaderKind::UnlitTexture;
         gate.portalMaterial.SetColor(render::properties::Color(), glm::vec4(1.0f));
-        if (!withLook) return;
-        scene::GameObject& portal = root.AddChild("Portal");
-        portal.GetTransform().SetLocalPosition({0.0f, 0.0f, PortalZ});
-        auto& sprite = portal.AddComponent<render::SpriteRenderer>();
-        sprite.facing = render::SpriteFacing::Oriented;
-        sprite.size = PortalSize;
-        scene::GameObject& label = root.AddChild("Number");
-        label.GetTransform().SetLocalPosition(NumberOffset);
-        auto& number = label.AddComponent<render::TextMesh>();
-        number.size = NumberSize;
-        number.alignment = render::TextAlign::Center;
-        number.outline = NumberOutline;
-        number.outlineColor = {0.12f, 0.1f, 0.18f, 1.0f};
-        auto& look = root.AddComponent<GateLook>();
-        look.gate = &gate;
-        look.portal = &sprite;
-        look.number = &number;
+        if (withLook) AddGateLook(root, SharedWorldLook(renderer, art));
     });
 }
 

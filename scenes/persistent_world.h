@@ -29,9 +29,9 @@ struct PersistentWorldSettings {
 // scene for them is in persistent_world.cpp.
 void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings);
 
-// The start gate, for the game-play scene's StartTileManager; `withLook` adds its portal picture and
-// stage number.
-scene::Template MakeGateTemplate(render::Renderer* renderer, bool withLook = false);
+// The start gate, for the game-play scene's StartTileManager; with `art` it shows its portal picture
+// and stage number.
+scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art = nullptr);
 
 // The engine layer of the track's colliders (tile objects and collectibles).
 inline constexpr int TrackLayer = 8;
