@@ -5,6 +5,8 @@
 
 namespace brindle::render {
 class CameraComponent;
+class MeshRenderer;
+class Renderer;
 }
 namespace brindle::art {
 class ArtLibrary;
@@ -26,10 +28,13 @@ protected:
     void LateUpdate() override;
 };
 
-// Colours the background camera's sky and ground after the current stage's world.
+// Dresses the background after the current stage's world: the background camera's colour and the
+// ground's picture.
 class BackgroundLook : public scene::Component {
 public:
     render::CameraComponent* camera = nullptr;
+    render::MeshRenderer* ground = nullptr;  // none: only the colour changes
+    const art::ArtLibrary* art = nullptr;
 
 protected:
     void Start() override;
@@ -40,8 +45,8 @@ inline constexpr int BackgroundLayer = 20;
 
 // The game-play cameras: the rig of the in-game camera on the runner and the start tiles, the real
 // camera the brain drives (drawing everything but the background layer), and the background camera
-// under it. With `art` the background camera also gets the stage's colours.
+// under it. With `art` (uploaded into `renderer`) the background gets the stage's colours and ground.
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
-                             const art::ArtLibrary* art);
+                             render::Renderer* renderer, const art::ArtLibrary* art);
 
 }  // namespace brindle

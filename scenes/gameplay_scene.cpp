@@ -130,7 +130,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
     // Last, so their LateUpdates follow everything that moves the runner.
-    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
+    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr)
         BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
