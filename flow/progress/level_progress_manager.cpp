@@ -243,6 +243,9 @@ void Manager::CollectGem(int level) {
 
 void Manager::SetGemObjective(int level, int objective) {
     S().gemTargets[level] = objective;
+    // The level's counters exist once its gems are placed, so picking them up in play never allocates.
+    S().gemCollected.try_emplace(level, 0);
+    GetRealtimeProgress(level);
 }
 
 std::shared_ptr<const Manager::RealtimeProgress> Manager::GetRealtimeProgress(int level) {
@@ -257,7 +260,8 @@ void Manager::ClearRealtimeProgress() {
 
 void Manager::Clear() {
     S().starCollectionBuffer.clear();
-    S().gemCollected.clear();
+    // Zeroed, not erased: a level's entry was made when its gems were placed (see SetGemObjective).
+    for (auto& entry : S().gemCollected) entry.second = 0;
 }
 
 bool Manager::CollectedMoreStarsThanBefore(const ProgressStatus& targetStatus) {

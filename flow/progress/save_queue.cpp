@@ -115,6 +115,8 @@ void SaveQueue::Run() {
                            " is written again at its next save");
         }
 
+        // Copied here, off the main thread; the main thread reads it only after Pump marks it done.
+        for (const std::shared_ptr<Task>& task : job.tasks) task->result = result;
         lock.lock();
         _finished.push_back(Finished{std::move(job.tasks), std::move(result)});
         _busy = false;
@@ -122,22 +124,19 @@ void SaveQueue::Run() {
     }
 }
 
-std::vector<SaveResult> SaveQueue::Pump() {
-    std::vector<Finished> finished;
+// The buffers are kept from call to call, so a pump in play does not allocate.
+const std::vector<SaveResult>& SaveQueue::Pump() {
     {
         std::lock_guard lock(_mutex);
-        finished.swap(_finished);
+        _draining.swap(_finished);
     }
-    std::vector<SaveResult> results;
-    results.reserve(finished.size());
-    for (Finished& f : finished) {
-        for (const std::shared_ptr<Task>& task : f.tasks) {
-            task->result = f.result;
-            task->completed = true;
-        }
-        results.push_back(std::move(f.result));
+    _results.clear();
+    for (Finished& f : _draining) {
+        for (const std::shared_ptr<Task>& task : f.tasks) task->completed = true;
+        _results.push_back(std::move(f.result));
     }
-    return results;
+    _draining.clear();
+    return _results;
 }
 
 void SaveQueue::WaitUntilIdle() {

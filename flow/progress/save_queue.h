@@ -47,8 +47,9 @@ public:
     std::shared_ptr<const Task> Enqueue(int partition, std::filesystem::path file,
                                         std::vector<ProgressStatusRecord> records);
 
-    // Main thread: completes the tasks of finished saves and returns their results in save order.
-    std::vector<SaveResult> Pump();
+    // Main thread: completes the tasks of finished saves and returns their results in save order,
+    // valid until the next Pump.
+    const std::vector<SaveResult>& Pump();
 
     // Blocks until nothing is queued or being written.
     void WaitUntilIdle();
@@ -72,6 +73,9 @@ private:
     std::condition_variable _idle;
     std::deque<Job> _pending;
     std::vector<Finished> _finished;
+    // Main thread only.
+    std::vector<Finished> _draining;
+    std::vector<SaveResult> _results;
     bool _busy = false;
     bool _stopping = false;
     std::thread _thread;
