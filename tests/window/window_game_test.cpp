@@ -24,6 +24,7 @@
 #include "flow/level.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "player/player_object.h"
+#include "services/ads/ad_network_manager.h"
 #include "tests/harness/autopilot.h"
 
 namespace brindle {
@@ -168,6 +169,34 @@ TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
         if (std::memcmp(&picture.rgba[i], &picture.rgba[0], 3) != 0) ++differing;
     // The track, markers and items cover a good share of the screen, not a handful of pixels.
     EXPECT_GT(differing, picture.rgba.size() / 4 / 50);
+}
+
+// The rewarded-video stand-in covers the game with its dark overlay; Escape leaves it unrewarded.
+TEST_F(WindowGameTest, VideoOverlayIsDrawnAndEscapeLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    for (int i = 0; i < 30; ++i) Step();
+    const Picture menu = Shot("menu.png");
+
+    scene::GameObject* ads = scene::SceneManager::Main().Find("Ads");
+    ASSERT_NE(ads, nullptr);
+    AdNetworkManager* network = ads->GetComponent<AdNetworkManager>();
+    ASSERT_NE(network, nullptr);
+    network->ShowRewarded("Turtle");
+    for (int i = 0; i < 30; ++i) Step();
+    ASSERT_NE(network->Video().CurrentPhase(), RewardedVideoStandIn::Phase::Idle);
+    const Picture overlay = Shot("overlay.png");
+    ASSERT_EQ(overlay.rgba.size(), menu.rgba.size());
+    std::size_t changed = 0;
+    for (std::size_t p = 0; p < menu.rgba.size(); p += 4)
+        if (std::memcmp(&menu.rgba[p], &overlay.rgba[p], 3) != 0) ++changed;
+    // Full-screen: most of the title page is covered.
+    EXPECT_GT(changed, menu.rgba.size() / 4 / 2);
+
+    PressKey(platform::Key::Escape);
+    Step();
+    EXPECT_EQ(network->Video().CurrentPhase(), RewardedVideoStandIn::Phase::Idle);
 }
 
 // The first shown frame of stage 0 against a stored picture. llvmpipe rounds the same way run to
