@@ -14,6 +14,7 @@
 #include <stb/stb_image.h>
 
 #include "app/window_game.h"
+#include "app/window_size.h"
 #include "engine/core/frame_loop.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
@@ -56,7 +57,7 @@ std::filesystem::path SourceDir() {
 class WindowGameTest : public ::testing::Test {
 protected:
     // With no stage the game stays on the title page.
-    void Start(std::optional<int> stage) {
+    void Start(std::optional<int> stage, bool rememberSize = false) {
         std::string pattern = (std::filesystem::temp_directory_path() / "brindle-window-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataDir = pattern;
@@ -71,7 +72,7 @@ protected:
         settings.window.vsync = false;
         settings.window.resizable = false;
         settings.restoreSize = false;
-        settings.rememberSize = false;
+        settings.rememberSize = rememberSize;
         settings.stage = stage;
         game = WindowGame::TryStart(settings);
         ASSERT_NE(game, nullptr) << "no GL 3.3 window; run through xvfb-run";
@@ -197,6 +198,15 @@ TEST_F(WindowGameTest, VideoOverlayIsDrawnAndEscapeLeavesIt) {
     PressKey(platform::Key::Escape);
     Step();
     EXPECT_EQ(network->Video().CurrentPhase(), RewardedVideoStandIn::Phase::Idle);
+}
+
+TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, true));
+    Step();
+    const platform::Size size = game->GetWindow().WindowSize();
+    game.reset();
+    EXPECT_EQ(WindowSizeMemory::Load(prefs::Store()), size);
+    EXPECT_EQ(size, (platform::Size{Width, Height}));
 }
 
 // The first shown frame of stage 0 against a stored picture. llvmpipe rounds the same way run to
