@@ -24,6 +24,8 @@ bool& Booted() {
 void UnloadAtExit() {
     scene::SceneManager& main = scene::SceneManager::Main();
     if (!main.IsLoaded(PersistentWorldName)) return;
+    // A run still loaded goes in the same frame, before anything of it could play on.
+    if (main.IsLoaded(GamePlaySceneName)) main.Unload(GamePlaySceneName);
     main.Unload(PersistentWorldName);
     core::FixedStepDriver(core::MainLoop()).Run(1);
 }

@@ -105,6 +105,9 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 // ---- Benchmarks --------------------------------------------------------------------------------
 
 namespace brindle {
+
+GameHarness* g_harness = nullptr;
+
 namespace {
 
 constexpr int WarmUpFrames = 60 * 60;
@@ -115,13 +118,13 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+
 GameHarness& Harness() {
-    static GameHarness* harness = [] {
-        auto* h = new GameHarness();
-        h->SetUp();
-        return h;
-    }();
-    return *harness;
+    if (g_harness == nullptr) {
+        g_harness = new GameHarness();
+        g_harness->SetUp();
+    }
+    return *g_harness;
 }
 
 bool Building(GameHarness& harness) {
@@ -231,4 +234,12 @@ BENCHMARK(BM_FullSweep)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 }  // namespace brindle
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The run ends before the process does, so nothing of it plays on at exit.
+    if (brindle::g_harness != nullptr) brindle::g_harness->TearDown();
+    return 0;
+}
