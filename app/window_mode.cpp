@@ -12,6 +12,7 @@
 #include "services/ads/ad_network_manager.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
+#include "flow/level_flow/initial_setup.h"
 #include "flow/progress/level_progress_manager.h"
 
 namespace brindle {
@@ -105,8 +106,13 @@ int RunWindowed(const AppOptions& options) {
         last = now;
         game->Frame(delta);
         game->Present();
-        // Without vsync nothing else paces the loop.
-        if (!game->GetWindow().VsyncEnabled()) SDL_Delay(1);
+        // Without vsync nothing else paces the loop: hold it to the game's target frame rate.
+        if (!game->GetWindow().VsyncEnabled()) {
+            const int fps = InitialSetup::TargetFrameRate() > 0 ? InitialSetup::TargetFrameRate() : 60;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double left = 1.0 / fps - spent;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
     }
     game.reset();
     LevelProgressManager::SaveFileIO::WaitForSaves();
