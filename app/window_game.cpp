@@ -12,24 +12,24 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/entities/render_hook.h"
+#include "engine/physics/scene_bridge.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/scene/camera_component.h"
 #include "engine/render/scene/render_system.h"
 #include "engine/render/ttf/font_rasterizer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/progress/level_progress_manager.h"
+#include "player/player_object.h"
 #include "scenes/boot_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "services/ads/ad_network_manager.h"
-#include "ui/menus/focus_scroll_view.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
-#include "engine/physics/scene_bridge.h"
-#include "player/player_object.h"
 #include "tests/harness/autopilot.h"
+#include "ui/menus/focus_scroll_view.h"
 
 namespace brindle {
 namespace {
@@ -164,7 +164,8 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     scene::SceneManager& scenes = scene::SceneManager::Main();
     render::RenderSystem& rendering = render::RenderSystem::Main();
     rendering.SetRenderer(_renderer.get());
-    _hooks.Add(rendering.AddFrameHook([this](render::Frame& frame) { canvas::DrawCanvases(frame, _renderer.get()); }));
+    _hooks.Add(rendering.AddFrameHook(
+        [this](render::Frame& frame) { canvas::DrawCanvases(frame, _renderer.get()); }));
     _hooks.Add(entities::AttachRendering(entities::World::Default(), rendering));
     // Finished saves come back to the main thread here, every frame from the first.
     _hooks.Add(core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {

@@ -9,11 +9,11 @@
 #include "app/script_runner.h"
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
-#include "services/ads/ad_network_manager.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
 #include "flow/progress/level_progress_manager.h"
+#include "services/ads/ad_network_manager.h"
 
 namespace brindle {
 

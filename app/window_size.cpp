@@ -5,7 +5,8 @@
 namespace brindle {
 
 bool WindowSizeMemory::IsUsable(platform::Size size) {
-    return size.width >= MinWidth && size.height >= MinHeight && size.width <= MaxSide && size.height <= MaxSide;
+    return size.width >= MinWidth && size.height >= MinHeight && size.width <= MaxSide &&
+           size.height <= MaxSide;
 }
 
 std::optional<platform::Size> WindowSizeMemory::Load(const prefs::PreferenceStore& store) {

@@ -7,7 +7,7 @@ namespace brindle::render {
 class CameraComponent;
 class MeshRenderer;
 class Renderer;
-}
+}  // namespace brindle::render
 namespace brindle::art {
 class ArtLibrary;
 }

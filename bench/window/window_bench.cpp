@@ -35,7 +35,9 @@ constexpr float Frame = core::FixedStepDriver::Step;
 std::unique_ptr<WindowGame> game;
 double startupMs = 0.0;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // CPU time of this thread: what the frame costs, without the time a loaded machine keeps it waiting.
 double ThreadCpuMs() {
@@ -51,7 +53,8 @@ PlayerObject* Runner() {
 
 void StartRun(int stage) {
     scene::GameObject* flow = scene::SceneManager::Main().Find("GameFlow");
-    if (GameStarter* starter = flow != nullptr ? flow->GetComponent<GameStarter>() : nullptr) starter->StartGame(stage);
+    if (GameStarter* starter = flow != nullptr ? flow->GetComponent<GameStarter>() : nullptr)
+        starter->StartGame(stage);
     for (int i = 0; i < 600 && !GameSceneHandler::CheckGamePlaySceneLoaded(); ++i) {
         game->Frame(Frame);
         game->Present();
@@ -102,7 +105,8 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
     const auto at = [](const std::vector<double>& sorted, double q) {
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+        return sorted[std::min(sorted.size() - 1,
+                               static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
     };
     state.counters["startup_ms"] = startupMs;
     state.counters["cpu_p50_ms"] = at(cpu, 0.50);

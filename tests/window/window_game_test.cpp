@@ -226,9 +226,9 @@ TEST_F(WindowGameTest, FirstFrameOfStageZeroMatchesTheReference) {
     ASSERT_EQ(reference.height, Height);
     ASSERT_EQ(shot.rgba.size(), reference.rgba.size());
 
-    constexpr int PixelTolerance = 40;             // per channel
-    constexpr double MaxOffPixelShare = 0.005;     // of all pixels
-    constexpr double MaxMeanChannelError = 1.5;    // over every channel of every pixel
+    constexpr int PixelTolerance = 40;           // per channel
+    constexpr double MaxOffPixelShare = 0.005;   // of all pixels
+    constexpr double MaxMeanChannelError = 1.5;  // over every channel of every pixel
     std::size_t off = 0;
     double total = 0.0;
     for (std::size_t p = 0; p < shot.rgba.size(); p += 4) {

@@ -65,7 +65,8 @@ protected:
         rect.SetAnchorMax({0.5f, 1.0f});
         rect.SetSizeDelta({0.0f, 0.0f});
         buttonObject.AddComponent<canvas::Image>();
-        clicks = buttonObject.AddComponent<canvas::Button>().OnClick().Subscribe([this](const rx::Unit&) { ++clicked; });
+        clicks = buttonObject.AddComponent<canvas::Button>().OnClick().Subscribe(
+            [this](const rx::Unit&) { ++clicked; });
         driver.Run(1);
     }
     ~WindowInputTest() override { TouchInput::Reset(); }
@@ -112,11 +113,16 @@ struct TouchCase {
 TEST_F(WindowInputTest, PressesReachTheUiOrTheGameButNeverBoth) {
     const std::vector<TouchCase> cases = {
         {"mouse on the button",
-         {Pointer(InputEventType::PointerDown, 100, 300), Pointer(InputEventType::PointerUp, 100, 300)}, false, 1},
+         {Pointer(InputEventType::PointerDown, 100, 300), Pointer(InputEventType::PointerUp, 100, 300)},
+         false,
+         1},
         {"mouse off the UI",
-         {Pointer(InputEventType::PointerDown, 600, 300), Pointer(InputEventType::PointerUp, 600, 300)}, true, 0},
+         {Pointer(InputEventType::PointerDown, 600, 300), Pointer(InputEventType::PointerUp, 600, 300)},
+         true,
+         0},
         {"finger off the UI",
-         {Pointer(InputEventType::PointerDown, 600, 300, 7), Pointer(InputEventType::PointerUp, 600, 300, 7)}, true,
+         {Pointer(InputEventType::PointerDown, 600, 300, 7), Pointer(InputEventType::PointerUp, 600, 300, 7)},
+         true,
          0},
         {"space", {KeyPress(Key::Space)}, true, 0},
         {"enter", {KeyPress(Key::Enter)}, true, 0},
@@ -206,9 +212,18 @@ TEST_F(WindowInputTest, EscapeTriesBackHandlersInOrderUntilOneTakesIt) {
     std::vector<std::string> asked;
     WindowInputActions actions = Actions();
     actions.back = {
-        [&] { asked.push_back("overlay"); return false; },
-        [&] { asked.push_back("stage select"); return true; },
-        [&] { asked.push_back("never"); return true; },
+        [&] {
+            asked.push_back("overlay");
+            return false;
+        },
+        [&] {
+            asked.push_back("stage select");
+            return true;
+        },
+        [&] {
+            asked.push_back("never");
+            return true;
+        },
     };
     WindowInput input(router, std::move(actions));
     input.Handle(KeyPress(Key::Escape));
@@ -235,10 +250,8 @@ struct FocusCase {
 
 TEST(FocusPauseTest, StopsGameTimeWhileAwayAndGivesBackTheRightScale) {
     const std::vector<FocusCase> cases = {
-        {"normal play", 1.0f, -1.0f, 1.0f},
-        {"slowed run", 0.5f, -1.0f, 0.5f},
-        {"tutorial had paused", 0.0f, -1.0f, 0.0f},
-        {"tutorial resumed meanwhile", 0.0f, 1.0f, 1.0f},
+        {"normal play", 1.0f, -1.0f, 1.0f},          {"slowed run", 0.5f, -1.0f, 0.5f},
+        {"tutorial had paused", 0.0f, -1.0f, 0.0f},  {"tutorial resumed meanwhile", 0.0f, 1.0f, 1.0f},
         {"game slowed meanwhile", 1.0f, 0.5f, 0.5f},
     };
     for (const FocusCase& c : cases) {
