@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "tests/ui/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace pelago::ui {
@@ -160,17 +160,17 @@ TEST_F(UiFixture, NothingRunsOrAllocatesAtRestAndWhileMoving) {
     recorded.reserve(256);
     Frames(2);
     {
-        brindle::ui_testing::AllocationCounter counter;
+        brindle::test_support::CountAllocations counter;
         Frames(30);
-        EXPECT_EQ(counter.Count(), 0u);
+        EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
     }
     EXPECT_EQ(recorded.size(), 1u);  // the greeting only
     EXPECT_EQ(loop.GetRoutines().RunningCount(), 0u);
 
     group.TurnOn(0.5f);
-    brindle::ui_testing::AllocationCounter counter;
+    brindle::test_support::CountAllocations counter;
     Frames(20);
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace

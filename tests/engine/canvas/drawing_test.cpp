@@ -4,14 +4,13 @@
 #include "engine/canvas/mask.h"
 #include "engine/render/frame.h"
 #include "engine/render/null_renderer.h"
-#include "tests/engine/canvas/allocation_counter.h"
 #include "tests/engine/canvas/canvas_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::canvas {
 namespace {
 
 using render::CanvasCommandKind;
-using testing::AllocationCounter;
 using testing::CanvasFixture;
 using ::testing::ElementsAre;
 
@@ -238,14 +237,14 @@ TEST_F(Drawing, AMenuAtRestAllocatesNothingPerFrame) {
     Draw();
     renderer.Render(frame);
 
-    AllocationCounter counter;
+    test_support::CountAllocations counter;
     for (int i = 0; i < 10; ++i) {
         driver.Run(1);
         Draw();
         renderer.Render(frame);
         router.PointerMove({5, 5});
     }
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace

@@ -1,35 +1,11 @@
-// Steady play must not touch the heap: this binary counts every allocation made while a flag is up.
-// GCC pairs the replaced operators below with their malloc/free bodies and warns; they do match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// Steady play must not touch the heap: this binary counts the allocations of the frames below.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#include <string>
 
 #include "engine/core/frame_loop.h"
 #include "engine/rx/reactive_property.h"
 #include "engine/rx/static_event.h"
 #include "engine/rx/subject.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::core {
 namespace {
@@ -68,11 +44,9 @@ TEST(AllocationTest, SteadyFramesAllocateNothing) {
     FixedStepDriver driver(loop);
     driver.Run(120);  // warm-up: pools and heaps reach their working size
 
-    allocations = 0;
-    counting = true;
+    test_support::CountAllocations counter;
     driver.Run(600);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
     EXPECT_GT(seen, 0);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/render/scene/camera_component.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/game_object.h"
-#include "tests/engine/render/allocation_counter.h"
 #include "tests/engine/render/scene/render_scene_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::entities {
 namespace {
@@ -58,9 +58,9 @@ TEST_F(EntityRenderHookTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 50; ++i) AddTileEntity({i, 0, 0});
     Frames(2);
 
-    render::testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     Frames(60);
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
     EXPECT_EQ(system.LastFrame().Instances().size(), 50u);
 }
 

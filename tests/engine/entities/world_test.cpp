@@ -8,7 +8,7 @@
 
 #include "engine/entities/components.h"
 #include "engine/entities/transform_system.h"
-#include "tests/engine/render/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::entities {
 namespace {
@@ -127,7 +127,7 @@ TEST(EntityWorld, SteadyIterationAndReuseAllocateNothing) {
     world.Destroy(entities.back());
     entities.back() = world.Create(archetype);  // every pool and the free list have grown once
 
-    render::testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     for (int frame = 0; frame < 60; ++frame) {
         world.Each<Height, Translation>([](Entity, Height& h, Translation& t) {
             h.progress += 1.0f / 60.0f;
@@ -137,7 +137,7 @@ TEST(EntityWorld, SteadyIterationAndReuseAllocateNothing) {
         world.Destroy(entities[static_cast<std::size_t>(frame % 50)]);
         entities[static_cast<std::size_t>(frame % 50)] = world.Create(archetype);
     }
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/world.h"
-#include "tests/engine/physics/allocation_counter.h"
 #include "tests/engine/physics/trigger_log.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::physics {
 namespace {
@@ -233,9 +233,9 @@ TEST(Triggers, SteadyPlayDoesNotAllocate) {
   };
   lap(600);  // warm-up: queues and Box2D's pools reach their working size
   const std::size_t warmEvents = events;
-  test::AllocationScope scope;
+  test_support::CountAllocations scope;
   lap(600);
-  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(scope.Count(), 0u) << scope.FirstAllocation();
   EXPECT_GT(events - warmEvents, 200u);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "tests/engine/render/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::render {
 namespace {
@@ -163,9 +163,9 @@ TEST_F(NullRendererTest, SteadyFramesAllocateNothing) {
         renderer.Render(frame);
     };
     submit();  // the first frame may grow the renderer's own lists
-    testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     for (int i = 0; i < 3; ++i) submit();
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace

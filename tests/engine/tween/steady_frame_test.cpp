@@ -1,30 +1,8 @@
-// Steady play must not touch the heap: this binary counts every allocation.
+// Steady play must not touch the heap: its frames are counted for allocations.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/tween/tween_test_support.h"
-
-// GCC pairs the inlined malloc/free of the replacements below with new/delete and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::tween {
 namespace {
@@ -72,9 +50,9 @@ TEST_F(SteadyFrame, ComponentsTasksAndTweensTickWithoutAllocating) {
     spinners.front()->StartTask(waiter());
     Frames(5);  // first frames start components and fill pools
 
-    const long before = g_allocations.load();
+    test_support::CountAllocations counter;
     Frames(120);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
     EXPECT_EQ(spinners.back()->updates, 125);
     EXPECT_GT(wakes, 10);
     EXPECT_TRUE(seq.IsActive());

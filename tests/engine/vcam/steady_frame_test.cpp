@@ -1,32 +1,10 @@
-// The brain runs every frame of play: this binary counts every allocation.
+// The brain runs every frame of play: its frames are counted for allocations.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/scene/transform.h"
 #include "engine/vcam/target_group.h"
 #include "tests/engine/vcam/vcam_fixture.h"
-
-// GCC pairs the inlined malloc/free of the replacements below with new/delete and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::vcam {
 namespace {
@@ -52,14 +30,14 @@ TEST_F(SteadyFrame, FollowingFramingAndBlendingAllocateNothing) {
     CameraBrain& brain = AddBrain(0.5f, tween::Ease::InOutCubic);
     Frames(2);
 
-    const long before = g_allocations.load();
+    test_support::CountAllocations counter;
     for (int i = 0; i < 600; ++i) {
         runner.SetPosition({0.0f, 0.05f * static_cast<float>(i), 0.0f});
         if (i % 100 == 50) overview.priority = overview.priority == 0 ? 20 : 0;
         if (i % 150 == 75) group.SetTargets(targets);
         Frames(1);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
     EXPECT_NE(brain.LiveCamera(), nullptr);
 }
 

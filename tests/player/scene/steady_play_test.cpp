@@ -1,6 +1,9 @@
+#include <string>
+#include <utility>
+
 #include "engine/scene/game_object.h"
-#include "tests/player/scene/allocation_counter.h"
 #include "tests/player/scene/runner_fixture.h"
+#include "tests/support/allocation_counter.h"
 #include "world/collectibles.h"
 #include "world/item_interactor.h"
 #include "world/map_generator.h"
@@ -21,21 +24,25 @@ TEST_F(RunnerTest, PlayWithinAStageAllocatesNothing) {
     ASSERT_TRUE(h.StepPerfectUntil([&] { return !h.Map().IsBuilding() && gems.PendingCount() == 0; }, 2000));
 
     std::size_t allocations = 0;
+    std::string firstAllocation;
     int frames = 0;
     while (!Dead() && frames < 6000) {
         std::size_t inFrame = 0;
+        std::string where;
         {
-            AllocationScope scope;
+            test_support::CountAllocations scope;
             h.StepPerfect();
             inFrame = scope.Count();
+            if (inFrame != 0) where = scope.FirstAllocation();
         }
         if (Level::Current().Value() != 2) break;
+        if (firstAllocation.empty()) firstAllocation = std::move(where);
         allocations += inFrame;
         ++frames;
     }
     ASSERT_FALSE(Dead());
     ASSERT_GT(frames, 300);
-    EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";
+    EXPECT_EQ(allocations, 0u) << "over " << frames << " frames\n" << firstAllocation;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
 #include "scenes/menus_scene.h"
-#include "tests/ui/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/ui/menus/menus_fixture.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "ui/menus/level_select.h"
@@ -197,9 +197,9 @@ TEST_F(MenusSceneTest, MenusAtRestAllocateNothing) {
     Boot();
     OpenStageSelect();
     Seconds(1.0f);  // every scroll and press animation has settled
-    ui_testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     Frames(120);
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/ttf/font_rasterizer.h"
-#include "tests/engine/render/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::render {
 namespace {
@@ -206,9 +206,9 @@ TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     // Warm-up: our scratch lists grow and uniforms are looked up; llvmpipe compiles its state
     // variants (in C++, so through the counted operator new) during the first frames too.
     for (int i = 0; i < 8; ++i) submit();
-    testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     for (int i = 0; i < 3; ++i) submit();
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 TEST_F(GlRendererTest, TransparentDrawsBlendOverOpaqueOnes) {

@@ -8,8 +8,8 @@
 #include "engine/render/scene/sprite_renderer.h"
 #include "engine/render/scene/text_mesh.h"
 #include "engine/scene/game_object.h"
-#include "tests/engine/render/allocation_counter.h"
 #include "tests/engine/render/scene/render_scene_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace brindle::render {
 namespace {
@@ -284,9 +284,9 @@ TEST_F(RenderSystemTest, SteadyFramesAllocateNothing) {
     world.CreateObject("Label").AddComponent<TextMesh>().text = "Stage 12";
     Frames(3);  // starts, first growth of every buffer
 
-    testing::AllocationCounter counter;
+    test_support::CountAllocations counter;
     Frames(60);
-    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace
