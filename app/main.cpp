@@ -1,4 +1,6 @@
-// brindle: the game. For now the headless modes:
+// brindle: the game.
+//   brindle [--stage N] [--width W --height H] [--fullscreen] [--autoplay] [--script FILE] [--data-dir DIR]
+//   brindle --screenshot PNG (--frames N | --script FILE) [--stage N] [--width W --height H]
 //   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
 //   brindle --headless --script FILE [--data-dir DIR] [--no-ads]
 #include <cstdio>
