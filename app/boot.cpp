@@ -21,7 +21,15 @@ bool& Booted() {
     return booted;
 }
 
+rx::Subscription& SavePump() {
+    static rx::Subscription pump;
+    return pump;
+}
+
 void UnloadAtExit() {
+    // Statics made after boot (the save queue among them) may be gone by now: this last frame only
+    // unloads.
+    SavePump().Dispose();
     scene::SceneManager& main = scene::SceneManager::Main();
     if (!main.IsLoaded(PersistentWorldName)) return;
     // A run still loaded goes in the same frame, before anything of it could play on.
@@ -37,7 +45,7 @@ void BootGame(const BootSettings& settings) {
     Booted() = true;
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
-    static rx::Subscription pump = core::MainLoop().AddHook(
+    SavePump() = core::MainLoop().AddHook(
         core::FramePhase::Timers, [](const core::Clock&) { LevelProgressManager::SaveFileIO::PumpCompletions(); });
 
     scene::SceneManager& scenes = scene::SceneManager::Main();
