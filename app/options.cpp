@@ -21,7 +21,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     std::optional<int> failAtStage;
     app.add_flag("--headless", headless, "run without a window or audio");
     app.add_flag("--autoplay", autoplay, "let the autopilot play one run");
-    app.add_option("--stage", stage, "the stage the run starts on, 0 to 498")->check(CLI::Range(0, Level::LevelMax - 1));
+    // Any stage can be played in the window; a headless autoplay run must still enter a later one.
+    app.add_option("--stage", stage, "the stage the run starts on, 0 to 499")->check(CLI::Range(0, Level::LevelMax));
     app.add_option("--until-stage", untilStage, "stop when the runner enters this stage")
         ->check(CLI::Range(1, Level::LevelMax));
     app.add_option("--fail-at-stage", failAtStage, "miss the first tap of this stage on purpose and fall")
