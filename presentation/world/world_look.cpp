@@ -31,9 +31,14 @@ constexpr float CarrotLift = -0.3f;
 
 // The gate stands one unit behind its start tile's centre: a portal over the platform with the
 // stage number in front of it, bold white with a dark outline.
-constexpr glm::vec2 PortalSize{2.4f, 2.4f};
-constexpr float PortalLift = -1.4f;
-constexpr float NumberLift = -1.45f;
+// The portal lies flat on the near half of the start platform, ending where the runner stands at a
+// stage's start: a standing disc between the camera and the runner hid it for the first moments of
+// every stage, and sprites nearer the camera are drawn over it. The gate stands one unit behind the
+// start tile's centre. The number floats just above the swirl.
+constexpr glm::vec2 PortalSize{1.5f, 1.5f};
+constexpr float PortalLift = -0.06f;
+constexpr float PortalForward = 0.22f;
+constexpr float NumberLift = -0.35f;
 constexpr float NumberSize = 0.9f;
 constexpr glm::vec4 NumberColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float NumberOutline = 0.08f;
@@ -96,6 +101,8 @@ void AddRabbitMarkerLook(scene::GameObject& root, const WorldLook& look) {
 
 GateRenderer& AddGateLook(scene::GameObject& root, const WorldLook& look) {
     auto& portal = AddStanding(root, "Portal", {}, PortalSize, PortalLift);
+    portal.facing = render::SpriteFacing::Oriented;
+    portal.Object().GetTransform().SetLocalPosition({0.0f, PortalForward, PortalLift});
     scene::GameObject& number = root.AddChild("StageNumber");
     number.GetTransform().SetLocalPosition({0.0f, 0.0f, NumberLift});
     auto& text = number.AddComponent<render::TextMesh>();
