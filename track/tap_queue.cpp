@@ -87,6 +87,25 @@ void TapQueue::Buffer::Release(int level) {
 // Pool
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Made and handed back in order, so they come out oldest first as if play had made them.
+template <typename T>
+void Warm(ObjectPoolNonMB<T>& pool, std::size_t count) {
+    std::vector<T*> taps;
+    taps.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) taps.push_back(&pool.Pull());
+    for (T* tap : taps) pool.Push(*tap);
+}
+
+}  // namespace
+
+TapQueue::Pool::Pool() {
+    Warm(_jumpTapPool, WarmTaps);
+    Warm(_leftTapPool, WarmTaps);
+    Warm(_rightTapPool, WarmTaps);
+}
+
 bool TapQueue::Pool::Push(Tap* tap) {
     if (auto* jump = dynamic_cast<brindle::JumpTap*>(tap)) return _jumpTapPool.Push(*jump);
     if (auto* left = dynamic_cast<brindle::LeftTap*>(tap)) return _leftTapPool.Push(*left);

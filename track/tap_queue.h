@@ -57,6 +57,12 @@ public:
     // One pool per tap class. Pull hands out a pooled object, or a new one when the pool is empty.
     class Pool {
     public:
+        // A stage has at most 57 taps and two stages are queued at most; any of them may be of one
+        // class, so each class starts with this many and play never makes another.
+        static constexpr std::size_t WarmTaps = 2 * 57;
+
+        Pool();
+
         brindle::JumpTap& PullJump() { return _jumpTapPool.Pull(); }
         brindle::LeftTap& PullLeft() { return _leftTapPool.Pull(); }
         brindle::RightTap& PullRight() { return _rightTapPool.Pull(); }

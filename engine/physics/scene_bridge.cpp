@@ -124,6 +124,7 @@ BodyId Rigidbody2D::EnsureBody() {
   _body = world.CreateBody(def);
   _syncedPosition = pose.Position;
   _syncedAngle = pose.Angle;
+  _syncedChange = GetTransform().ChangeCount();
   return _body;
 }
 
@@ -160,6 +161,7 @@ void Rigidbody2D::SetPosition(glm::vec2 position) {
   const PlanarPose pose = PoseOf(transform);
   _syncedPosition = pose.Position;
   _syncedAngle = pose.Angle;
+  _syncedChange = transform.ChangeCount();
 }
 
 glm::vec2 Rigidbody2D::Velocity() const {
@@ -177,7 +179,10 @@ void Rigidbody2D::PushTransform() {
     EnsureBody();
     return;
   }
-  const PlanarPose pose = PoseOf(GetTransform());
+  const scene::Transform& transform = GetTransform();
+  if (transform.ChangeCount() == _syncedChange) return;
+  _syncedChange = transform.ChangeCount();
+  const PlanarPose pose = PoseOf(transform);
   if (pose == PlanarPose{_syncedPosition, _syncedAngle}) return;
   _physics._world.SetTransform(_body, pose.Position, pose.Angle);
   _syncedPosition = pose.Position;
@@ -197,6 +202,7 @@ void Rigidbody2D::PullTransform() {
   const PlanarPose pose = PoseOf(transform);
   _syncedPosition = pose.Position;
   _syncedAngle = pose.Angle;
+  _syncedChange = transform.ChangeCount();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,6 +241,13 @@ void Collider2D::Create() {
   def.UserData = reinterpret_cast<std::uintptr_t>(this);
   _collider = world.CreateCollider(body, def);
   _applied = def;
+  RememberInputs();
+}
+
+void Collider2D::RememberInputs() {
+  _syncedChange = GetTransform().ChangeCount();
+  _syncedSettings = ShapeSettings();
+  _syncedOffset = offset;
 }
 
 void Collider2D::OnDisable() {
@@ -259,6 +272,12 @@ void Collider2D::PushTransform() {
     return;
   }
   const scene::Transform& transform = GetTransform();
+  // Static tiles stay where they were placed: most colliders end here.
+  if (transform.ChangeCount() == _syncedChange && ShapeSettings() == _syncedSettings &&
+      offset == _syncedOffset) {
+    return;
+  }
+  RememberInputs();
   if (world.IsAlive(_ownBody)) {
     const PlanarPose pose = PoseOf(transform);
     if (!(pose == PlanarPose{_syncedPosition, _syncedAngle})) {

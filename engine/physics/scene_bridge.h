@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -101,6 +102,7 @@ class Rigidbody2D : public scene::Component {
   BodyId _body;
   glm::vec2 _syncedPosition{0.0f, 0.0f};
   float _syncedAngle = 0.0f;
+  std::uint64_t _syncedChange = 0;  // the transform's change count at the last sync
   std::size_t _listIndex = 0;
 };
 
@@ -124,6 +126,9 @@ class Collider2D : public scene::Component {
 
   // The shape for the object's scale (x, y); offsets are scaled by the caller.
   virtual ColliderDef MakeShape(glm::vec2 scale) const = 0;
+  // The subclass's own shape settings (a size, a radius): while they, the offset and the transform
+  // stay as they were, a step skips the collider without making its shape.
+  virtual glm::vec2 ShapeSettings() const = 0;
 
  private:
   friend class PhysicsScene;
@@ -131,6 +136,7 @@ class Collider2D : public scene::Component {
   void Create();
   void PushTransform();
   void ApplyShape(const ColliderDef& shape);
+  void RememberInputs();
 
   PhysicsScene& _physics;
   Rigidbody2D* _rigidbody = nullptr;
@@ -139,6 +145,10 @@ class Collider2D : public scene::Component {
   ColliderDef _applied;
   glm::vec2 _syncedPosition{0.0f, 0.0f};
   float _syncedAngle = 0.0f;
+  // What the last push was made from.
+  std::uint64_t _syncedChange = 0;
+  glm::vec2 _syncedSettings{0.0f, 0.0f};
+  glm::vec2 _syncedOffset{0.0f, 0.0f};
   std::size_t _listIndex = 0;
 };
 
@@ -150,6 +160,7 @@ class BoxCollider2D : public Collider2D {
 
  protected:
   ColliderDef MakeShape(glm::vec2 scale) const override;
+  glm::vec2 ShapeSettings() const override { return size; }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -160,6 +171,7 @@ class CircleCollider2D : public Collider2D {
 
  protected:
   ColliderDef MakeShape(glm::vec2 scale) const override;
+  glm::vec2 ShapeSettings() const override { return {radius, 0.0f}; }
 };
 
 }  // namespace brindle::physics

@@ -15,6 +15,16 @@ SceneManager& Component::Manager() const {
     return _gameObject->Manager();
 }
 
+void Component::Update() {
+    _noUpdate = true;
+    Manager()._haveQuietUpdaters = true;
+}
+
+void Component::LateUpdate() {
+    _noLateUpdate = true;
+    Manager()._haveQuietUpdaters = true;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

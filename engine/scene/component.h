@@ -48,8 +48,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions tell the scene manager that this component has no such hook, so it stops
+    // visiting it every frame; an override must not call them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -70,6 +72,8 @@ private:
     bool _startQueued = false;
     bool _destroyPending = false;
     bool _destroyed = false;
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
 };
 
 }  // namespace brindle::scene

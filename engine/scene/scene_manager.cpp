@@ -16,6 +16,8 @@ SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(*this, "Persi
     _persistent->_loaded = true;
     _startQueue.reserve(ReservedComponents);
     _running.reserve(ReservedComponents);
+    _updating.reserve(ReservedComponents);
+    _lateUpdating.reserve(ReservedComponents);
     _destroyObjects.reserve(64);
     _destroyComponents.reserve(64);
 }
@@ -210,22 +212,32 @@ void SceneManager::RunStart() {
         if (c->_started || !c->_live || c->_destroyPending) continue;  // re-queued when enabled again
         c->_started = true;
         _running.push_back(c);
+        _updating.push_back(c);
+        _lateUpdating.push_back(c);
         c->Start();
     }
     _startQueue.clear();
 }
 
 void SceneManager::RunUpdate() {
-    for (std::size_t i = 0; i < _running.size(); ++i) {
-        Component* c = _running[i];
+    for (std::size_t i = 0; i < _updating.size(); ++i) {
+        Component* c = _updating[i];
         if (c->_live && !c->_destroyPending) c->Update();
+    }
+    if (_haveQuietUpdaters) {
+        _haveQuietUpdaters = false;
+        std::erase_if(_updating, [](const Component* c) { return c->_noUpdate; });
     }
 }
 
 void SceneManager::RunLateUpdate() {
-    for (std::size_t i = 0; i < _running.size(); ++i) {
-        Component* c = _running[i];
+    for (std::size_t i = 0; i < _lateUpdating.size(); ++i) {
+        Component* c = _lateUpdating[i];
         if (c->_live && !c->_destroyPending) c->LateUpdate();
+    }
+    if (_haveQuietUpdaters) {
+        _haveQuietUpdaters = false;
+        std::erase_if(_lateUpdating, [](const Component* c) { return c->_noLateUpdate; });
     }
 }
 
@@ -330,6 +342,8 @@ void SceneManager::RemoveDeadComponents() {
     _haveDeadComponents = false;
     auto dead = [](const Component* c) { return c->_destroyed; };
     std::erase_if(_running, dead);
+    std::erase_if(_updating, dead);
+    std::erase_if(_lateUpdating, dead);
     std::erase_if(_startQueue, dead);
     std::erase_if(_destroyComponents, dead);
 }

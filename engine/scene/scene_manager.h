@@ -114,6 +114,10 @@ private:
 
     std::vector<Component*> _startQueue;
     std::vector<Component*> _running;  // started components, in start order
+    // The started components whose Update / LateUpdate is their own, in start order.
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
+    bool _haveQuietUpdaters = false;  // a base Update or LateUpdate ran this frame
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     bool _haveDeadComponents = false;

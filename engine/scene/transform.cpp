@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/game_object.h"
@@ -14,6 +15,13 @@ float Wrap360(float degrees) {
     if (d < 0.0f) d += 360.0f;
     // fmod of a value just below 0 can round to exactly 360.
     return d >= 360.0f ? 0.0f : d;
+}
+
+// Bit for bit, so that -0 replacing 0 (or one NaN another) still counts as a change and every read
+// sees exactly the value that was set.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -43,37 +51,75 @@ glm::vec3 QuaternionToEuler(const glm::quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+void Transform::MarkChanged() {
+    ++_changeCount;
+    _cached = 0;
+    for (Transform* child : _children) child->MarkChanged();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    if (SameBits(position, _localPosition)) return;
+    _localPosition = position;
+    MarkChanged();
+}
+
+void Transform::AssignLocalRotation(const glm::quat& rotation) {
+    if (SameBits(rotation, _localRotation)) return;
+    _localRotation = rotation;
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (SameBits(scale, _localScale)) return;
+    _localScale = scale;
+    MarkChanged();
+}
+
 glm::vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (!(_cached & CachedPosition)) {
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _cached |= CachedPosition;
+    }
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (!(_cached & CachedRotation)) {
+        _worldRotation = _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+        _cached |= CachedRotation;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    _localRotation =
-        _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : glm::normalize(rotation);
+    AssignLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation)
+                                : glm::normalize(rotation));
 }
 
 glm::vec3 Transform::WorldScale() const {
-    return _parent ? _parent->WorldScale() * _localScale : _localScale;
+    if (!(_cached & CachedScale)) {
+        _worldScale = _parent ? _parent->WorldScale() * _localScale : _localScale;
+        _cached |= CachedScale;
+    }
+    return _worldScale;
 }
 
 void Transform::SetWorldScale(const glm::vec3& scale) {
     if (!_parent) {
-        _localScale = scale;
+        SetLocalScale(scale);
         return;
     }
     const glm::vec3 p = _parent->WorldScale();
     // A zero parent scale leaves no way to reach the wanted scale; keep the local axis as it was.
+    glm::vec3 local = _localScale;
     for (int i = 0; i < 3; ++i) {
-        if (p[i] != 0.0f) _localScale[i] = scale[i] / p[i];
+        if (p[i] != 0.0f) local[i] = scale[i] / p[i];
     }
+    SetLocalScale(local);
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -110,6 +156,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    MarkChanged();
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -121,6 +168,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkChanged();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -29,11 +30,16 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalPosition(const glm::vec3& position);
+    void SetLocalRotation(const glm::quat& rotation) { AssignLocalRotation(glm::normalize(rotation)); }
+    void SetLocalScale(const glm::vec3& scale);
     glm::vec3 LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuaternion(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { AssignLocalRotation(EulerToQuaternion(degrees)); }
+
+    // Moves on whenever this transform's world pose or scale may have changed: a local value of it
+    // or of an ancestor, or its parent. Setting a value it already has moves nothing. Readers keep
+    // the count they last saw and skip their work while it stands still.
+    std::uint64_t ChangeCount() const { return _changeCount; }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& position);
@@ -55,7 +61,9 @@ public:
         return glm::inverse(Rotation()) * world;
     }
     // Moves by an offset in the object's own axes (rotation only, as a direction).
-    void Translate(const glm::vec3& localOffset) { _localPosition += _localRotation * localOffset; }
+    void Translate(const glm::vec3& localOffset) {
+        SetLocalPosition(_localPosition + _localRotation * localOffset);
+    }
 
     Transform* Parent() const { return _parent; }
     std::size_t ChildCount() const { return _children.size(); }
@@ -70,6 +78,13 @@ private:
     friend class GameObject;
     friend class SceneManager;
     void DetachFromParent();
+    void AssignLocalRotation(const glm::quat& rotation);
+    // Moves the change count of this transform and its whole subtree on and drops their cached
+    // world values.
+    void MarkChanged();
+
+    // World values are kept until the next change, computed exactly as an uncached read would.
+    enum CachedValue : std::uint8_t { CachedPosition = 1, CachedRotation = 2, CachedScale = 4 };
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -77,6 +92,12 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    std::uint64_t _changeCount = 0;
+    // Main thread only: const reads fill these in.
+    mutable std::uint8_t _cached = 0;
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
 };
 
 }  // namespace brindle::scene

@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 using Log = std::vector<std::string>;
 
@@ -156,6 +157,46 @@ TEST_F(SceneBridge, ContactAreaFollowsSizeScaleAndRotation) {
     EXPECT_EQ(seen.size(), c.touching ? 2u : 0u) << c.name;
     runner.Destroy();
     tile.Destroy();
+    Frames(1);
+  }
+}
+
+// A step skips colliders whose inputs stand still, so each input has to be noticed when it changes
+// on its own, with nothing else moving.
+TEST_F(SceneBridge, ContactFollowsEachInputChangedOnItsOwn) {
+  struct Case {
+    const char* name;
+    void (*change)(scene::GameObject& track, scene::GameObject& tile, scene::GameObject& runner);
+  };
+  const std::vector<Case> cases = {
+      {"the tile's parent moved",
+       [](scene::GameObject& track, scene::GameObject&, scene::GameObject&) {
+         track.GetTransform().SetPosition({-10.0f, 0.0f, 0.0f});
+       }},
+      {"the tile's size",
+       [](scene::GameObject&, scene::GameObject& tile, scene::GameObject&) {
+         tile.GetComponent<BoxCollider2D>()->size = {21.0f, 1.0f};
+       }},
+      {"the tile's offset",
+       [](scene::GameObject&, scene::GameObject& tile, scene::GameObject&) {
+         tile.GetComponent<BoxCollider2D>()->offset = {-10.0f, 0.0f};
+       }},
+      {"the runner's radius",
+       [](scene::GameObject&, scene::GameObject&, scene::GameObject& runner) {
+         runner.GetComponent<CircleCollider2D>()->radius = 11.0f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene::GameObject& runner = Runner({0.0f, 0.0f});
+    scene::GameObject& track = testScene.CreateObject("Track");
+    scene::GameObject& tile = Tile("Tile", {10.0f, 0.0f});
+    ASSERT_TRUE(tile.SetParent(&track, true));
+    EXPECT_THAT(Frames(2), IsEmpty());
+    c.change(track, tile, runner);
+    EXPECT_THAT(Frames(1), UnorderedElementsAre("Runner enter Tile", "Tile enter Runner"));
+    runner.Destroy();
+    track.Destroy();
     Frames(1);
   }
 }

@@ -119,6 +119,54 @@ TEST_F(Lifecycle, ComponentDestroyedAloneLeavesItsSiblingsRunning) {
     EXPECT_NE(a.GetComponent<Recorder>(), nullptr);
 }
 
+// A component without an Update or LateUpdate of its own leaves that pass after its first frame;
+// the others keep theirs, in start order, through disabling and enabling.
+TEST_F(Lifecycle, ComponentsWithoutAHookLeaveItsPassAndTheOthersKeepTheirOrder) {
+    class Quiet : public Component {};
+    class Updating : public Component {
+    public:
+        explicit Updating(Log& log) : _log(log) {}
+
+    protected:
+        void Update() override { _log.push_back(Object().Name() + ".Update"); }
+
+    private:
+        Log& _log;
+    };
+    class LateUpdating : public Component {
+    public:
+        explicit LateUpdating(Log& log) : _log(log) {}
+
+    protected:
+        void LateUpdate() override { _log.push_back(Object().Name() + ".LateUpdate"); }
+
+    private:
+        Log& _log;
+    };
+    GameObject& a = scene.CreateObject("A");
+    a.AddComponent<Quiet>();
+    Updating& aUpdate = a.AddComponent<Updating>(log);
+    GameObject& b = scene.CreateObject("B");
+    b.AddComponent<LateUpdating>(log);
+    b.AddComponent<Quiet>();
+    GameObject& c = scene.CreateObject("C");
+    c.AddComponent<Updating>(log);
+    c.AddComponent<LateUpdating>(log);
+    const Log steady = {"A.Update", "C.Update", "B.LateUpdate", "C.LateUpdate"};
+    EXPECT_EQ(Frame(), steady);
+    EXPECT_EQ(Frame(), steady);
+
+    aUpdate.SetEnabled(false);
+    EXPECT_THAT(Frame(), ElementsAre("C.Update", "B.LateUpdate", "C.LateUpdate"));
+    aUpdate.SetEnabled(true);
+    EXPECT_EQ(Frame(), steady);
+
+    b.AddComponent<Updating>(log);
+    b.AddComponent<Quiet>();
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "B.Update", "B.LateUpdate", "C.LateUpdate"));
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "B.Update", "B.LateUpdate", "C.LateUpdate"));
+}
+
 TEST_F(Lifecycle, NeverWokenComponentGetsNoOnDestroy) {
     GameObject& a = scene.CreateObject("A");
     a.SetActive(false);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "engine/scene/scene_manager.h"
 
 namespace brindle::scene {
@@ -116,6 +120,80 @@ TEST_F(TransformHierarchy, RefusesToParentUnderItsOwnDescendant) {
     EXPECT_FALSE(parent.SetParent(&parent));
     EXPECT_EQ(parent.Parent(), nullptr);
     EXPECT_EQ(grandchild.Parent(), &child);
+}
+
+// World values worked out from the local ones alone, the way an uncached read does.
+glm::quat FreshRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+glm::vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+glm::vec3 FreshPosition(const Transform& t) {
+    return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+
+// Readers skip their work while ChangeCount stands still, so it has to move with every change that
+// can reach the world pose, and the world values kept between changes must never go stale.
+TEST_F(TransformHierarchy, ChangeCountAndWorldValuesFollowEveryChangeUpTheChain) {
+    GameObject& grandchild = child.AddChild("Grandchild");
+    GameObject& other = scene.CreateObject("Other");
+    Transform& g = grandchild.GetTransform();
+    Transform& o = other.GetTransform();
+    g.SetLocalPosition({0, 1, 0});
+
+    struct Case {
+        const char* name;
+        bool parentMoves, childMoves, grandchildMoves;
+        std::function<void()> change;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"parent moved", true, true, true, [&] { p.SetLocalPosition({4, 5, 6}); }},
+        {"parent turned by Euler angles", true, true, true, [&] { p.SetLocalEulerAngles({0, 0, 30}); }},
+        {"parent turned by a quaternion", true, true, true,
+         [&] { p.SetLocalRotation(EulerToQuaternion({10, 0, 0})); }},
+        {"parent scaled", true, true, true, [&] { p.SetLocalScale({1, 3, 1}); }},
+        {"parent at x = 0", true, true, true, [&] { p.SetLocalPosition({0, 5, 6}); }},
+        {"parent at x = -0", true, true, true, [&] { p.SetLocalPosition({-0.0f, 5, 6}); }},
+        {"child translated", false, true, true, [&] { c.Translate({1, 0, 0}); }},
+        {"child placed in the world", false, true, true, [&] { c.SetPosition({-2, 0, 1}); }},
+        {"child turned in the world", false, true, true, [&] { c.SetEulerAngles({0, 0, 75}); }},
+        {"child given a world scale", false, true, true, [&] { c.SetWorldScale({1, 1, 1}); }},
+        {"grandchild moved", false, false, true, [&] { g.SetLocalPosition({2, 1, 0}); }},
+        {"parent set where it is", false, false, false, [&] { p.SetLocalPosition(p.LocalPosition()); }},
+        {"child translated by nothing", false, false, false, [&] { c.Translate({0, 0, 0}); }},
+        {"child scaled as it is", false, false, false, [&] { c.SetLocalScale(c.LocalScale()); }},
+        {"another object moved", false, false, false, [&] { o.SetLocalPosition({9, 9, 9}); }},
+        {"child under the other object", false, true, true, [&] { child.SetParent(&other, true); }},
+        {"the child's new parent moved", false, true, true, [&] { o.SetLocalPosition({0, -3, 0}); }},
+        {"the old parent moved", true, false, false, [&] { p.SetLocalPosition({1, 1, 1}); }},
+        {"child back, keeping its local values", false, true, true,
+         [&] { child.SetParent(&parent, false); }},
+        {"child to the root", false, true, true, [&] { child.SetParent(nullptr, true); }},
+    };
+    // clang-format on
+    Transform* const all[] = {&p, &c, &g};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Read first, so every world value is held from before the change.
+        for (Transform* t : all) (void)t->Position(), (void)t->Rotation(), (void)t->WorldScale();
+        const std::uint64_t before[] = {p.ChangeCount(), c.ChangeCount(), g.ChangeCount()};
+        k.change();
+        const bool moves[] = {k.parentMoves, k.childMoves, k.grandchildMoves};
+        for (std::size_t i = 0; i < std::size(all); ++i) {
+            SCOPED_TRACE(all[i]->Object().Name());
+            EXPECT_EQ(all[i]->ChangeCount() != before[i], moves[i]);
+            EXPECT_TRUE(all[i]->Position() == FreshPosition(*all[i]));
+            EXPECT_TRUE(all[i]->Rotation() == FreshRotation(*all[i]));
+            EXPECT_TRUE(all[i]->WorldScale() == FreshScale(*all[i]));
+        }
+    }
+    // -0 replacing 0 is kept: a read gives back exactly what was set.
+    p.SetLocalPosition({0, 0, 0});
+    (void)p.Position();
+    p.SetLocalPosition({-0.0f, 0, 0});
+    EXPECT_TRUE(std::signbit(p.Position().x));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/level.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/track/input/track_input_fixture.h"
 
 namespace brindle {
@@ -171,6 +172,33 @@ TEST_F(TapQueueTest, PoolTakesEachClassIntoItsOwnPoolAndRefusesOthers) {
     TapQueue::RemoveTap(&foreign);
     TapQueue::RemoveTap(&unpooled);
     EXPECT_EQ(TapQueue::GetPool().Count(), waiting);
+}
+
+// Play draws its taps from the pool made at start-up: two stages of taps, all of one class, make
+// nothing new.
+TEST(TapQueuePool, TwoStagesOfTapsOfOneClassComeFromTheWarmPool) {
+    using Pull = Tap& (*)(TapQueue::Pool&);
+    const Pull pulls[] = {
+        [](TapQueue::Pool& pool) -> Tap& { return pool.PullJump(); },
+        [](TapQueue::Pool& pool) -> Tap& { return pool.PullLeft(); },
+        [](TapQueue::Pool& pool) -> Tap& { return pool.PullRight(); },
+    };
+    for (std::size_t kind = 0; kind < std::size(pulls); ++kind) {
+        SCOPED_TRACE(kind);
+        TapQueue::Pool pool;
+        const std::size_t created = pool.Created();
+        std::vector<Tap*> taps;
+        taps.reserve(TapQueue::Pool::WarmTaps);
+        {
+            test_support::CountAllocations scope;
+            for (std::size_t i = 0; i < TapQueue::Pool::WarmTaps; ++i) taps.push_back(&pulls[kind](pool));
+            EXPECT_EQ(scope.Count(), 0u) << scope.FirstAllocation();
+        }
+        EXPECT_EQ(pool.Created(), created);
+        // Handed back, every one is waiting again for the next stage.
+        for (Tap* tap : taps) EXPECT_TRUE(pool.Push(tap));
+        EXPECT_EQ(pool.Count(), created);
+    }
 }
 
 }  // namespace
