@@ -6,6 +6,7 @@
 #include "flow/level.h"
 #include "flow/level_flow/initial_setup.h"
 #include "generation/map_code_factory.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
@@ -50,6 +51,7 @@ std::vector<SceneChunk> DefaultBootChunks() {
     return {
         SceneChunk{{PersistentWorldSceneName, PersistentFlowSceneName}},
         SceneChunk{{MenusSceneName}},
+        SceneChunk{{GameOverSceneName}},
     };
 }
 
@@ -83,6 +85,7 @@ void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* render
     gamePlay.art = art;
     RegisterGamePlay(scenes, gamePlay);
     RegisterMenusScene(scenes, MenusSettings{art});
+    RegisterGameOverScene(scenes, GameOverSettings{art});
     scenes.Register(CacheSceneName, BuildCacheScene);
     scenes.Register(BootSceneName, [](scene::Scene& scene) { BuildBootScene(scene, DefaultBootChunks()); });
 }

@@ -1,0 +1,155 @@
+#include "flow/game_over/game_over_ui.h"
+
+#include <string>
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/graphic.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/level_flow/game_scene_handler.h"
+#include "flow/level_flow/game_starter.h"
+#include "flow/turtle/turtle_item_manager.h"
+#include "flow/turtle/turtle_rewarded_ad_handler.h"
+#include "presentation/camera/bird_eye_cam.h"
+#include "services/ads/ads_manager.h"
+#include "ui/menus/focus_scroll_view.h"
+#include "ui/pelago/ui_element_group.h"
+#include "ui/transition.h"
+
+namespace brindle {
+
+void GameOverUI::Start() {
+    if (birdEyeButton) birdEyeButton->Object().SetActive(false);
+    GameState::OnStateEnter(GameState::State::GameOver)
+        .Subscribe([this](GameState::State) { OnEnterGameOver(); })
+        .AddTo(Lifetime());
+    GameState::OnStateExit(GameState::State::GameOver)
+        .Subscribe([this](GameState::State) { OnExitGameOver(); })
+        .AddTo(Lifetime());
+    Bind(restartButton, &GameOverUI::Restart);
+    Bind(restartWithTurtleButton, &GameOverUI::RestartWithTurtle);
+    Bind(skipButton, &GameOverUI::Skip);
+    Bind(mainButton, &GameOverUI::Main);
+    Bind(gemCollectionButton, &GameOverUI::GemCollection);
+    Bind(birdEyeButton, &GameOverUI::ToggleBirdEye);
+    TurtleRewardedAdHandler::OnRewarded.Subscribe([this] { OnTurtleRewarded(); }).AddTo(Lifetime());
+}
+
+void GameOverUI::OnDestroy() { _entry.Cancel(); }
+
+void GameOverUI::Bind(canvas::Button* button, void (GameOverUI::*press)()) {
+    if (!button) return;
+    button->OnClick().Subscribe([this, press](const rx::Unit&) { (this->*press)(); }).AddTo(Lifetime());
+}
+
+void GameOverUI::OnEnterGameOver() {
+    if (stageText) stageText->text = "Stage " + std::to_string(Level::Current().Value() + 1);
+    // Kept here rather than fired and forgotten: leaving the screen must stop it where it waits.
+    _entry = StartGameOverUi();
+    Manager().Tasks().Run(_entry);
+}
+
+void GameOverUI::OnExitGameOver() {
+    // A reveal or tutorial still waiting would otherwise show the screen over the next run.
+    _entry.Cancel();
+    _inGameOver = false;
+    BirdEyeCam::TurnOffBirdEye();
+    if (uiElementGroup) uiElementGroup->TurnOff(TurnOffSeconds);
+    if (birdEyeButton) birdEyeButton->Object().SetActive(false);
+}
+
+scene::Task GameOverUI::StartGameOverUi() {
+    if (handleBufferedGems) co_await handleBufferedGems();
+    _inGameOver = true;
+    if (birdEyeButton) birdEyeButton->Object().SetActive(true);
+    if (uiElementGroup) uiElementGroup->TurnOn(TurnOnSeconds);
+
+    co_await scene::WaitSeconds(core::TimeDomain::Real, TutorialDelaySeconds);
+    if (handleTutorial) co_await handleTutorial();
+    if (openRatingIfBuffered) openRatingIfBuffered();
+}
+
+void GameOverUI::Restart() {
+    if (!_inGameOver || !gameStarter) return;
+    _inGameOver = false;
+    gameStarter->StartGame(Level::Current().Value());
+}
+
+void GameOverUI::RestartWithTurtle() {
+    if (!_inGameOver || !gameStarter) return;
+    if (TurtleItemManager::HasItem()) {
+        _inGameOver = false;
+        gameStarter->StartGameWithTurtle(Level::Current().Value());
+        return;
+    }
+    // Without a ready video the advertising manager reports it and the screen stays as it is.
+    AdsManager::Rewarded(TurtleRewardedAdHandler::TurtlePlacement);
+}
+
+void GameOverUI::OnTurtleRewarded() {
+    // Only a video asked for from the shown screen starts a run, and only once.
+    if (!_inGameOver || !gameStarter) return;
+    _inGameOver = false;
+    gameStarter->StartGameWithTurtle(Level::Current().Value());
+}
+
+void GameOverUI::Skip() {
+    if (!_inGameOver || !gameStarter) return;
+    // A skip that is not earned yet starts nothing; the screen must stay live then.
+    bool started = false;
+    {
+        rx::Subscription starts = GameStarter::OnStartLevel.Subscribe([&started](int) { started = true; });
+        gameStarter->SkipLevel();
+    }
+    if (started) _inGameOver = false;
+}
+
+void GameOverUI::Main() {
+    if (!_inGameOver) return;
+    _inGameOver = false;
+    ReturnToMainAndFocusOn(MainPage);
+}
+
+void GameOverUI::GemCollection() {
+    if (!_inGameOver) return;
+    _inGameOver = false;
+    ReturnToMainAndFocusOn(GemCollectionPage);
+}
+
+void GameOverUI::ToggleBirdEye() {
+    if (!_inGameOver) return;
+    BirdEyeCam::ToggleBirdEye();
+    if (!uiElementGroup) return;
+    if (BirdEyeCam::BirdEyeOn().Value()) {
+        uiElementGroup->TurnOff(BirdEyeGroupSeconds);
+    } else {
+        uiElementGroup->TurnOn(BirdEyeGroupSeconds);
+    }
+}
+
+void GameOverUI::ReturnToMainAndFocusOn(int idx) {
+    auto covered = [this, idx] {
+        const bool unloads =
+            GameSceneHandler::CheckGamePlaySceneLoaded() || GameSceneHandler::IsGamePlaySceneLoading();
+        auto uncover = [this, idx] {
+            if (transition) transition->PlayTransitionOut();
+            if (mainFocusScrollView) mainFocusScrollView->FocusOn(idx);
+        };
+        if (unloads) {
+            _uncover = GameSceneHandler::OnUnloadingPlayingSceneDone().First().Subscribe(
+                [uncover](const rx::Unit&) { uncover(); });
+        }
+        GameState::SetState(GameState::State::MainMenu);
+        // With no run to unload no unload is reported; the wipe must not stay closed.
+        if (!unloads) uncover();
+    };
+    if (!transition) {
+        covered();
+        return;
+    }
+    _toMain = transition->PlayTransitionIn().Subscribe([covered](const rx::Unit&) { covered(); });
+}
+
+}  // namespace brindle
