@@ -48,6 +48,7 @@ bool SameShape(const ColliderDef& a, const ColliderDef& b) {
 PhysicsScene::PhysicsScene(const WorldDef& def) : _world(def) {
   _rigidbodies.reserve(64);
   _colliders.reserve(2048);
+  _parked.reserve(2048);
 }
 
 PhysicsScene& PhysicsScene::Main() {
@@ -62,11 +63,22 @@ rx::Subscription PhysicsScene::AttachTo(core::FrameLoop& loop) {
 }
 
 void PhysicsScene::Step(float dt) {
+  ++_steps;
   for (Rigidbody2D* body : _rigidbodies) body->PushTransform();
   for (Collider2D* collider : _colliders) collider->PushTransform();
   _world.Step(dt);
   for (Rigidbody2D* body : _rigidbodies) body->PullTransform();
   _world.DeliverTriggers([this](const TriggerEvent& event) { Dispatch(event); });
+  // Box2D walks every body each step, enabled or not. A collider disabled before this step began
+  // has had its exits delivered just now (one disabled inside a callback waits a step more).
+  for (std::size_t i = 0; i < _parked.size();) {
+    Collider2D* collider = _parked[i];
+    if (collider->_parkedAtStep < _steps) {
+      collider->Release();
+    } else {
+      ++i;
+    }
+  }
 }
 
 void PhysicsScene::Dispatch(const TriggerEvent& event) {
@@ -209,6 +221,7 @@ void Rigidbody2D::PullTransform() {
 // Colliders
 
 void Collider2D::OnEnable() {
+  Unpark();
   // The first step makes the Box2D collider, so settings made right after AddComponent count.
   if (_physics._world.IsAlive(_collider)) {
     PushTransform();
@@ -251,11 +264,37 @@ void Collider2D::RememberInputs() {
 }
 
 void Collider2D::OnDisable() {
-  if (_physics._world.IsAlive(_collider)) _physics._world.SetEnabled(_collider, false);
+  World& world = _physics._world;
+  if (world.IsAlive(_collider)) world.SetEnabled(_collider, false);
   PhysicsScene::Remove(_physics._colliders, *this);
+  if (world.IsAlive(_ownBody) && !_isParked) {
+    _isParked = true;
+    _parkedAtStep = _physics._steps;
+    _parkedIndex = _physics._parked.size();
+    _physics._parked.push_back(this);
+  }
+}
+
+void Collider2D::Unpark() {
+  if (!_isParked) return;
+  _isParked = false;
+  std::vector<Collider2D*>& parked = _physics._parked;
+  parked[_parkedIndex] = parked.back();
+  parked[_parkedIndex]->_parkedIndex = _parkedIndex;
+  parked.pop_back();
+}
+
+void Collider2D::Release() {
+  Unpark();
+  World& world = _physics._world;
+  if (world.IsAlive(_collider)) world.DestroyCollider(_collider);
+  if (world.IsAlive(_ownBody)) world.DestroyBody(_ownBody);
+  _collider = {};
+  _ownBody = {};
 }
 
 void Collider2D::OnDestroy() {
+  Unpark();
   World& world = _physics._world;
   // The Rigidbody2D may have taken the collider with its body already.
   if (world.IsAlive(_collider)) world.DestroyCollider(_collider);

@@ -36,7 +36,8 @@ class ITriggerListener {
 // into their transforms (x and y; z is left to the game) and then makes the trigger callbacks.
 //
 // A collider deactivated or disabled while it touches another: the other object hears the exit on
-// the next step. A destroyed collider's exit is not passed on, since its component is gone by then;
+// the next step. A collider on a static body of its own gives body and Box2D collider back once
+// that exit is out, so pooled objects cost nothing per step; enabled again, it is made anew. A destroyed collider's exit is not passed on, since its component is gone by then;
 // objects that come and go during play should be pooled (deactivated), as the game's are.
 class PhysicsScene {
  public:
@@ -66,6 +67,8 @@ class PhysicsScene {
   World _world;
   std::vector<Rigidbody2D*> _rigidbodies;  // active and enabled ones
   std::vector<Collider2D*> _colliders;
+  std::vector<Collider2D*> _parked;  // disabled, still holding their own body
+  std::uint64_t _steps = 0;
 };
 
 // A body for its object. Its settings are read when the body is made: at the first physics step
@@ -109,6 +112,7 @@ class Rigidbody2D : public scene::Component {
 // A collider on its object's Rigidbody2D, or on a static body of its own when the object has none.
 // Made at the first physics step after it is first enabled; from then on size, offset and the
 // object's position, rotation and scale are followed every step. isTrigger is read when it is made.
+// One with a body of its own is made anew after each time it was disabled, under a new Id.
 class Collider2D : public scene::Component {
  public:
   bool isTrigger = false;
@@ -134,6 +138,9 @@ class Collider2D : public scene::Component {
   friend class PhysicsScene;
 
   void Create();
+  void Unpark();
+  // Destroys the disabled collider and its own body; the next enable makes them anew.
+  void Release();
   void PushTransform();
   void ApplyShape(const ColliderDef& shape);
   void RememberInputs();
@@ -150,6 +157,9 @@ class Collider2D : public scene::Component {
   glm::vec2 _syncedSettings{0.0f, 0.0f};
   glm::vec2 _syncedOffset{0.0f, 0.0f};
   std::size_t _listIndex = 0;
+  std::size_t _parkedIndex = 0;
+  std::uint64_t _parkedAtStep = 0;
+  bool _isParked = false;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -14,6 +14,7 @@
 namespace brindle::physics {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -199,6 +200,38 @@ TEST_F(SceneBridge, ContactFollowsEachInputChangedOnItsOwn) {
     track.Destroy();
     Frames(1);
   }
+}
+
+// Deactivates whatever its object touches, from inside the trigger callback.
+class DeactivateOnEnter : public scene::Component, public ITriggerListener {
+ public:
+  void OnTriggerEnter2D(Collider2D& other) override { other.Object().SetActive(false); }
+  void OnTriggerExit2D(Collider2D&) override {}
+};
+
+// A pooled tile's body goes back to Box2D once its exit is out, and is made anew when the tile
+// comes back, so idle tiles cost nothing per step; the exit reaches the runner either way.
+TEST_F(SceneBridge, DeactivatedTileGivesItsBodyBackOnlyAfterItsExitIsOut) {
+  scene::GameObject& runner = Runner({0.0f, 0.0f});
+  scene::GameObject& tile = Tile("Tile", {0.0f, 0.0f});
+  EXPECT_THAT(Frames(1), UnorderedElementsAre("Runner enter Tile", "Tile enter Runner"));
+  EXPECT_EQ(physics.GetWorld().BodyCount(), 2u);
+
+  tile.SetActive(false);
+  EXPECT_THAT(Frames(1), ElementsAre("Runner exit Tile"));
+  EXPECT_EQ(physics.GetWorld().BodyCount(), 1u);
+  tile.SetActive(true);
+  EXPECT_THAT(Frames(1), UnorderedElementsAre("Runner enter Tile", "Tile enter Runner"));
+  EXPECT_EQ(physics.GetWorld().BodyCount(), 2u);
+
+  // Deactivated from the runner's own callback: its exit is delivered on the next step.
+  runner.AddComponent<DeactivateOnEnter>();
+  tile.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+  Frames(1);
+  tile.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_THAT(Frames(1), Contains("Runner enter Tile"));
+  EXPECT_THAT(Frames(1), ElementsAre("Runner exit Tile"));
+  EXPECT_EQ(physics.GetWorld().BodyCount(), 1u);
 }
 
 // A destroyed object's collider can no longer be handed to the listener: its exit is dropped
