@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/pointer_router.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/frame_loop.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tween_manager.h"
+#include "flow/game_over/game_over_ui.h"
+#include "flow/game_start_data_board.h"
+#include "flow/game_state.h"
+#include "flow/level.h"
+#include "flow/level_flow/game_starter.h"
+#include "flow/progress/level_progress_manager.h"
+#include "flow/turtle/turtle_button.h"
+#include "flow/turtle/turtle_item_manager.h"
+#include "presentation/camera/bird_eye_cam.h"
+#include "scenes/boot_scene.h"
+#include "scenes/game_over_scene.h"
+#include "scenes/menus_scene.h"
+#include "services/ads/ad_network_manager.h"
+#include "tests/harness/autopilot.h"
+#include "tests/harness/autoplay_run.h"
+#include "tests/harness/game_harness.h"
+#include "ui/menus/focus_scroll_view.h"
+#include "ui/pelago/ui_element_group.h"
+
+namespace brindle {
+namespace {
+
+using State = GameState::State;
+
+constexpr int Second = 60;
+
+scene::SceneManager& Scenes() { return scene::SceneManager::Main(); }
+void Frames(int n) { core::FixedStepDriver(core::MainLoop()).Run(n); }
+bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    return core::FixedStepDriver(core::MainLoop()).RunUntil(done, maxFrames);
+}
+State CurrentState() { return GameState::CurrentState().Value(); }
+
+scene::GameObject* Named(const char* sceneName, const std::string& name) {
+    scene::GameObject* found = nullptr;
+    auto walk = [&](auto&& self, scene::GameObject& o) -> void {
+        if (o.Name() == name && !found) found = &o;
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i));
+    };
+    if (scene::Scene* s = Scenes().FindScene(sceneName))
+        for (scene::GameObject* root : s->RootObjects()) walk(walk, *root);
+    return found;
+}
+
+// The whole game booted headless once per process, as the game's script mode boots it: the
+// persistent scenes register for good, so every test leaves the game back in the main menu.
+class BootedGame : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-game-over-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _dataDirectory = pattern;
+        platform::SetDataDirectory(_dataDirectory);
+        prefs::ReopenStore();
+        // A player who has earned the turtle button, so the screen shows it.
+        prefs::Store().SetInt(TurtleButtonActivator::ActivatedKey, 1);
+        AdsConfiguration::Deployment() = AdsConfiguration{};
+        AdsConfiguration::Deployment().adsAvailable = true;
+        canvas::Canvas::SetScreenSize({960.0f, 600.0f});
+        (void)tween::TweenManager::Main();
+        _pump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+            LevelProgressManager::SaveFileIO::PumpCompletions();
+        });
+        RegisterStartupScenes(Scenes(), nullptr);
+        (void)Scenes().LoadAdditive(BootSceneName);
+        ASSERT_TRUE(FramesUntil(
+            [] { return !Scenes().IsLoaded(BootSceneName) && Scenes().IsLoaded(GameOverSceneName); }, 20 * Second));
+    }
+
+    void TearDown() override {
+        std::vector<scene::Scene*> loaded;
+        for (std::size_t i = 0; i < Scenes().SceneCount(); ++i) loaded.push_back(&Scenes().SceneAt(i));
+        for (scene::Scene* s : loaded) (void)Scenes().Unload(*s);
+        Frames(2);
+        LevelProgressManager::SaveFileIO::WaitForSaves();
+        _pump.Dispose();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataDirectory, ignored);
+    }
+
+private:
+    std::filesystem::path _dataDirectory;
+    rx::Subscription _pump;
+};
+
+const ::testing::Environment* const Booted = ::testing::AddGlobalTestEnvironment(new BootedGame);
+
+class GameOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui = Named(GameOverSceneName, "GameOver")->GetComponent<GameOverUI>();
+        starter = Scenes().Find("GameFlow")->GetComponent<GameStarter>();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(starter, nullptr);
+    }
+
+    void TearDown() override {
+        ui->handleBufferedGems = nullptr;
+        if (CurrentState() != State::MainMenu) {
+            if (RewardedVideoStandIn* v = Video()) v->Close();
+            ui->ReturnToMainAndFocusOn(1);
+            if (CurrentState() == State::Playing) GameState::SetState(State::MainMenu);
+        }
+        Frames(2 * Second);
+        ASSERT_EQ(CurrentState(), State::MainMenu);
+        BirdEyeCam::TurnOffBirdEye();
+    }
+
+    // A run on `stage` that nobody taps: the runner falls at its first turn.
+    static void FallOn(int stage) {
+        starter->StartGame(stage);
+        ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second));
+        ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::GameOver; }, 30 * Second));
+    }
+
+    static scene::GameObject& Get(const std::string& name) {
+        scene::GameObject* o = Named(GameOverSceneName, name);
+        if (!o) ADD_FAILURE() << "no object " << name;
+        return *o;
+    }
+    static bool Shown(const std::string& name) { return Get(name).ActiveInHierarchy(); }
+
+    // A press and release where a player would put the finger, whatever lies on top there.
+    static void Click(const std::string& name) {
+        scene::GameObject& object = Get(name);
+        std::vector<const canvas::RectTransform*> chain;
+        const canvas::Canvas* root = nullptr;
+        for (scene::GameObject* o = &object; o; o = o->Parent()) {
+            if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
+            if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
+        }
+        canvas::DisplayMap map;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
+        const glm::vec2 at = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
+        canvas::PointerRouter::Main().PointerDown(at);
+        Frames(1);
+        canvas::PointerRouter::Main().PointerUp(at);
+        Frames(1);
+    }
+
+    static RewardedVideoStandIn* Video() {
+        scene::GameObject* ads = Scenes().Find("Ads");
+        auto* network = ads ? ads->GetComponent<AdNetworkManager>() : nullptr;
+        return network ? &network->Video() : nullptr;
+    }
+
+    static FocusScrollView& MainView() {
+        return *Named(MenusSceneName, "MainMenuView")->GetComponent<FocusScrollView>();
+    }
+
+    inline static GameOverUI* ui = nullptr;
+    inline static GameStarter* starter = nullptr;
+};
+
+// Counts every start of a run while alive.
+struct StartLog {
+    std::vector<int> starts;
+    std::vector<int> turtleStarts;
+    rx::Subscription a = GameStarter::OnStartLevel.Subscribe([this](int s) { starts.push_back(s); });
+    rx::Subscription b = GameStarter::OnStartLevelWithTurtle.Subscribe([this](int s) { turtleStarts.push_back(s); });
+};
+
+TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt) {
+    // Two gems revealed one after the other, 40 frames each.
+    int revealsDone = 0;
+    ui->handleBufferedGems = [&revealsDone]() -> scene::Task {
+        for (int gem = 0; gem < 2; ++gem) {
+            co_await scene::WaitFrames(40);
+            ++revealsDone;
+        }
+    };
+    FallOn(0);
+    StartLog log;
+    Frames(30);
+    ASSERT_EQ(revealsDone, 0);
+    EXPECT_FALSE(Shown("RestartButton"));
+    EXPECT_FALSE(Shown("BirdEyeButton"));
+    // Straight at the component too: nothing the screen does may act before the reveal is over.
+    ui->Restart();
+    ui->Main();
+    ui->ToggleBirdEye();
+    Frames(40);
+    ASSERT_EQ(revealsDone, 1);
+    EXPECT_FALSE(ui->InGameOver());
+    EXPECT_FALSE(Shown("MainButton"));
+
+    Frames(45);
+    ASSERT_EQ(revealsDone, 2);
+    EXPECT_TRUE(ui->InGameOver());
+    EXPECT_TRUE(Shown("BirdEyeButton"));
+    Frames(Second / 2);
+    for (const char* name : {"RestartButton", "MainButton", "GameOverGemsButton", "TurtleRestartButton"})
+        EXPECT_TRUE(Shown(name)) << name;
+    EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 1");
+    EXPECT_TRUE(log.starts.empty());
+    EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
+    EXPECT_EQ(CurrentState(), State::GameOver);
+}
+
+TEST_F(GameOverTest, RestartAfterAFallOnALaterStageStartsThatStageOnceOnly) {
+    // The autopilot plays stages 10 and 11 and misses the first tap of 12.
+    GameHarness runner;  // only for its view of the runner; the game is booted above
+    Autopilot autopilot;
+    autopilot.MissFirstTapOfStage(12);
+    starter->StartGame(10);
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing && Scenes().Find("Runner"); }, 2 * Second));
+    for (int frame = 0; frame < 240 * Second && CurrentState() != State::GameOver; ++frame)
+        StepWithAutopilot(runner, autopilot);
+    ASSERT_EQ(CurrentState(), State::GameOver);
+    ASSERT_EQ(Level::Current().Value(), 12);
+    Frames(Second);
+
+    StartLog log;
+    EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 13");
+    Click("RestartButton");
+    Click("RestartButton");  // the wipe is closing: a second press is ignored
+    EXPECT_EQ(log.starts, std::vector<int>{12});
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second));
+    EXPECT_EQ(Level::Current().Value(), 12);
+    Frames(Second);
+    EXPECT_FALSE(Shown("RestartButton"));
+    EXPECT_EQ(log.starts, std::vector<int>{12});
+}
+
+TEST_F(GameOverTest, BirdEyeTwiceBringsTheButtonsBackAndLeavingTurnsItOff) {
+    FallOn(0);
+    Frames(Second);
+    Click("BirdEyeButton");
+    EXPECT_TRUE(BirdEyeCam::BirdEyeOn().Value());
+    Frames(Second / 2);
+    EXPECT_FALSE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("BirdEyeButton"));
+    EXPECT_TRUE(ui->InGameOver());
+
+    Click("BirdEyeButton");
+    EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
+    Frames(Second / 2);
+    EXPECT_TRUE(Shown("RestartButton"));
+
+    // Left with the view on: it is off again, and so is the screen.
+    Click("BirdEyeButton");
+    ASSERT_TRUE(BirdEyeCam::BirdEyeOn().Value());
+    GameState::SetState(State::Playing);
+    EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
+    EXPECT_FALSE(Shown("BirdEyeButton"));
+    EXPECT_FALSE(ui->InGameOver());
+}
+
+TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfterTheVideo) {
+    while (TurtleItemManager::HasItem()) TurtleItemManager::Use();
+    FallOn(0);
+    Frames(Second);
+    StartLog log;
+    Click("TurtleRestartButton");
+    RewardedVideoStandIn* video = Video();
+    ASSERT_NE(video, nullptr);
+    ASSERT_EQ(video->CurrentPhase(), RewardedVideoStandIn::Phase::Offered);
+    EXPECT_TRUE(ui->InGameOver()) << "the screen stays while the video is offered";
+    EXPECT_TRUE(log.starts.empty());
+
+    video->Watch();
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 30 * Second));
+    EXPECT_EQ(log.turtleStarts, std::vector<int>{0});
+    EXPECT_EQ(log.starts, std::vector<int>{0});
+    EXPECT_EQ(Level::Current().Value(), 0);
+    EXPECT_TRUE(GameStartDataBoard::IsTurtle);
+    // The reward paid one item, the run spent it.
+    EXPECT_EQ(TurtleItemManager::TurtleItemCount(), 0);
+    TurtleItemManager::Gain(TurtleItemManager::InitialTurtleItems);
+}
+
+struct ReturnCase {
+    const char* button;
+    int page;
+};
+
+class GameOverReturnTest : public GameOverTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(GameOverReturnTest, GoesToItsMainMenuPageBehindTheWipe) {
+    FallOn(0);
+    Frames(Second);
+    Click(GetParam().button);
+    Click("RestartButton");  // already leaving: ignored
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::MainMenu; }, 2 * Second));
+    Frames(Second);
+    EXPECT_FALSE(Scenes().IsLoaded("GamePlay")) << "the run is unloaded";
+    EXPECT_EQ(MainView().FocusingIndex().Value(), GetParam().page);
+    EXPECT_FALSE(Scenes().Find("Transition/TransitionOverlay")->ActiveInHierarchy()) << "the wipe opened again";
+    EXPECT_FALSE(Shown("MainButton"));
+    EXPECT_EQ(CurrentState(), State::MainMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameOverReturnTest,
+                         ::testing::Values(ReturnCase{"MainButton", 1}, ReturnCase{"GameOverGemsButton", 2}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& c) { return std::string(c.param.button); });
+
+}  // namespace
+}  // namespace brindle
