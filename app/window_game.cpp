@@ -25,6 +25,7 @@
 #include "flow/progress/level_progress_manager.h"
 #include "player/player_object.h"
 #include "scenes/boot_scene.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "services/ads/ad_network_manager.h"
@@ -93,27 +94,41 @@ scene::GameObject* FindActive(scene::GameObject& object, std::string_view name) 
     return nullptr;
 }
 
-scene::GameObject* FindActiveInMenus(std::string_view name) {
-    const scene::Scene* menus = scene::SceneManager::Main().FindScene(MenusSceneName);
-    if (menus == nullptr) return nullptr;
-    for (scene::GameObject* root : menus->RootObjects())
+scene::GameObject* FindActiveIn(const char* sceneName, std::string_view name) {
+    const scene::Scene* owner = scene::SceneManager::Main().FindScene(sceneName);
+    if (owner == nullptr) return nullptr;
+    for (scene::GameObject* root : owner->RootObjects())
         if (scene::GameObject* found = FindActive(*root, name)) return found;
     return nullptr;
 }
 
-// Space or Enter on the title page presses play, as a click on it would (through the router, so
-// whatever covers it, the wipe or an overlay, still takes the press).
-bool PressPlay() {
-    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
-    scene::GameObject* play = FindActiveInMenus(PlayButtonName);
+scene::GameObject* FindActiveInMenus(std::string_view name) { return FindActiveIn(MenusSceneName, name); }
+
+// A key presses a button as a click on it would (through the router, so whatever covers it, the
+// wipe or an overlay, still takes the press).
+bool PressActive(scene::GameObject* button) {
     glm::vec2 centre;
-    if (play == nullptr || !ScreenCentre(*play, centre)) return false;
+    if (button == nullptr || !ScreenCentre(*button, centre)) return false;
     canvas::PointerRouter& router = canvas::PointerRouter::Main();
     if (router.IsPointerDown()) return false;
     router.PointerDown(centre);
     router.PointerUp(centre);
     return true;
 }
+
+// Space or Enter on the title page presses play.
+bool PressPlay() {
+    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
+    return PressActive(FindActiveInMenus(PlayButtonName));
+}
+
+// The same keys on the game-over screen: Space or Enter restarts, Escape goes back to the menu.
+bool PressGameOverButton(const char* name) {
+    if (GameState::CurrentState().Value() != GameState::State::GameOver) return false;
+    return PressActive(FindActiveIn(GameOverSceneName, name));
+}
+bool PressRestart() { return PressGameOverButton("RestartButton"); }
+bool PressMain() { return PressGameOverButton("MainButton"); }
 
 // Escape on the stage select returns to the title page.
 bool LeaveStageSelect() {
@@ -180,8 +195,8 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.quit = [this] { _quit = true; };
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
-    actions.back = {CloseVideo, LeaveStageSelect};
-    actions.confirm = PressPlay;
+    actions.back = {CloseVideo, LeaveStageSelect, PressMain};
+    actions.confirm = [] { return PressPlay() || PressRestart(); };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
