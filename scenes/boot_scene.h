@@ -29,7 +29,7 @@ void BuildBootScene(scene::Scene& scene, std::vector<SceneChunk> sceneChunks);
 void BuildCacheScene(scene::Scene& scene);
 
 // Registers every scene of start-up under its name ("PersistentWorld", "PersistentFlow", "GamePlay",
-// "Menus", "Cache", "Boot"); then LoadAdditive(BootSceneName) starts the game.
+// "Menus", "GameOver", "Cache", "Boot"); then LoadAdditive(BootSceneName) starts the game.
 // `art`, when given, is the uploaded art the scenes draw with (it must outlive them).
 void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* renderer,
                            const art::ArtLibrary* art = nullptr);
