@@ -39,12 +39,14 @@ constexpr bool RunnerFixedRotation = true;
 // The runner's trigger, in world units (the runner keeps scale 1). It only decides which tiles are
 // candidates for the tile under the runner; the death rules then judge the sideways distance from
 // the chosen tile's centre line, so a turn tapped up to half a tile early or late survives and one
-// further off falls whatever this size is. Its length has to bridge the seam between a start tile's
-// 3 x 3 area and its neighbours, 1.5 (s - 1) for tile scale s: 0.17 at the largest scale, 1.11. At
-// 0.4 it bridges seams up to 0.38 (Box2D's skin takes 0.02) while staying well under the smallest
-// tile, so it never reaches a tile beside the track, and it reaches a new stage's start area only
-// 0.2 before the runner does, which is all the time taps are ignored there for it.
-constexpr glm::vec2 RunnerTriggerSize{0.4f, 0.4f};
+// further off falls whatever this size is. Its diameter has to bridge the seam between a start
+// tile's 3 x 3 area and its neighbours, 1.5 (s - 1) for tile scale s: 0.17 at the largest scale, 1.11.
+// At a radius of 0.2 it bridges seams up to 0.4 while staying well under the smallest tile, so it
+// never reaches a tile beside the track. It is a circle, not a box: Box2D tests sensor overlap with
+// GJK, which can report a box nested in a tile's box as apart when its centre lies on the tile's
+// diagonal (a turn tile, after a jump), and the runner would lose its tile; a circle's radius absorbs
+// that error.
+constexpr float RunnerTriggerRadius = 0.2f;
 
 // Nothing is stepped on and nothing kills for this long after the first frame.
 constexpr float StepBufferTime = 0.2f;
@@ -75,9 +77,9 @@ PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
     body.bodyType = RunnerBodyType;
     body.gravityScale = RunnerGravityScale;
     body.fixedRotation = RunnerFixedRotation;
-    auto& trigger = runner.AddComponent<physics::BoxCollider2D>(physics);
+    auto& trigger = runner.AddComponent<physics::CircleCollider2D>(physics);
     trigger.isTrigger = true;
-    trigger.size = RunnerTriggerSize;
+    trigger.radius = RunnerTriggerRadius;
 
     auto& playerObject = runner.AddComponent<PlayerObject>();
     playerObject.myRigidbody = &body;
