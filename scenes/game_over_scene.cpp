@@ -19,9 +19,16 @@
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
 #include "ui/transition.h"
+#include "scenes/ui_style.h"
 
 namespace brindle {
 namespace {
+
+using ui_style::AddButton;
+using ui_style::AddText;
+using ui_style::ButtonColor;
+using ui_style::Place;
+using ui_style::SecondaryColor;
 
 // Values set in the scene. Sizes are canvas units of the 960 x 600 reference.
 constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
@@ -31,57 +38,8 @@ constexpr glm::vec2 RestartSize{260.0f, 96.0f};
 constexpr glm::vec2 ItemButtonSize{120.0f, 120.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 BirdEyeSize{72.0f, 72.0f};
+constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec4 BackdropColor{0.04f, 0.05f, 0.09f, 0.62f};
-constexpr glm::vec4 ButtonColor{0.98f, 0.74f, 0.20f, 1.0f};
-constexpr glm::vec4 SecondaryColor{0.36f, 0.62f, 0.92f, 1.0f};
-constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-struct Pictures {
-    canvas::Sprite button;
-};
-
-Pictures LoadPictures(const art::ArtLibrary* art) {
-    Pictures p;
-    if (!art || !art->IsLoaded()) return p;
-    const art::SpriteRef ref = art->Sprite(art::Sheet::Ui, art::regions::Button);
-    p.button = canvas::Sprite{ref.texture, ref.uvRect, art::ButtonSlice()};
-    return p;
-}
-
-canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& rect = object.AddComponent<canvas::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-canvas::Text& AddText(scene::GameObject& object, const std::string& text, float fontSize) {
-    auto& t = object.AddComponent<canvas::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = TextColor;
-    t.raycastTarget = false;
-    return t;
-}
-
-// The menus' button look: a rounded face, a label and press feedback.
-canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 position,
-                          glm::vec2 size, const Pictures& pictures, glm::vec4 color, float fontSize) {
-    scene::GameObject& object = parent.AddChild(name);
-    Place(object, {0.5f, 0.5f}, position, size);
-    auto& image = object.AddComponent<canvas::Image>();
-    image.sprite = pictures.button;
-    image.color = color;
-    auto& button = object.AddComponent<canvas::Button>();
-    button.targetGraphic = &image;
-    object.AddComponent<ElasticButton>();
-    scene::GameObject& labelObject = object.AddChild("Label");
-    labelObject.AddComponent<canvas::RectTransform>().Stretch();
-    AddText(labelObject, label, fontSize);
-    return button;
-}
-
 // The turtle and skip buttons switch their own objects on when earned; a slot of their own keeps
 // that apart from the group's show and hide.
 scene::GameObject& AddSlot(scene::GameObject& parent, const char* name, glm::vec2 position) {
@@ -99,7 +57,7 @@ T* FindComponent(scene::SceneManager& scenes, const char* name) {
 }  // namespace
 
 void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
-    const Pictures pictures = LoadPictures(settings.art);
+    const canvas::Sprite button = ui_style::ButtonSprite(settings.art);
     scene::SceneManager& scenes = scene.Manager();
     auto* starter = FindComponent<GameStarter>(scenes, "GameFlow");
     auto* transition = FindComponent<Transition>(scenes, "Transition");
@@ -143,21 +101,19 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     buttons.AddComponent<ScaleElement>();
 
     canvas::Button& restart =
-        AddButton(buttons, "RestartButton", "RESTART", {0.0f, -10.0f}, RestartSize, pictures, ButtonColor, 44.0f);
+        AddButton(buttons, "RestartButton", "RESTART", Centre, {0.0f, -10.0f}, RestartSize, button, ButtonColor, 44.0f);
     canvas::Button& turtle = TurtleButton::Build(AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f}));
     turtle.Object().SetName(TurtleRestartButtonName);
     canvas::Button& skip = SkipButton::Build(AddSlot(buttons, "SkipSlot", {230.0f, -10.0f}));
     canvas::Button& main =
-        AddButton(buttons, "MainButton", "Menu", {-100.0f, -150.0f}, SmallButtonSize, pictures, SecondaryColor, 28.0f);
-    canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", {100.0f, -150.0f}, SmallButtonSize,
-                                     pictures, art::palette::GemCyan(), 28.0f);
+        AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f}, SmallButtonSize, button, SecondaryColor,
+                  28.0f);
+    canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {100.0f, -150.0f},
+                                     SmallButtonSize, button, art::palette::GemCyan(), 28.0f);
 
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
-    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {0.0f, 0.0f}, BirdEyeSize, pictures,
-                                        SecondaryColor, 22.0f);
-    auto& birdEyeRect = *birdEye.Object().GetComponent<canvas::RectTransform>();
-    birdEyeRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-    birdEyeRect.SetAnchoredPosition({-60.0f, -60.0f});
+    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {1.0f, 1.0f}, {-60.0f, -60.0f}, BirdEyeSize,
+                                        button, SecondaryColor, 22.0f);
 
     auto& ui = root.AddComponent<GameOverUI>();
     ui.gameStarter = starter;

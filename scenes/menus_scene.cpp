@@ -19,9 +19,18 @@
 #include "ui/menus/level_select.h"
 #include "ui/menus/main_menu.h"
 #include "ui/menus/menu_widgets.h"
+#include "scenes/ui_style.h"
 
 namespace brindle {
 namespace {
+
+using ui_style::AddButton;
+using ui_style::AddLabel;
+using ui_style::ButtonColor;
+using ui_style::Fill;
+using ui_style::Place;
+using ui_style::SecondaryColor;
+using ui_style::TextColor;
 
 // Values set in the scene. Sizes are canvas units of the 960 x 600 reference.
 constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
@@ -40,10 +49,7 @@ constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 StarSize{24.0f, 24.0f};
 constexpr glm::vec2 CrownSize{30.0f, 24.0f};
 constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
-constexpr glm::vec4 ButtonColor{0.98f, 0.74f, 0.20f, 1.0f};
-constexpr glm::vec4 SecondaryColor{0.36f, 0.62f, 0.92f, 1.0f};
 constexpr glm::vec4 LockedColor{0.40f, 0.42f, 0.50f, 1.0f};
-constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.30f};
 constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
@@ -75,47 +81,6 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
     p.crown = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::CrownMark));
     p.locked = SpriteOf(art->LockedButtonSprite());
     return p;
-}
-
-canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& rect = object.AddComponent<canvas::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-canvas::RectTransform& Fill(scene::GameObject& object) {
-    auto& rect = object.AddComponent<canvas::RectTransform>();
-    rect.Stretch();
-    return rect;
-}
-
-canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float fontSize) {
-    scene::GameObject& label = parent.AddChild("Label");
-    Fill(label);
-    auto& t = label.AddComponent<canvas::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = TextColor;
-    t.raycastTarget = false;
-    return t;
-}
-
-// A rounded button with a label and press feedback.
-canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 anchor,
-                          glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture, glm::vec4 color,
-                          float fontSize) {
-    scene::GameObject& object = parent.AddChild(name);
-    Place(object, anchor, position, size);
-    auto& image = object.AddComponent<canvas::Image>();
-    image.sprite = picture;
-    image.color = color;
-    auto& button = object.AddComponent<canvas::Button>();
-    button.targetGraphic = &image;
-    object.AddComponent<ElasticButton>();
-    if (!label.empty()) AddLabel(object, label, fontSize);
-    return button;
 }
 
 // An on/off switch: a bar with a jewel that sits at its right end when on.

@@ -1,0 +1,59 @@
+#include "scenes/ui_style.h"
+
+#include "art/art_library.h"
+#include "art/ui_pictures.h"
+#include "ui/menus/menu_widgets.h"
+
+namespace brindle::ui_style {
+
+canvas::Sprite ButtonSprite(const art::ArtLibrary* art) {
+    if (!art || !art->IsLoaded()) return {};
+    const art::SpriteRef ref = art->Sprite(art::Sheet::Ui, art::regions::Button);
+    return canvas::Sprite{ref.texture, ref.uvRect, art::ButtonSlice()};
+}
+
+canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto& rect = object.AddComponent<canvas::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+canvas::RectTransform& Fill(scene::GameObject& object) {
+    auto& rect = object.AddComponent<canvas::RectTransform>();
+    rect.Stretch();
+    return rect;
+}
+
+canvas::Text& AddText(scene::GameObject& object, const std::string& text, float fontSize) {
+    auto& t = object.AddComponent<canvas::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = TextColor;
+    t.raycastTarget = false;
+    return t;
+}
+
+canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float fontSize) {
+    scene::GameObject& label = parent.AddChild("Label");
+    Fill(label);
+    return AddText(label, text, fontSize);
+}
+
+canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture, glm::vec4 color,
+                          float fontSize) {
+    scene::GameObject& object = parent.AddChild(name);
+    Place(object, anchor, position, size);
+    auto& image = object.AddComponent<canvas::Image>();
+    image.sprite = picture;
+    image.color = color;
+    auto& button = object.AddComponent<canvas::Button>();
+    button.targetGraphic = &image;
+    object.AddComponent<ElasticButton>();
+    if (!label.empty()) AddLabel(object, label, fontSize);
+    return button;
+}
+
+}  // namespace brindle::ui_style
