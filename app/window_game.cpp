@@ -1,6 +1,8 @@
 #include "app/window_game.h"
 
+#include <algorithm>
 #include <glm/vec2.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "services/ads/ad_network_manager.h"
 #include "tests/harness/autopilot.h"
 #include "ui/menus/focus_scroll_view.h"
+#include "ui/menus/level_select.h"
 
 namespace brindle {
 namespace {
@@ -40,7 +43,7 @@ constexpr const char* ScreenSceneName = "Screen";
 constexpr int ScreenCameraDepth = -100;
 constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
 constexpr const char* MainMenuViewPath = "Menus/MainMenuView";
-constexpr const char* PlayButtonName = "PlayButton";
+constexpr const char* StageViewName = "StageView";
 // Large enough that titles stay crisp when scaled up on a big window.
 constexpr int FontPixelSize = 64;
 
@@ -116,30 +119,65 @@ bool PressActive(scene::GameObject* button) {
     return true;
 }
 
-// Space or Enter on the title page presses play.
-bool PressPlay() {
-    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
-    return PressActive(FindActiveInMenus(PlayButtonName));
+FocusScrollView* StageView() {
+    scene::GameObject* object = FindActiveInMenus(StageViewName);
+    return object != nullptr ? object->GetComponent<FocusScrollView>() : nullptr;
 }
 
-// The same keys on the game-over screen: Space or Enter restarts, Escape goes back to the menu.
-bool PressGameOverButton(const char* name) {
-    if (GameState::CurrentState().Value() != GameState::State::GameOver) return false;
-    return PressActive(FindActiveIn(GameOverSceneName, name));
+KeyScreen CurrentKeyScreen() {
+    switch (GameState::CurrentState().Value()) {
+        case GameState::State::GameOver:
+            return KeyScreen::GameOver;
+        case GameState::State::MainMenu: {
+            // The title page is the main view's first page, the stage select the other.
+            const FocusScrollView* view = FindComponent<FocusScrollView>(MainMenuViewPath);
+            if (view == nullptr || !view->IsStarted()) return KeyScreen::None;
+            const bool title = view->FocusingIndex().Value() == view->MinIdx();
+            return title ? KeyScreen::Title : KeyScreen::StageSelect;
+        }
+        case GameState::State::Playing:
+            break;
+    }
+    return KeyScreen::None;
 }
-bool PressRestart() { return PressGameOverButton("RestartButton"); }
-bool PressMain() { return PressGameOverButton("MainButton"); }
 
 // Escape on the stage select returns to the title page.
 bool LeaveStageSelect() {
-    if (GameState::CurrentState().Value() != GameState::State::MainMenu) return false;
+    if (CurrentKeyScreen() != KeyScreen::StageSelect) return false;
     FocusScrollView* view = FindComponent<FocusScrollView>(MainMenuViewPath);
-    if (view == nullptr || view->FocusingIndex().Value() == 0) return false;
-    view->FocusOn(0);
+    if (view == nullptr) return false;
+    view->FocusOn(view->MinIdx());
     return true;
 }
 
 }  // namespace
+
+KeyTarget KeyTargetOn(platform::Key key, KeyScreen screen, int nextLevel) {
+    using platform::Key;
+    const bool confirm = key == Key::Space || key == Key::Enter;
+    switch (screen) {
+        case KeyScreen::Title:
+            if (confirm) return {"PlayButton"};
+            if (key == Key::Right) return {"MenuPageNext"};
+            break;
+        case KeyScreen::StageSelect:
+            if (key == Key::Left) return {"StagePagePrev"};
+            if (key == Key::Right) return {"StagePageNext"};
+            if (confirm) {
+                // Once every stage is cleared the last one is offered again.
+                const int stage = std::clamp(nextLevel, 0, Level::LevelMax);
+                return {"StageButton:" + std::to_string(stage), stage / LevelSelectViewLoader::LevelPerPanel};
+            }
+            break;
+        case KeyScreen::GameOver:
+            if (confirm) return {"RestartButton"};
+            if (key == Key::Escape) return {"MainButton"};
+            break;
+        case KeyScreen::None:
+            break;
+    }
+    return {};
+}
 
 std::unique_ptr<WindowGame> WindowGame::TryStart(const WindowGameSettings& settings) {
     std::unique_ptr<WindowGame> game(new WindowGame());
@@ -195,8 +233,9 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.quit = [this] { _quit = true; };
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
-    actions.back = {CloseVideo, LeaveStageSelect, PressMain};
-    actions.confirm = [] { return PressPlay() || PressRestart(); };
+    actions.back = {CloseVideo, LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
+    actions.confirm = [this] { return PressKeyTarget(platform::Key::Enter); };
+    actions.arrow = [this](platform::Key arrow) { (void)PressKeyTarget(arrow); };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
@@ -225,6 +264,7 @@ WindowGame::~WindowGame() {
 
 void WindowGame::Frame(float realDeltaSeconds) {
     _pump->Poll(_events);
+    PressStageButtonInView();
     _input->Handle(_events);
     Autoplay();
     StartPendingStage();
@@ -243,6 +283,32 @@ void WindowGame::StartPendingStage() {
     if (starter == nullptr) return;
     starter->StartGame(*_pendingStage);
     _pendingStage.reset();
+}
+
+bool WindowGame::PressKeyTarget(platform::Key key) {
+    const KeyScreen screen = CurrentKeyScreen();
+    const KeyTarget target = KeyTargetOn(key, screen, Level::NextLevel().Value());
+    if (target.button.empty()) return false;
+    if (target.stagePage >= 0) {
+        FocusScrollView* stages = StageView();
+        if (stages == nullptr) return false;
+        if (stages->FocusingIndex().Value() != target.stagePage || stages->IsScrolling()) {
+            // A page just switched on lays its buttons out in the coming frame; press it after that.
+            stages->FocusOnImmediately(target.stagePage);
+            _stageButtonToPress = target.button;
+            return true;
+        }
+    }
+    const char* sceneName = screen == KeyScreen::GameOver ? GameOverSceneName : MenusSceneName;
+    return PressActive(FindActiveIn(sceneName, target.button));
+}
+
+void WindowGame::PressStageButtonInView() {
+    if (_stageButtonToPress.empty()) return;
+    // Dropped, not kept, when the stage select was left meanwhile: a late press would surprise.
+    if (CurrentKeyScreen() == KeyScreen::StageSelect)
+        (void)PressActive(FindActiveInMenus(_stageButtonToPress));
+    _stageButtonToPress.clear();
 }
 
 void WindowGame::Autoplay() {

@@ -82,6 +82,12 @@ void WindowInput::KeyDown(Key key) {
         case Key::F11:
             if (_actions.toggleFullscreen) _actions.toggleFullscreen();
             break;
+        case Key::Left:
+        case Key::Right:
+        case Key::Up:
+        case Key::Down:
+            if (_actions.arrow) _actions.arrow(key);
+            break;
     }
 }
 

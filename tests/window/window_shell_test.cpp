@@ -77,6 +77,7 @@ protected:
         actions.quit = [this] { ++quits; };
         actions.focus = [this](bool focused) { focusChanges.push_back(focused); };
         actions.resize = [this](platform::Size size) { resized = size; };
+        actions.arrow = [this](Key arrow) { arrows.push_back(arrow); };
         return actions;
     }
 
@@ -100,6 +101,7 @@ protected:
     int quits = 0;
     std::vector<bool> focusChanges;
     platform::Size resized;
+    std::vector<Key> arrows;
 };
 
 // Each way of touching the screen, and whether it ends up as a tap of the game or a click of the UI.
@@ -127,6 +129,10 @@ TEST_F(WindowInputTest, PressesReachTheUiOrTheGameButNeverBoth) {
         {"space", {KeyPress(Key::Space)}, true, 0},
         {"enter", {KeyPress(Key::Enter)}, true, 0},
         {"escape", {KeyPress(Key::Escape)}, false, 0},
+        {"arrows",
+         {KeyPress(Key::Left), KeyPress(Key::Right), KeyPress(Key::Up), KeyPress(Key::Down)},
+         false,
+         0},
         {"pointer that only moves", {Pointer(InputEventType::PointerMove, 600, 300)}, false, 0},
     };
     for (const TouchCase& c : cases) {
@@ -234,10 +240,53 @@ TEST_F(WindowInputTest, WindowEventsReachTheirActions) {
     WindowInput input(router, Actions());
     InputEvent resize = Plain(InputEventType::Resize);
     resize.size = {1920, 1200};
-    input.Handle({KeyPress(Key::F11), Plain(InputEventType::Quit), resize});
+    input.Handle(
+        {KeyPress(Key::F11), Plain(InputEventType::Quit), resize, KeyPress(Key::Right), KeyPress(Key::Left)});
+    EXPECT_EQ(arrows, (std::vector<Key>{Key::Right, Key::Left}));
     EXPECT_EQ(fullscreenToggles, 1);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(resized, (platform::Size{1920, 1200}));
+}
+
+// Which key presses which named button on which screen. No button: the key keeps its other meaning
+// (Escape goes back, Space taps during a run) or does nothing.
+TEST(KeyTargetTest, KeysPressTheNamedButtonsOfEachScreen) {
+    struct Case {
+        const char* name;
+        Key key;
+        KeyScreen screen;
+        int nextLevel;
+        std::string button;
+        int stagePage;
+    };
+    const std::vector<Case> cases = {
+        {"space plays", Key::Space, KeyScreen::Title, 0, "PlayButton", -1},
+        {"enter plays", Key::Enter, KeyScreen::Title, 7, "PlayButton", -1},
+        {"right opens the stage select", Key::Right, KeyScreen::Title, 0, "MenuPageNext", -1},
+        {"left on the title page", Key::Left, KeyScreen::Title, 0, "", -1},
+        {"escape on the title page", Key::Escape, KeyScreen::Title, 0, "", -1},
+        {"left turns a stage page back", Key::Left, KeyScreen::StageSelect, 0, "StagePagePrev", -1},
+        {"right turns a stage page on", Key::Right, KeyScreen::StageSelect, 0, "StagePageNext", -1},
+        {"up on the stage select", Key::Up, KeyScreen::StageSelect, 0, "", -1},
+        {"escape leaves the stage select", Key::Escape, KeyScreen::StageSelect, 0, "", -1},
+        {"space starts the first stage", Key::Space, KeyScreen::StageSelect, 0, "StageButton:0", 0},
+        {"last stage of the first page", Key::Enter, KeyScreen::StageSelect, 11, "StageButton:11", 0},
+        {"first stage of the second page", Key::Enter, KeyScreen::StageSelect, 12, "StageButton:12", 1},
+        {"the last stage", Key::Space, KeyScreen::StageSelect, 499, "StageButton:499", 41},
+        {"every stage cleared", Key::Space, KeyScreen::StageSelect, 500, "StageButton:499", 41},
+        {"space restarts after a fall", Key::Space, KeyScreen::GameOver, 3, "RestartButton", -1},
+        {"escape goes to the menu after a fall", Key::Escape, KeyScreen::GameOver, 3, "MainButton", -1},
+        {"right after a fall", Key::Right, KeyScreen::GameOver, 3, "", -1},
+        {"space during a run", Key::Space, KeyScreen::None, 3, "", -1},
+        {"left during a run", Key::Left, KeyScreen::None, 3, "", -1},
+        {"f11 on the title page", Key::F11, KeyScreen::Title, 0, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyTarget target = KeyTargetOn(c.key, c.screen, c.nextLevel);
+        EXPECT_EQ(target.button, c.button);
+        EXPECT_EQ(target.stagePage, c.stagePage);
+    }
 }
 
 struct FocusCase {

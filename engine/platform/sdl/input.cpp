@@ -60,6 +60,18 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
                 case SDLK_F11:
                     out.key = Key::F11;
                     return true;
+                case SDLK_LEFT:
+                    out.key = Key::Left;
+                    return true;
+                case SDLK_RIGHT:
+                    out.key = Key::Right;
+                    return true;
+                case SDLK_UP:
+                    out.key = Key::Up;
+                    return true;
+                case SDLK_DOWN:
+                    out.key = Key::Down;
+                    return true;
                 default:
                     return false;
             }

@@ -18,7 +18,7 @@ enum class InputEventType {
     Quit,
     Resize
 };
-enum class Key { Space, Enter, Escape, F11 };
+enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down };
 
 // Engine input. Pointer positions are in drawable pixels, origin top-left; pointer 0 is the
 // mouse, 1 and up are fingers. Resize carries the new drawable size.

@@ -90,6 +90,10 @@ TEST(TranslateEvent, KeysWindowEventsAndQuit) {
         {"keypad enter", KeyDown(SDLK_KP_ENTER), true, InputEventType::KeyDown, Key::Enter},
         {"escape", KeyDown(SDLK_ESCAPE), true, InputEventType::KeyDown, Key::Escape},
         {"f11", KeyDown(SDLK_F11), true, InputEventType::KeyDown, Key::F11},
+        {"left", KeyDown(SDLK_LEFT), true, InputEventType::KeyDown, Key::Left},
+        {"right", KeyDown(SDLK_RIGHT), true, InputEventType::KeyDown, Key::Right},
+        {"up", KeyDown(SDLK_UP), true, InputEventType::KeyDown, Key::Up},
+        {"down", KeyDown(SDLK_DOWN), true, InputEventType::KeyDown, Key::Down},
         {"other key", KeyDown(SDLK_a), false, {}, {}},
         // Holding Space must not become a stream of taps.
         {"repeat", KeyDown(SDLK_SPACE, 1), false, {}, {}},
