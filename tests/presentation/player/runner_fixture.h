@@ -21,15 +21,18 @@
 #include "track/tap.h"
 #include "track/tap_queue.h"
 
+#include "tests/presentation/presentation_loop.h"
+
 namespace brindle::testing {
 
 // The runner with its whole look on the process's frame loop (the model's landing timer runs there)
 // at 1/60 s, drawn into a null renderer through a camera that stands where the game's rig puts it.
-class RunnerLookTest : public ::testing::Test {
+// The store comes first, so the preference store is open before the scenes exist and outlives them.
+class RunnerLookTest : public ::testing::Test, protected prefs::testing::TempStore, protected PresentationLoop {
 protected:
     static constexpr float CameraDistance = 14.0f;
 
-    RunnerLookTest() {
+    RunnerLookTest() : PresentationLoop("GamePlay") {
         core::MainLoop().Reset();
         TapQueue::Clear();
         Level::SetCurrentLevel(40);  // every jump is 1.95 tile lengths from here on
@@ -69,19 +72,8 @@ protected:
     }
 
     float VisualZ() const { return look.visual->GetTransform().Position().z; }
-    void Frames(int n) { driver.Run(n); }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
-    prefs::testing::TempStore store;
-    render::NullRenderer renderer;
-    scene::SceneManager scenes;
-    tween::TweenManager tweens{&scenes};
-    render::RenderSystem renderSystem{scenes, &renderer};
-    rx::Lifetime sceneHooks = scenes.AttachTo(core::MainLoop());
-    rx::Subscription tweenHook = tweens.AttachTo(core::MainLoop());
-    rx::Lifetime renderHooks = renderSystem.AttachTo(core::MainLoop());
-    core::FixedStepDriver driver{core::MainLoop()};
-    scene::Scene& scene = scenes.CreateScene("GamePlay");
     scene::GameObject& camera = scene.CreateObject("Camera");
     scene::GameObject& runnerObject = scene.CreateObject("Runner");
     PlayerObject* playerObject = nullptr;

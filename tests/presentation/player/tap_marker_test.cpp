@@ -20,6 +20,8 @@
 #include "world/object_pool.h"
 #include "world/tap_object.h"
 
+#include "tests/presentation/presentation_loop.h"
+
 namespace brindle {
 namespace {
 
@@ -37,9 +39,9 @@ void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
 
 // Tap markers from a real pool of the marker template, on the process's frame loop (the markers'
 // return timer runs there), drawn into a null renderer.
-class TapMarkers : public ::testing::Test {
+class TapMarkers : public ::testing::Test, protected testing::PresentationLoop {
 protected:
-    TapMarkers() {
+    TapMarkers() : testing::PresentationLoop("Persistent") {
         core::MainLoop().Reset();
         TapQueue::Clear();
         look.plateMesh = renderer.CreateMesh(render::MakeDisc(0.4f, 16));
@@ -76,17 +78,7 @@ protected:
     static int Id(int order) { return Level::Current().Value() * 1000 + order; }
 
     float Scale(const TapRenderer& marker) const { return marker.GetTransform().LocalScale().x; }
-    void Frames(int n) { driver.Run(n); }
 
-    render::NullRenderer renderer;
-    scene::SceneManager scenes;
-    tween::TweenManager tweens{&scenes};
-    render::RenderSystem renderSystem{scenes, &renderer};
-    rx::Lifetime sceneHooks = scenes.AttachTo(core::MainLoop());
-    rx::Subscription tweenHook = tweens.AttachTo(core::MainLoop());
-    rx::Lifetime renderHooks = renderSystem.AttachTo(core::MainLoop());
-    core::FixedStepDriver driver{core::MainLoop()};
-    scene::Scene& scene = scenes.CreateScene("Persistent");
     MarkerLook look;
     ObjectPool* pool = nullptr;
 };

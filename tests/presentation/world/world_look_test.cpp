@@ -22,6 +22,8 @@
 #include "world/gate.h"
 #include "world/object_pool.h"
 
+#include "tests/presentation/presentation_loop.h"
+
 namespace brindle {
 namespace {
 
@@ -32,9 +34,9 @@ art::SpriteRef Picture(std::uint32_t index) {
     return picture;
 }
 
-class WorldLooks : public ::testing::Test {
+class WorldLooks : public ::testing::Test, protected testing::PresentationLoop {
 protected:
-    WorldLooks() {
+    WorldLooks() : testing::PresentationLoop("World") {
         core::MainLoop().Reset();
         BackgroundObjectDictionary::Reset();
         look.star = Picture(1);
@@ -61,17 +63,7 @@ protected:
     }
 
     const std::vector<render::Sprite>& Sprites() const { return renderSystem.LastFrame().Sprites(); }
-    void Frames(int n) { driver.Run(n); }
 
-    render::NullRenderer renderer;
-    scene::SceneManager scenes;
-    tween::TweenManager tweens{&scenes};
-    render::RenderSystem renderSystem{scenes, &renderer};
-    rx::Lifetime sceneHooks = scenes.AttachTo(core::MainLoop());
-    rx::Subscription tweenHook = tweens.AttachTo(core::MainLoop());
-    rx::Lifetime renderHooks = renderSystem.AttachTo(core::MainLoop());
-    core::FixedStepDriver driver{core::MainLoop()};
-    scene::Scene& scene = scenes.CreateScene("World");
     WorldLook look;
 };
 
