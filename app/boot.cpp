@@ -45,8 +45,9 @@ void BootGame(const BootSettings& settings) {
     Booted() = true;
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
-    SavePump() = core::MainLoop().AddHook(
-        core::FramePhase::Timers, [](const core::Clock&) { LevelProgressManager::SaveFileIO::PumpCompletions(); });
+    SavePump() = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+        LevelProgressManager::SaveFileIO::PumpCompletions();
+    });
 
     scene::SceneManager& scenes = scene::SceneManager::Main();
     PersistentWorldSettings world;
@@ -55,7 +56,9 @@ void BootGame(const BootSettings& settings) {
     // would die first at exit while the pools still unregister from it: once the world is loaded,
     // have the pools unloaded at exit before it goes.
     static rx::Subscription loaded =
-        scenes.LoadAdditive(PersistentWorldName, [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); })
+        scenes
+            .LoadAdditive(PersistentWorldName,
+                          [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); })
             .Completed()
             .Subscribe([](const rx::Unit&) { std::atexit(UnloadAtExit); });
     GamePlaySettings gamePlay;
@@ -63,7 +66,9 @@ void BootGame(const BootSettings& settings) {
     RegisterGamePlay(scenes, gamePlay);
 }
 
-bool IsGameBooted() { return Booted(); }
+bool IsGameBooted() {
+    return Booted();
+}
 
 std::string PrepareDataDirectory(const std::filesystem::path& directory) {
     namespace fs = std::filesystem;

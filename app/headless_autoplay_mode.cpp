@@ -1,7 +1,6 @@
 #include "app/headless_autoplay_mode.h"
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/boot.h"

@@ -7,7 +7,9 @@
 namespace brindle {
 namespace {
 
-ParsedOptions Fail(std::string message) { return {std::nullopt, UsageExitCode, std::move(message)}; }
+ParsedOptions Fail(std::string message) {
+    return {std::nullopt, UsageExitCode, std::move(message)};
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--headless", headless, "run without a window or audio");
     app.add_flag("--autoplay", autoplay, "let the autopilot play one run");
     // Any stage can be played in the window; a headless autoplay run must still enter a later one.
-    app.add_option("--stage", stage, "the stage the run starts on, 0 to 499")->check(CLI::Range(0, Level::LevelMax));
+    app.add_option("--stage", stage, "the stage the run starts on, 0 to 499")
+        ->check(CLI::Range(0, Level::LevelMax));
     app.add_option("--until-stage", untilStage, "stop when the runner enters this stage")
         ->check(CLI::Range(1, Level::LevelMax));
     app.add_option("--fail-at-stage", failAtStage, "miss the first tap of this stage on purpose and fall")
@@ -35,11 +38,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--width", width, "window width in screen units")->check(CLI::Range(320, 16384));
     app.add_option("--height", height, "window height in screen units")->check(CLI::Range(240, 16384));
     app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 toggles)");
-    app.add_option("--screenshot", screenshot, "render --frames frames in a hidden window, write this PNG, exit");
-    app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")->check(CLI::Range(1, 100000));
+    app.add_option("--screenshot", screenshot,
+                   "render --frames frames in a hidden window, write this PNG, exit");
+    app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")
+        ->check(CLI::Range(1, 100000));
     std::string script;
     bool noAds = false;
-    app.add_option("--script", script, "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)");
+    app.add_option(
+        "--script", script,
+        "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)");
     app.add_flag("--no-ads", noAds, "make no rewarded video available");
 
     try {

@@ -48,7 +48,8 @@ int RunHeadlessScript(const AppOptions& options) {
         return ScriptRunner::ExitMalformed;
     }
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
     if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
         std::fprintf(stderr, "brindle: %s\n", problem.c_str());
         return UsageExitCode;
@@ -62,12 +63,14 @@ int RunHeadlessScript(const AppOptions& options) {
     scene::SceneManager& scenes = scene::SceneManager::Main();
     (void)tween::TweenManager::Main();
     // Finished saves come back to the main thread only when it pumps them.
-    const rx::Subscription pump = loop.AddHook(
-        core::FramePhase::Timers, [](const core::Clock&) { LevelProgressManager::SaveFileIO::PumpCompletions(); });
+    const rx::Subscription pump = loop.AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+        LevelProgressManager::SaveFileIO::PumpCompletions();
+    });
     RegisterStartupScenes(scenes, nullptr);
     scenes.LoadAdditive(BootSceneName);
     const bool booted = core::FixedStepDriver(loop).RunUntil(
-        [&scenes] { return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(MenusSceneName); }, MaxBootFrames);
+        [&scenes] { return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(MenusSceneName); },
+        MaxBootFrames);
 
     int result = ScriptRunner::ExitFailed;
     if (booted) {

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -67,15 +66,16 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
         command.kind = ScriptCommand::Kind::Wait;
         if (std::string e = arity(1, "wait N (frames)"); !e.empty()) return e;
         if (!ParseInt(tokens[1], command.frames) || command.frames < 0 || command.frames > MaxWaitFrames) {
-            return "wait takes a whole number of frames from 0 to " + std::to_string(MaxWaitFrames) + ", not '" +
-                   tokens[1] + "'";
+            return "wait takes a whole number of frames from 0 to " + std::to_string(MaxWaitFrames) +
+                   ", not '" + tokens[1] + "'";
         }
         return {};
     }
     if (verb == "wait-seconds") {
         command.kind = ScriptCommand::Kind::WaitSeconds;
         if (std::string e = arity(1, "wait-seconds S"); !e.empty()) return e;
-        if (!ParseSeconds(tokens[1], command.seconds) || command.seconds < 0.0 || command.seconds > MaxWaitSeconds) {
+        if (!ParseSeconds(tokens[1], command.seconds) || command.seconds < 0.0 ||
+            command.seconds > MaxWaitSeconds) {
             return "wait-seconds takes seconds from 0 to 3600, not '" + tokens[1] + "'";
         }
         return {};
@@ -127,7 +127,8 @@ void Collect(scene::GameObject& object, const std::string& name, scene::GameObje
         if (!any) any = &object;
         if (!active && object.ActiveInHierarchy()) active = &object;
     }
-    for (std::size_t i = 0; i < object.ChildCount() && !active; ++i) Collect(object.Child(i), name, active, any);
+    for (std::size_t i = 0; i < object.ChildCount() && !active; ++i)
+        Collect(object.Child(i), name, active, any);
 }
 
 // The object of that name, an active one when there are several.
@@ -184,7 +185,9 @@ canvas::Selectable* SelectableAbove(scene::GameObject* object) {
 
 }  // namespace
 
-void ScriptRunner::SetFrameStep(std::function<void()> step) { FrameStep() = std::move(step); }
+void ScriptRunner::SetFrameStep(std::function<void()> step) {
+    FrameStep() = std::move(step);
+}
 
 ParsedScript ParseScript(std::istream& in) {
     ParsedScript script;
@@ -229,7 +232,8 @@ std::string ScriptRunner::Value(const std::string& key) {
         return view ? std::to_string(view->FocusingIndex().Value()) : "none";
     }
     if (key.rfind(ActivePrefix, 0) == 0) {
-        const scene::GameObject* object = FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));
+        const scene::GameObject* object =
+            FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));
         return object && object->ActiveInHierarchy() ? "1" : "0";
     }
     return {};
@@ -311,7 +315,8 @@ bool ScriptRunner::Press(const ScriptCommand& command) {
     canvas::Graphic* hit = router.Raycast(at);
     if (SelectableAbove(hit ? &hit->Object() : nullptr) != selectable) {
         return Fail(command, "press " + name + ": the button is covered by '" +
-                                 (hit ? hit->Object().Name() : std::string("nothing that takes a press")) + "'");
+                                 (hit ? hit->Object().Name() : std::string("nothing that takes a press")) +
+                                 "'");
     }
     router.PointerDown(at);
     Frames(1);

@@ -105,7 +105,9 @@ scene::GameObject* FindActiveIn(const char* sceneName, std::string_view name) {
     return nullptr;
 }
 
-scene::GameObject* FindActiveInMenus(std::string_view name) { return FindActiveIn(MenusSceneName, name); }
+scene::GameObject* FindActiveInMenus(std::string_view name) {
+    return FindActiveIn(MenusSceneName, name);
+}
 
 // A key presses a button as a click on it would (through the router, so whatever covers it, the
 // wipe or an overlay, still takes the press).

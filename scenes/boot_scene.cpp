@@ -78,7 +78,8 @@ void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* render
     PersistentWorldSettings world;
     world.renderer = renderer;
     world.art = art;
-    scenes.Register(PersistentWorldSceneName, [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); });
+    scenes.Register(PersistentWorldSceneName,
+                    [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); });
     RegisterPersistentFlow(scenes);
     GamePlaySettings gamePlay;
     gamePlay.renderer = renderer;

@@ -14,12 +14,12 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/skip_button.h"
 #include "flow/turtle/turtle_button.h"
+#include "scenes/ui_style.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "ui/menus/menu_widgets.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
 #include "ui/transition.h"
-#include "scenes/ui_style.h"
 
 namespace brindle {
 namespace {
@@ -100,20 +100,19 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     buttons.AddComponent<canvas::RectTransform>().Stretch();
     buttons.AddComponent<ScaleElement>();
 
-    canvas::Button& restart =
-        AddButton(buttons, "RestartButton", "RESTART", Centre, {0.0f, -10.0f}, RestartSize, button, ButtonColor, 44.0f);
+    canvas::Button& restart = AddButton(buttons, "RestartButton", "RESTART", Centre, {0.0f, -10.0f},
+                                        RestartSize, button, ButtonColor, 44.0f);
     canvas::Button& turtle = TurtleButton::Build(AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f}));
     turtle.Object().SetName(TurtleRestartButtonName);
     canvas::Button& skip = SkipButton::Build(AddSlot(buttons, "SkipSlot", {230.0f, -10.0f}));
-    canvas::Button& main =
-        AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f}, SmallButtonSize, button, SecondaryColor,
-                  28.0f);
+    canvas::Button& main = AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f},
+                                     SmallButtonSize, button, SecondaryColor, 28.0f);
     canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {100.0f, -150.0f},
                                      SmallButtonSize, button, art::palette::GemCyan(), 28.0f);
 
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
-    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {1.0f, 1.0f}, {-60.0f, -60.0f}, BirdEyeSize,
-                                        button, SecondaryColor, 22.0f);
+    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {1.0f, 1.0f}, {-60.0f, -60.0f},
+                                        BirdEyeSize, button, SecondaryColor, 22.0f);
 
     auto& ui = root.AddComponent<GameOverUI>();
     ui.gameStarter = starter;
@@ -130,7 +129,8 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
 }
 
 void RegisterGameOverScene(scene::SceneManager& scenes, const GameOverSettings& settings) {
-    scenes.Register(GameOverSceneName, [settings](scene::Scene& scene) { BuildGameOverScene(scene, settings); });
+    scenes.Register(GameOverSceneName,
+                    [settings](scene::Scene& scene) { BuildGameOverScene(scene, settings); });
 }
 
 }  // namespace brindle

@@ -6,6 +6,7 @@
 #include "art/art_library.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/scene/game_object.h"
+#include "engine/vcam/camera_brain.h"
 #include "flow/level.h"
 #include "flow/star_saver.h"
 #include "generation/level_tuning.h"
@@ -15,7 +16,6 @@
 #include "player/tile_remover.h"
 #include "player/tile_step_controller.h"
 #include "player/x_pos_fixer.h"
-#include "engine/vcam/camera_brain.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "scenes/gameplay_cameras.h"
@@ -132,7 +132,8 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
     // Last, so their LateUpdates follow everything that moves the runner.
-    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.renderer, settings.art);
+    const CameraRig cameras =
+        AddGamePlayCameras(scene, playerObject, startTiles, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr)
         BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());

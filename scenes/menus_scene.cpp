@@ -15,11 +15,11 @@
 #include "engine/canvas/toggle.h"
 #include "engine/core/log.h"
 #include "flow/level_flow/game_starter.h"
+#include "scenes/ui_style.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "ui/menus/level_select.h"
 #include "ui/menus/main_menu.h"
 #include "ui/menus/menu_widgets.h"
-#include "scenes/ui_style.h"
 
 namespace brindle {
 namespace {
@@ -84,8 +84,8 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
 }
 
 // An on/off switch: a bar with a jewel that sits at its right end when on.
-canvas::Toggle& AddSwitch(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 position,
-                          bool on, const Pictures& pictures) {
+canvas::Toggle& AddSwitch(scene::GameObject& parent, const char* name, const std::string& label,
+                          glm::vec2 position, bool on, const Pictures& pictures) {
     scene::GameObject& object = parent.AddChild(name);
     Place(object, {0.5f, 0.0f}, position, ToggleSize);
     auto& bar = object.AddComponent<canvas::Image>();
@@ -233,8 +233,8 @@ void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStar
     text.color = TextColor;
     text.raycastTarget = false;
 
-    canvas::Button& play = AddButton(panel, "PlayButton", "PLAY", {0.5f, 0.5f}, {0.0f, -10.0f}, PlayButtonSize,
-                                     pictures.button, ButtonColor, 48.0f);
+    canvas::Button& play = AddButton(panel, "PlayButton", "PLAY", {0.5f, 0.5f}, {0.0f, -10.0f},
+                                     PlayButtonSize, pictures.button, ButtonColor, 48.0f);
     auto& playComponent = play.Object().AddComponent<MainMenuButton>();
     playComponent.playButton = &play;
     playComponent.mainFocusScrollView = &mainView;
@@ -242,8 +242,8 @@ void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStar
 
     AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
     AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, false, pictures);
-    AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize, pictures.button,
-              SecondaryColor, 28.0f);
+    AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
+              pictures.button, SecondaryColor, 28.0f);
 }
 
 void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Pictures& pictures) {
@@ -280,8 +280,8 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
     next.Object().AddComponent<FocusScrollViewArrow>().scrollView = &stageView;
 
     // The entry to the gem collection; the collection screen opens from here once it exists.
-    AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f}, SmallButtonSize, pictures.button,
-              art::palette::GemCyan(), 28.0f);
+    AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f}, SmallButtonSize,
+              pictures.button, art::palette::GemCyan(), 28.0f);
 }
 
 }  // namespace
@@ -289,8 +289,10 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
 void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     const Pictures pictures = LoadPictures(settings.art);
     GameStarter* starter = nullptr;
-    if (scene::GameObject* flow = scene.Manager().Find("GameFlow")) starter = flow->GetComponent<GameStarter>();
-    if (!starter) core::LogError("BuildMenusScene(): no GameStarter on \"GameFlow\"; load the persistent flow first");
+    if (scene::GameObject* flow = scene.Manager().Find("GameFlow"))
+        starter = flow->GetComponent<GameStarter>();
+    if (!starter)
+        core::LogError("BuildMenusScene(): no GameStarter on \"GameFlow\"; load the persistent flow first");
 
     scene::GameObject& root = scene.CreateObject("Menus");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();

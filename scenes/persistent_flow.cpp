@@ -78,6 +78,8 @@ void BuildPersistentFlow(scene::Scene& scene) {
     BuildAds(scene);
 }
 
-void RegisterPersistentFlow(scene::SceneManager& scenes) { scenes.Register(PersistentFlowSceneName, BuildPersistentFlow); }
+void RegisterPersistentFlow(scene::SceneManager& scenes) {
+    scenes.Register(PersistentFlowSceneName, BuildPersistentFlow);
+}
 
 }  // namespace brindle

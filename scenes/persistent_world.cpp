@@ -179,14 +179,16 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
     AddPool(scene, "Tap", TapTemplate(marker), TapPreload);
     const WorldLook* look = art != nullptr ? &SharedWorldLook(settings.renderer, art) : nullptr;
     AddPool(scene, "Star",
-            CollectibleTemplate<StarObject>("StarObject", physics, look,
-                                            [](scene::GameObject& root, const WorldLook& l) { AddStarLook(root, l); }),
+            CollectibleTemplate<StarObject>(
+                "StarObject", physics, look,
+                [](scene::GameObject& root, const WorldLook& l) { AddStarLook(root, l); }),
             StarPreload);
-    AddPool(scene, "Rabbit", CollectibleTemplate<RabbitTile>("RabbitTile", physics, look, AddRabbitMarkerLook),
-            RabbitPreload);
+    AddPool(scene, "Rabbit",
+            CollectibleTemplate<RabbitTile>("RabbitTile", physics, look, AddRabbitMarkerLook), RabbitPreload);
     AddPool(scene, "Gem",
-            CollectibleTemplate<GemObject>("GemObject", physics, look,
-                                           [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
+            CollectibleTemplate<GemObject>(
+                "GemObject", physics, look,
+                [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
             GemPreload);
 }
 

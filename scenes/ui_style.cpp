@@ -12,7 +12,8 @@ canvas::Sprite ButtonSprite(const art::ArtLibrary* art) {
     return canvas::Sprite{ref.texture, ref.uvRect, art::ButtonSlice()};
 }
 
-canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position,
+                             glm::vec2 size) {
     auto& rect = object.AddComponent<canvas::RectTransform>();
     rect.SetAnchors(anchor, anchor);
     rect.SetAnchoredPosition(position);
@@ -41,9 +42,9 @@ canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float
     return AddText(label, text, fontSize);
 }
 
-canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label, glm::vec2 anchor,
-                          glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture, glm::vec4 color,
-                          float fontSize) {
+canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label,
+                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture,
+                          glm::vec4 color, float fontSize) {
     scene::GameObject& object = parent.AddChild(name);
     Place(object, anchor, position, size);
     auto& image = object.AddComponent<canvas::Image>();

@@ -10,9 +10,15 @@ enum class LogLevel { Info, Warning, Error };
 // The engine log. Safe to call from any thread; lines go to standard error unless a sink is set.
 void Log(LogLevel level, std::string_view message);
 
-inline void LogInfo(std::string_view message) { Log(LogLevel::Info, message); }
-inline void LogWarning(std::string_view message) { Log(LogLevel::Warning, message); }
-inline void LogError(std::string_view message) { Log(LogLevel::Error, message); }
+inline void LogInfo(std::string_view message) {
+    Log(LogLevel::Info, message);
+}
+inline void LogWarning(std::string_view message) {
+    Log(LogLevel::Warning, message);
+}
+inline void LogError(std::string_view message) {
+    Log(LogLevel::Error, message);
+}
 
 // Tests capture lines through a sink; an empty function restores standard error.
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/physics/world.h"
 #include "engine/rx/subscription.h"
@@ -23,12 +22,12 @@ class Rigidbody2D;
 // object. Called after the physics step, for both objects of a contact, on active and enabled
 // components only.
 class ITriggerListener {
- public:
-  virtual void OnTriggerEnter2D(Collider2D& other) = 0;
-  virtual void OnTriggerExit2D(Collider2D& other) = 0;
+public:
+    virtual void OnTriggerEnter2D(Collider2D& other) = 0;
+    virtual void OnTriggerExit2D(Collider2D& other) = 0;
 
- protected:
-  ~ITriggerListener() = default;
+protected:
+    ~ITriggerListener() = default;
 };
 
 // The physics world of the running game and its link to scene objects. Each Step pushes moved
@@ -37,76 +36,77 @@ class ITriggerListener {
 //
 // A collider deactivated or disabled while it touches another: the other object hears the exit on
 // the next step. A collider on a static body of its own gives body and Box2D collider back once
-// that exit is out, so pooled objects cost nothing per step; enabled again, it is made anew. A destroyed collider's exit is not passed on, since its component is gone by then;
-// objects that come and go during play should be pooled (deactivated), as the game's are.
+// that exit is out, so pooled objects cost nothing per step; enabled again, it is made anew. A destroyed
+// collider's exit is not passed on, since its component is gone by then; objects that come and go during play
+// should be pooled (deactivated), as the game's are.
 class PhysicsScene {
- public:
-  explicit PhysicsScene(const WorldDef& def = {});
-  PhysicsScene(const PhysicsScene&) = delete;
-  PhysicsScene& operator=(const PhysicsScene&) = delete;
+public:
+    explicit PhysicsScene(const WorldDef& def = {});
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
 
-  // The game's instance, stepped in the main frame loop's physics phase with game time, so a time
-  // scale of 0 holds every body. Never destroyed: components may release their bodies at exit.
-  static PhysicsScene& Main();
-  // Steps this scene in the loop's physics phase with the frame's game time.
-  rx::Subscription AttachTo(core::FrameLoop& loop);
+    // The game's instance, stepped in the main frame loop's physics phase with game time, so a time
+    // scale of 0 holds every body. Never destroyed: components may release their bodies at exit.
+    static PhysicsScene& Main();
+    // Steps this scene in the loop's physics phase with the frame's game time.
+    rx::Subscription AttachTo(core::FrameLoop& loop);
 
-  World& GetWorld() { return _world; }
-  void Step(float dt = World::FixedStep);
+    World& GetWorld() { return _world; }
+    void Step(float dt = World::FixedStep);
 
- private:
-  friend class Collider2D;
-  friend class Rigidbody2D;
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
 
-  template <class T>
-  static void Add(std::vector<T*>& list, T& item);
-  template <class T>
-  static void Remove(std::vector<T*>& list, T& item);
-  void Dispatch(const TriggerEvent& event);
+    template <class T>
+    static void Add(std::vector<T*>& list, T& item);
+    template <class T>
+    static void Remove(std::vector<T*>& list, T& item);
+    void Dispatch(const TriggerEvent& event);
 
-  World _world;
-  std::vector<Rigidbody2D*> _rigidbodies;  // active and enabled ones
-  std::vector<Collider2D*> _colliders;
-  std::vector<Collider2D*> _parked;  // disabled, still holding their own body
-  std::uint64_t _steps = 0;
+    World _world;
+    std::vector<Rigidbody2D*> _rigidbodies;  // active and enabled ones
+    std::vector<Collider2D*> _colliders;
+    std::vector<Collider2D*> _parked;  // disabled, still holding their own body
+    std::uint64_t _steps = 0;
 };
 
 // A body for its object. Its settings are read when the body is made: at the first physics step
 // after the component is first enabled, or at the first SetVelocity/SetPosition before that.
 class Rigidbody2D : public scene::Component {
- public:
-  explicit Rigidbody2D(PhysicsScene& physics = PhysicsScene::Main()) : _physics(physics) {}
+public:
+    explicit Rigidbody2D(PhysicsScene& physics = PhysicsScene::Main()) : _physics(physics) {}
 
-  BodyType bodyType = BodyType::Dynamic;
-  float gravityScale = 1.0f;
-  bool fixedRotation = false;
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
 
-  glm::vec2 Position() const;
-  // Moves body and object at once.
-  void SetPosition(glm::vec2 position);
-  glm::vec2 Velocity() const;
-  void SetVelocity(glm::vec2 velocity);
-  BodyId Id() const { return _body; }
+    glm::vec2 Position() const;
+    // Moves body and object at once.
+    void SetPosition(glm::vec2 position);
+    glm::vec2 Velocity() const;
+    void SetVelocity(glm::vec2 velocity);
+    BodyId Id() const { return _body; }
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
- private:
-  friend class Collider2D;
-  friend class PhysicsScene;
+private:
+    friend class Collider2D;
+    friend class PhysicsScene;
 
-  BodyId EnsureBody();
-  void PushTransform();
-  void PullTransform();
+    BodyId EnsureBody();
+    void PushTransform();
+    void PullTransform();
 
-  PhysicsScene& _physics;
-  BodyId _body;
-  glm::vec2 _syncedPosition{0.0f, 0.0f};
-  float _syncedAngle = 0.0f;
-  std::uint64_t _syncedChange = 0;  // the transform's change count at the last sync
-  std::size_t _listIndex = 0;
+    PhysicsScene& _physics;
+    BodyId _body;
+    glm::vec2 _syncedPosition{0.0f, 0.0f};
+    float _syncedAngle = 0.0f;
+    std::uint64_t _syncedChange = 0;  // the transform's change count at the last sync
+    std::size_t _listIndex = 0;
 };
 
 // A collider on its object's Rigidbody2D, or on a static body of its own when the object has none.
@@ -114,74 +114,74 @@ class Rigidbody2D : public scene::Component {
 // object's position, rotation and scale are followed every step. isTrigger is read when it is made.
 // One with a body of its own is made anew after each time it was disabled, under a new Id.
 class Collider2D : public scene::Component {
- public:
-  bool isTrigger = false;
-  glm::vec2 offset{0.0f, 0.0f};
+public:
+    bool isTrigger = false;
+    glm::vec2 offset{0.0f, 0.0f};
 
-  ColliderId Id() const { return _collider; }
-  Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
+    ColliderId Id() const { return _collider; }
+    Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
 
- protected:
-  explicit Collider2D(PhysicsScene& physics) : _physics(physics) {}
+protected:
+    explicit Collider2D(PhysicsScene& physics) : _physics(physics) {}
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
-  // The shape for the object's scale (x, y); offsets are scaled by the caller.
-  virtual ColliderDef MakeShape(glm::vec2 scale) const = 0;
-  // The subclass's own shape settings (a size, a radius): while they, the offset and the transform
-  // stay as they were, a step skips the collider without making its shape.
-  virtual glm::vec2 ShapeSettings() const = 0;
+    // The shape for the object's scale (x, y); offsets are scaled by the caller.
+    virtual ColliderDef MakeShape(glm::vec2 scale) const = 0;
+    // The subclass's own shape settings (a size, a radius): while they, the offset and the transform
+    // stay as they were, a step skips the collider without making its shape.
+    virtual glm::vec2 ShapeSettings() const = 0;
 
- private:
-  friend class PhysicsScene;
+private:
+    friend class PhysicsScene;
 
-  void Create();
-  void Unpark();
-  // Destroys the disabled collider and its own body; the next enable makes them anew.
-  void Release();
-  void PushTransform();
-  void ApplyShape(const ColliderDef& shape);
-  void RememberInputs();
+    void Create();
+    void Unpark();
+    // Destroys the disabled collider and its own body; the next enable makes them anew.
+    void Release();
+    void PushTransform();
+    void ApplyShape(const ColliderDef& shape);
+    void RememberInputs();
 
-  PhysicsScene& _physics;
-  Rigidbody2D* _rigidbody = nullptr;
-  BodyId _ownBody;
-  ColliderId _collider;
-  ColliderDef _applied;
-  glm::vec2 _syncedPosition{0.0f, 0.0f};
-  float _syncedAngle = 0.0f;
-  // What the last push was made from.
-  std::uint64_t _syncedChange = 0;
-  glm::vec2 _syncedSettings{0.0f, 0.0f};
-  glm::vec2 _syncedOffset{0.0f, 0.0f};
-  std::size_t _listIndex = 0;
-  std::size_t _parkedIndex = 0;
-  std::uint64_t _parkedAtStep = 0;
-  bool _isParked = false;
+    PhysicsScene& _physics;
+    Rigidbody2D* _rigidbody = nullptr;
+    BodyId _ownBody;
+    ColliderId _collider;
+    ColliderDef _applied;
+    glm::vec2 _syncedPosition{0.0f, 0.0f};
+    float _syncedAngle = 0.0f;
+    // What the last push was made from.
+    std::uint64_t _syncedChange = 0;
+    glm::vec2 _syncedSettings{0.0f, 0.0f};
+    glm::vec2 _syncedOffset{0.0f, 0.0f};
+    std::size_t _listIndex = 0;
+    std::size_t _parkedIndex = 0;
+    std::uint64_t _parkedAtStep = 0;
+    bool _isParked = false;
 };
 
 class BoxCollider2D : public Collider2D {
- public:
-  explicit BoxCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
+public:
+    explicit BoxCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
 
-  glm::vec2 size{1.0f, 1.0f};  // full edge lengths, in the object's local units
+    glm::vec2 size{1.0f, 1.0f};  // full edge lengths, in the object's local units
 
- protected:
-  ColliderDef MakeShape(glm::vec2 scale) const override;
-  glm::vec2 ShapeSettings() const override { return size; }
+protected:
+    ColliderDef MakeShape(glm::vec2 scale) const override;
+    glm::vec2 ShapeSettings() const override { return size; }
 };
 
 class CircleCollider2D : public Collider2D {
- public:
-  explicit CircleCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
+public:
+    explicit CircleCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
 
-  float radius = 0.5f;  // scaled by the larger of the object's x and y scale
+    float radius = 0.5f;  // scaled by the larger of the object's x and y scale
 
- protected:
-  ColliderDef MakeShape(glm::vec2 scale) const override;
-  glm::vec2 ShapeSettings() const override { return {radius, 0.0f}; }
+protected:
+    ColliderDef MakeShape(glm::vec2 scale) const override;
+    glm::vec2 ShapeSettings() const override { return {radius, 0.0f}; }
 };
 
 }  // namespace brindle::physics

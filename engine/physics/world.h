@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/physics/physics_types.h"
 #include "engine/physics/trigger_queue.h"
@@ -17,9 +16,9 @@ class b2World;
 namespace brindle::physics {
 
 struct WorldDef {
-  glm::vec2 Gravity{0.0f, 0.0f};
-  // Trigger events one step may produce before the queue has to grow.
-  std::size_t TriggerCapacity = 512;
+    glm::vec2 Gravity{0.0f, 0.0f};
+    // Trigger events one step may produce before the queue has to grow.
+    std::size_t TriggerCapacity = 512;
 };
 
 // Owns the Box2D world and every body and collider in it.
@@ -34,110 +33,109 @@ struct WorldDef {
 //   Re-enabled while still overlapping, both sides get a fresh Enter.
 // - Exits caused by a collider disabled from a callback are delivered by the next DeliverTriggers().
 class World {
- public:
-  static constexpr float FixedStep = 1.0f / 60.0f;
+public:
+    static constexpr float FixedStep = 1.0f / 60.0f;
 
-  explicit World(const WorldDef& def = {});
-  ~World();
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
+    explicit World(const WorldDef& def = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-  BodyId CreateBody(const BodyDef& def);
-  // Destroys the body's colliders with it.
-  void DestroyBody(BodyId body);
-  ColliderId CreateCollider(BodyId body, const ColliderDef& def);
-  void DestroyCollider(ColliderId collider);
+    BodyId CreateBody(const BodyDef& def);
+    // Destroys the body's colliders with it.
+    void DestroyBody(BodyId body);
+    ColliderId CreateCollider(BodyId body, const ColliderDef& def);
+    void DestroyCollider(ColliderId collider);
 
-  bool IsAlive(BodyId body) const;
-  bool IsAlive(ColliderId collider) const;
+    bool IsAlive(BodyId body) const;
+    bool IsAlive(ColliderId collider) const;
 
-  // A disabled body takes all its colliders out of the world; its colliders keep their own flags.
-  void SetEnabled(BodyId body, bool enabled);
-  bool IsEnabled(BodyId body) const;
-  void SetEnabled(ColliderId collider, bool enabled);
-  // The collider's own flag; it only touches others when its body is enabled as well.
-  bool IsEnabled(ColliderId collider) const;
+    // A disabled body takes all its colliders out of the world; its colliders keep their own flags.
+    void SetEnabled(BodyId body, bool enabled);
+    bool IsEnabled(BodyId body) const;
+    void SetEnabled(ColliderId collider, bool enabled);
+    // The collider's own flag; it only touches others when its body is enabled as well.
+    bool IsEnabled(ColliderId collider) const;
 
-  void SetTransform(BodyId body, glm::vec2 position, float angle);
-  glm::vec2 GetPosition(BodyId body) const;
-  float GetAngle(BodyId body) const;
-  void SetLinearVelocity(BodyId body, glm::vec2 velocity);
-  glm::vec2 GetLinearVelocity(BodyId body) const;
-  BodyId GetBody(ColliderId collider) const;
+    void SetTransform(BodyId body, glm::vec2 position, float angle);
+    glm::vec2 GetPosition(BodyId body) const;
+    float GetAngle(BodyId body) const;
+    void SetLinearVelocity(BodyId body, glm::vec2 velocity);
+    glm::vec2 GetLinearVelocity(BodyId body) const;
+    BodyId GetBody(ColliderId collider) const;
 
-  // Reshapes a collider in place; contacts are kept and re-tested on the next step.
-  void SetBox(ColliderId collider, glm::vec2 halfExtents, glm::vec2 offset, float angle);
-  void SetCircle(ColliderId collider, float radius, glm::vec2 offset);
-  void SetUserData(ColliderId collider, std::uint64_t userData);
-  std::uint64_t GetUserData(ColliderId collider) const;
+    // Reshapes a collider in place; contacts are kept and re-tested on the next step.
+    void SetBox(ColliderId collider, glm::vec2 halfExtents, glm::vec2 offset, float angle);
+    void SetCircle(ColliderId collider, float radius, glm::vec2 offset);
+    void SetUserData(ColliderId collider, std::uint64_t userData);
+    std::uint64_t GetUserData(ColliderId collider) const;
 
-  void Step(float dt = FixedStep, int velocityIterations = 8, int positionIterations = 3);
+    void Step(float dt = FixedStep, int velocityIterations = 8, int positionIterations = 3);
 
-  // Hands every recorded trigger event to deliver(const TriggerEvent&), sorted by collider pair.
-  template <class Deliver>
-  void DeliverTriggers(Deliver&& deliver);
+    // Hands every recorded trigger event to deliver(const TriggerEvent&), sorted by collider pair.
+    template <class Deliver>
+    void DeliverTriggers(Deliver&& deliver);
 
-  std::size_t PendingTriggerCount() const { return _triggers.PendingCount(); }
-  std::size_t BodyCount() const { return _bodies.size() - _freeBodies.size(); }
-  std::size_t ColliderCount() const { return _colliders.size() - _freeColliders.size(); }
+    std::size_t PendingTriggerCount() const { return _triggers.PendingCount(); }
+    std::size_t BodyCount() const { return _bodies.size() - _freeBodies.size(); }
+    std::size_t ColliderCount() const { return _colliders.size() - _freeColliders.size(); }
 
- private:
-  class ContactRecorder;
+private:
+    class ContactRecorder;
 
-  static constexpr std::uint32_t NoCollider = UINT32_MAX;
+    static constexpr std::uint32_t NoCollider = UINT32_MAX;
 
-  struct BodySlot {
-    b2Body* Body = nullptr;
-    std::uint32_t FirstCollider = NoCollider;
-    std::uint32_t Generation = 0;
-    bool Alive = false;
-    bool Enabled = true;
-  };
+    struct BodySlot {
+        b2Body* Body = nullptr;
+        std::uint32_t FirstCollider = NoCollider;
+        std::uint32_t Generation = 0;
+        bool Alive = false;
+        bool Enabled = true;
+    };
 
-  struct ColliderSlot {
-    // Null while the collider is disabled: a disabled collider has no Box2D fixture, so its
-    // contacts end at once and come back fresh when it is enabled again.
-    b2Fixture* Fixture = nullptr;
-    ColliderDef Def;
-    std::uint32_t Body = 0;
-    std::uint32_t NextInBody = NoCollider;
-    std::uint32_t Generation = 0;
-    // Moves on every time the collider stops touching the world (disable, body disable, destroy).
-    std::uint32_t Epoch = 0;
-    bool Alive = false;
-  };
+    struct ColliderSlot {
+        // Null while the collider is disabled: a disabled collider has no Box2D fixture, so its
+        // contacts end at once and come back fresh when it is enabled again.
+        b2Fixture* Fixture = nullptr;
+        ColliderDef Def;
+        std::uint32_t Body = 0;
+        std::uint32_t NextInBody = NoCollider;
+        std::uint32_t Generation = 0;
+        // Moves on every time the collider stops touching the world (disable, body disable, destroy).
+        std::uint32_t Epoch = 0;
+        bool Alive = false;
+    };
 
-  BodySlot* FindBody(BodyId body, const char* function);
-  const BodySlot* FindBody(BodyId body, const char* function) const;
-  ColliderSlot* FindCollider(ColliderId collider, const char* function);
-  const ColliderSlot* FindCollider(ColliderId collider, const char* function) const;
-  bool CheckUnlocked(const char* function) const;
-  bool IsTouchingWorld(const ColliderSlot& slot) const;
-  ColliderId IdOf(std::uint32_t colliderIndex) const;
-  void RecordContact(const b2Fixture* a, const b2Fixture* b, TriggerPhase phase);
-  void RecordSide(std::uint32_t self, std::uint32_t other, TriggerPhase phase);
-  bool IsLiveReceiver(ColliderId self, std::uint32_t epoch) const;
-  void ReleaseColliderSlot(std::uint32_t index);
-  void CreateFixture(std::uint32_t index);
-  void DestroyFixture(std::uint32_t index);
-  void Unlink(std::uint32_t index);
-  static void ReportNestedDelivery();
+    BodySlot* FindBody(BodyId body, const char* function);
+    const BodySlot* FindBody(BodyId body, const char* function) const;
+    ColliderSlot* FindCollider(ColliderId collider, const char* function);
+    const ColliderSlot* FindCollider(ColliderId collider, const char* function) const;
+    bool CheckUnlocked(const char* function) const;
+    bool IsTouchingWorld(const ColliderSlot& slot) const;
+    ColliderId IdOf(std::uint32_t colliderIndex) const;
+    void RecordContact(const b2Fixture* a, const b2Fixture* b, TriggerPhase phase);
+    void RecordSide(std::uint32_t self, std::uint32_t other, TriggerPhase phase);
+    bool IsLiveReceiver(ColliderId self, std::uint32_t epoch) const;
+    void ReleaseColliderSlot(std::uint32_t index);
+    void CreateFixture(std::uint32_t index);
+    void DestroyFixture(std::uint32_t index);
+    void Unlink(std::uint32_t index);
+    static void ReportNestedDelivery();
 
-  std::unique_ptr<b2World> _world;
-  std::unique_ptr<ContactRecorder> _recorder;
-  std::vector<BodySlot> _bodies;
-  std::vector<std::uint32_t> _freeBodies;
-  std::vector<ColliderSlot> _colliders;
-  std::vector<std::uint32_t> _freeColliders;
-  TriggerQueue _triggers;
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<ContactRecorder> _recorder;
+    std::vector<BodySlot> _bodies;
+    std::vector<std::uint32_t> _freeBodies;
+    std::vector<ColliderSlot> _colliders;
+    std::vector<std::uint32_t> _freeColliders;
+    TriggerQueue _triggers;
 };
 
 template <class Deliver>
 void World::DeliverTriggers(Deliver&& deliver) {
-  const bool delivered = _triggers.DeliverAll(
-      [this](ColliderId self, std::uint32_t epoch) { return IsLiveReceiver(self, epoch); },
-      deliver);
-  if (!delivered) ReportNestedDelivery();
+    const bool delivered = _triggers.DeliverAll(
+        [this](ColliderId self, std::uint32_t epoch) { return IsLiveReceiver(self, epoch); }, deliver);
+    if (!delivered) ReportNestedDelivery();
 }
 
 }  // namespace brindle::physics

@@ -22,8 +22,12 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::current_path() / "brindle-data";
 }
 
-const std::filesystem::path& DataDirectory() { return Current(); }
+const std::filesystem::path& DataDirectory() {
+    return Current();
+}
 
-void SetDataDirectory(std::filesystem::path path) { Current() = std::move(path); }
+void SetDataDirectory(std::filesystem::path path) {
+    Current() = std::move(path);
+}
 
 }  // namespace brindle::platform

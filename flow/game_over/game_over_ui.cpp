@@ -37,7 +37,9 @@ void GameOverUI::Start() {
     TurtleRewardedAdHandler::OnRewarded.Subscribe([this] { OnTurtleRewarded(); }).AddTo(Lifetime());
 }
 
-void GameOverUI::OnDestroy() { _entry.Cancel(); }
+void GameOverUI::OnDestroy() {
+    _entry.Cancel();
+}
 
 void GameOverUI::Bind(canvas::Button* button, void (GameOverUI::*press)()) {
     if (!button) return;

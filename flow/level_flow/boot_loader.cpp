@@ -7,7 +7,9 @@
 
 namespace brindle {
 
-void BootLoader::Start() { StartTask(Boot()); }
+void BootLoader::Start() {
+    StartTask(Boot());
+}
 
 scene::Task BootLoader::Boot() {
     scene::SceneManager& scenes = Manager();

@@ -44,17 +44,26 @@ void GameSceneHandler::LoadGamePlayScene() {
     s.loadPending = true;
     // Reported when the scene stands, not when it is asked for, so the wipe never opens on a frame
     // without it. A failed load reports too: the wipe must not stay closed.
-    s.loading.Completed().First().Subscribe([](const rx::Unit&) {
-        State().loadPending = false;
-        State().onLoadingPlayingSceneDone.OnNext(rx::Unit{});
-    }).Detach();
+    s.loading.Completed()
+        .First()
+        .Subscribe([](const rx::Unit&) {
+            State().loadPending = false;
+            State().onLoadingPlayingSceneDone.OnNext(rx::Unit{});
+        })
+        .Detach();
 }
 
-scene::SceneOperation GameSceneHandler::UnloadGamePlayScene() { return Scenes().Unload(GamePlaySceneName); }
+scene::SceneOperation GameSceneHandler::UnloadGamePlayScene() {
+    return Scenes().Unload(GamePlaySceneName);
+}
 
-bool GameSceneHandler::CheckGamePlaySceneLoaded() { return Scenes().IsLoaded(GamePlaySceneName); }
+bool GameSceneHandler::CheckGamePlaySceneLoaded() {
+    return Scenes().IsLoaded(GamePlaySceneName);
+}
 
-bool GameSceneHandler::IsGamePlaySceneLoading() { return State().loadPending; }
+bool GameSceneHandler::IsGamePlaySceneLoading() {
+    return State().loadPending;
+}
 
 void GameSceneHandler::Awake() {
     State().scenes = &Manager();
@@ -85,14 +94,15 @@ void GameSceneHandler::OnEnterPlaying() {
         LoadGamePlayScene();
         return;
     }
-    _pending = UnloadGamePlayScene().Completed().First().Subscribe(
-        [](const rx::Unit&) { LoadGamePlayScene(); });
+    _pending =
+        UnloadGamePlayScene().Completed().First().Subscribe([](const rx::Unit&) { LoadGamePlayScene(); });
 }
 
 void GameSceneHandler::OnEnterMainMenu() {
     if (IsGamePlaySceneLoading()) {
         // Let the pending load land, then take it away again.
-        _pending = State().loading.Completed().First().Subscribe([this](const rx::Unit&) { UnloadAndReport(); });
+        _pending =
+            State().loading.Completed().First().Subscribe([this](const rx::Unit&) { UnloadAndReport(); });
         return;
     }
     if (!CheckGamePlaySceneLoaded()) return;

@@ -16,8 +16,8 @@ namespace brindle {
 void GameStarter::StartGame(int level) {
     const int stage = std::clamp(level, 0, Level::LevelMax);
     if (stage != level) {
-        core::LogWarning("GameStarter::StartGame(): stage " + std::to_string(level) + " does not exist; starting " +
-                         std::to_string(stage));
+        core::LogWarning("GameStarter::StartGame(): stage " + std::to_string(level) +
+                         " does not exist; starting " + std::to_string(stage));
     }
     GameStartDataBoard::Level = stage;
     // A second start while the view is still closing replaces the first: one state change per wipe.
@@ -37,7 +37,9 @@ void GameStarter::OnCovered() {
     GameState::SetState(GameState::State::Playing);
 }
 
-void GameStarter::StartNextLevel() { StartGame(Level::NextLevel().Value()); }
+void GameStarter::StartNextLevel() {
+    StartGame(Level::NextLevel().Value());
+}
 
 void GameStarter::StartGameWithTurtle(int level) {
     if (!TurtleItemManager::HasItem()) return;

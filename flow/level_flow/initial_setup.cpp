@@ -14,9 +14,13 @@ int& FrameRate() {
 
 }  // namespace
 
-int InitialSetup::TargetFrameRate() { return FrameRate(); }
+int InitialSetup::TargetFrameRate() {
+    return FrameRate();
+}
 
-void InitialSetup::SetTargetFrameRate(int framesPerSecond) { FrameRate() = std::max(framesPerSecond, 0); }
+void InitialSetup::SetTargetFrameRate(int framesPerSecond) {
+    FrameRate() = std::max(framesPerSecond, 0);
+}
 
 void InitialSetup::Start() {
     SetTargetFrameRate(GameFrameRate);

@@ -34,7 +34,8 @@ canvas::Button& SkipButton::Build(scene::GameObject& parent) {
 }
 
 void SkipButton::Start() {
-    rx::CombineLatest(TurtleItemManager::TurtleItemUsageAccumulated(), TurtleItemManager::LeastTurtleItemUsageToSkip(),
+    rx::CombineLatest(TurtleItemManager::TurtleItemUsageAccumulated(),
+                      TurtleItemManager::LeastTurtleItemUsageToSkip(),
                       [](int accumulated, int least) { return std::pair<int, int>(accumulated, least); })
         .Subscribe([this](const std::pair<int, int>& progress) {
             if (!skipCountText) return;

@@ -52,7 +52,9 @@ void TurtleButtonActivator::Start() {
     // The subscriptions outlive the hidden state: a hidden button still counts falls.
     _activated->Subscribe([this](bool activated) { Object().SetActive(activated); }).AddTo(Lifetime());
 
-    Player::OnPlayerDead().Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); }).AddTo(Lifetime());
+    Player::OnPlayerDead()
+        .Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); })
+        .AddTo(Lifetime());
 
     _counter
         .Subscribe([this](int falls) {

@@ -33,11 +33,17 @@ void TurtleItemManager::Awake() {
     if (!Held()) Held() = std::make_unique<Values>();
 }
 
-bool TurtleItemManager::Exists() { return Held() != nullptr; }
+bool TurtleItemManager::Exists() {
+    return Held() != nullptr;
+}
 
-void TurtleItemManager::Reset() { Held().reset(); }
+void TurtleItemManager::Reset() {
+    Held().reset();
+}
 
-bool TurtleItemManager::HasItem() { return Held() && Held()->turtleItem.Value() > 0; }
+bool TurtleItemManager::HasItem() {
+    return Held() && Held()->turtleItem.Value() > 0;
+}
 
 void TurtleItemManager::Use() {
     if (!HasItem()) return;
@@ -58,12 +64,24 @@ void TurtleItemManager::Skip() {
     if (Held()) Held()->usageAccumulated.SetValue(0);
 }
 
-rx::Observable<int> TurtleItemManager::TurtleItem() { return Lazy(&Values::turtleItem); }
-rx::Observable<int> TurtleItemManager::TurtleItemUsageAccumulated() { return Lazy(&Values::usageAccumulated); }
-rx::Observable<int> TurtleItemManager::LeastTurtleItemUsageToSkip() { return Lazy(&Values::leastUsageToSkip); }
+rx::Observable<int> TurtleItemManager::TurtleItem() {
+    return Lazy(&Values::turtleItem);
+}
+rx::Observable<int> TurtleItemManager::TurtleItemUsageAccumulated() {
+    return Lazy(&Values::usageAccumulated);
+}
+rx::Observable<int> TurtleItemManager::LeastTurtleItemUsageToSkip() {
+    return Lazy(&Values::leastUsageToSkip);
+}
 
-int TurtleItemManager::TurtleItemCount() { return Held() ? Held()->turtleItem.Value() : 0; }
-int TurtleItemManager::UsageAccumulatedCount() { return Held() ? Held()->usageAccumulated.Value() : 0; }
-int TurtleItemManager::LeastUsageToSkipCount() { return Held() ? Held()->leastUsageToSkip.Value() : 0; }
+int TurtleItemManager::TurtleItemCount() {
+    return Held() ? Held()->turtleItem.Value() : 0;
+}
+int TurtleItemManager::UsageAccumulatedCount() {
+    return Held() ? Held()->usageAccumulated.Value() : 0;
+}
+int TurtleItemManager::LeastUsageToSkipCount() {
+    return Held() ? Held()->leastUsageToSkip.Value() : 0;
+}
 
 }  // namespace brindle

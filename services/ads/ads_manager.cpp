@@ -9,7 +9,9 @@
 
 namespace brindle {
 
-void AdsManager::Awake() { _instance = this; }
+void AdsManager::Awake() {
+    _instance = this;
+}
 
 void AdsManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
@@ -39,7 +41,8 @@ void AdsManager::Start() {
 
 void AdsManager::Rewarded(const std::string& placement) {
     if (!_instance) {
-        core::LogWarning("AdsManager::Rewarded(): no AdsManager in the loaded scenes; " + placement + " dropped");
+        core::LogWarning("AdsManager::Rewarded(): no AdsManager in the loaded scenes; " + placement +
+                         " dropped");
         return;
     }
     _instance->ShowRewardedAds(placement);

@@ -14,7 +14,8 @@
 namespace brindle {
 namespace {
 
-canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position,
+                             glm::vec2 size) {
     auto& rect = object.AddComponent<canvas::RectTransform>();
     rect.SetAnchors(anchor, anchor);
     rect.SetAnchoredPosition(position);
@@ -30,8 +31,8 @@ canvas::Text& AddLabel(scene::GameObject& object, std::string text, float size) 
     return label;
 }
 
-canvas::Button& AddButton(scene::GameObject& parent, const char* name, const char* caption, glm::vec2 position,
-                          glm::vec4 color) {
+canvas::Button& AddButton(scene::GameObject& parent, const char* name, const char* caption,
+                          glm::vec2 position, glm::vec4 color) {
     scene::GameObject& object = parent.AddChild(name);
     Place(object, {0.5f, 0.5f}, position, {220.0f, 72.0f});
     auto& image = object.AddComponent<canvas::Image>();
@@ -66,8 +67,10 @@ AdsOverlay& AdsOverlay::Build(scene::Scene& scene) {
     Place(countdown, {0.5f, 0.5f}, {0.0f, 40.0f}, {600.0f, 80.0f});
     overlay.countdownText = &AddLabel(countdown, "", 64.0f);
 
-    overlay.watchButton = &AddButton(root, WatchButtonName, "Watch", {-130.0f, -120.0f}, {0.30f, 0.72f, 0.42f, 1.0f});
-    overlay.closeButton = &AddButton(root, CloseButtonName, "Close", {130.0f, -120.0f}, {0.55f, 0.55f, 0.60f, 1.0f});
+    overlay.watchButton =
+        &AddButton(root, WatchButtonName, "Watch", {-130.0f, -120.0f}, {0.30f, 0.72f, 0.42f, 1.0f});
+    overlay.closeButton =
+        &AddButton(root, CloseButtonName, "Close", {130.0f, -120.0f}, {0.55f, 0.55f, 0.60f, 1.0f});
 
     root.SetActive(false);
     return overlay;
@@ -103,7 +106,8 @@ void AdsOverlay::Refresh() {
     if (watchButton) watchButton->Object().SetActive(phase == Phase::Offered);
     if (!countdownText) return;
     // Whole seconds only, so the text (and its string) changes once a second at most.
-    const int seconds = phase == Phase::Playing ? static_cast<int>(std::ceil(_video->RemainingSeconds())) : -1;
+    const int seconds =
+        phase == Phase::Playing ? static_cast<int>(std::ceil(_video->RemainingSeconds())) : -1;
     if (seconds == _shownSeconds) return;
     _shownSeconds = seconds;
     countdownText->text = seconds < 0 ? std::string() : "Reward in " + std::to_string(seconds);

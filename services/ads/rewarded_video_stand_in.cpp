@@ -10,14 +10,16 @@ namespace brindle {
 void RewardedVideoStandIn::Init(std::string appKey, const Settings& settings) {
     _appKey = std::move(appKey);
     _settings = settings;
-    if (!std::isfinite(_settings.videoSeconds) || _settings.videoSeconds < 0.0f) _settings.videoSeconds = 0.0f;
+    if (!std::isfinite(_settings.videoSeconds) || _settings.videoSeconds < 0.0f)
+        _settings.videoSeconds = 0.0f;
     _settings.rewardAmount = std::max(_settings.rewardAmount, 0);
     _initialized = true;
 }
 
 void RewardedVideoStandIn::ValidateIntegration() const {
     // Whether a key is configured is worth a line; the key itself never is.
-    core::LogInfo(std::string("RewardedVideoStandIn :: ") + (_initialized ? "initialised" : "not initialised") +
+    core::LogInfo(std::string("RewardedVideoStandIn :: ") +
+                  (_initialized ? "initialised" : "not initialised") +
                   (HasAppKey() ? ", app key set" : ", no app key") +
                   (_settings.adsAvailable ? ", videos available" : ", videos off"));
 }

@@ -1,17 +1,15 @@
 // The executables as a user runs them: exit codes, messages, the JSON lines and the data directory.
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -64,7 +62,9 @@ struct BadArgs {
     std::vector<std::string> args;
 };
 
-void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadArgs& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadArgumentsTest : public CommandLineTest, public ::testing::WithParamInterface<BadArgs> {};
 
@@ -78,15 +78,22 @@ TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadArgumentsTest,
     ::testing::Values(
-        BadArgs{"UnknownOption", BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--until-stage", "2", "--bogus"}},
-        BadArgs{"HeadlessWithoutAMode", BRINDLE_GAME_BIN, {"--headless", "--stage", "0", "--until-stage", "2"}},
+        BadArgs{
+            "UnknownOption", BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--until-stage", "2", "--bogus"}},
+        BadArgs{
+            "HeadlessWithoutAMode", BRINDLE_GAME_BIN, {"--headless", "--stage", "0", "--until-stage", "2"}},
         BadArgs{"NoTarget", BRINDLE_GAME_BIN, {"--headless", "--autoplay"}},
-        BadArgs{"TargetBeforeStart", BRINDLE_GAME_BIN,
+        BadArgs{"TargetBeforeStart",
+                BRINDLE_GAME_BIN,
                 {"--headless", "--autoplay", "--stage", "5", "--until-stage", "3"}},
-        BadArgs{"StageOutOfRange", BRINDLE_GAME_BIN,
+        BadArgs{"StageOutOfRange",
+                BRINDLE_GAME_BIN,
                 {"--headless", "--autoplay", "--stage", "-1", "--until-stage", "3"}},
-        BadArgs{"NotANumber", BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "x", "--until-stage", "3"}},
-        BadArgs{"FailAfterTarget", BRINDLE_GAME_BIN,
+        BadArgs{"NotANumber",
+                BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--stage", "x", "--until-stage", "3"}},
+        BadArgs{"FailAfterTarget",
+                BRINDLE_GAME_BIN,
                 {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "3"}},
         BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
@@ -113,8 +120,8 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheDataDirectoryAndReportsOneLine) {
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
 
     // A second run on the same folder starts from what the first one kept.
-    const Result again = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "2", "--until-stage", "3",
-                                                "--data-dir", data.string()});
+    const Result again = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "2", "--until-stage",
+                                                "3", "--data-dir", data.string()});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const nlohmann::json second = nlohmann::json::parse(again.out);
     EXPECT_EQ(second["next_level"], 3);
@@ -136,11 +143,12 @@ TEST_F(CommandLineTest, FailAtStageFallsThereAndKeepsTheStagesBefore) {
 TEST_F(CommandLineTest, DataDirectoryThatCannotBeCreatedIsAClearError) {
     std::ofstream(dir / "file") << "x";
     const fs::path data = dir / "file" / "data";
-    const Result game = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--until-stage", "1", "--data-dir",
-                                               data.string()});
+    const Result game = Run(BRINDLE_GAME_BIN,
+                            {"--headless", "--autoplay", "--until-stage", "1", "--data-dir", data.string()});
     EXPECT_EQ(game.exitCode, 2);
     EXPECT_NE(game.err.find(data.string()), std::string::npos) << game.err;
-    const Result pilot = Run(BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "0", "--data-dir", data.string()});
+    const Result pilot =
+        Run(BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "0", "--data-dir", data.string()});
     EXPECT_EQ(pilot.exitCode, 2);
     EXPECT_NE(pilot.err.find(data.string()), std::string::npos) << pilot.err;
 }

@@ -2,10 +2,9 @@
 // of missed taps, the tolerance of turn timing and the vanishing track.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
@@ -71,11 +70,13 @@ TEST_F(RunTest, OneRunFromTheFirstStagePassesIntoStage25AndSavesEveryStage) {
 struct MissCase {
     const char* name;
     int stage;
-    bool jump;       // miss the first jump (else the first turn)
-    int deathTile;   // the tile the runner dies on, relative to the missed tap's tile
+    bool jump;      // miss the first jump (else the first turn)
+    int deathTile;  // the tile the runner dies on, relative to the missed tap's tile
 };
 
-void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MissedTapTest : public RunTest, public ::testing::WithParamInterface<MissCase> {};
 
@@ -120,7 +121,8 @@ TEST_P(MissedTapTest, KillsOnTheRightTileThenGameOverAndTheTrackStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, MissedTapTest,
-                         ::testing::Values(MissCase{"MissedTurn", 0, false, 0}, MissCase{"MissedJump", 2, true, 1}),
+                         ::testing::Values(MissCase{"MissedTurn", 0, false, 0},
+                                           MissCase{"MissedJump", 2, true, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 struct TurnTimingCase {
@@ -129,7 +131,9 @@ struct TurnTimingCase {
     bool survives;
 };
 
-void PrintTo(const TurnTimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnTimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TurnTimingTest : public RunTest, public ::testing::WithParamInterface<TurnTimingCase> {};
 
@@ -171,9 +175,11 @@ TEST_F(RunTest, TilesVanishFourSecondsAfterTheyWereSteppedOn) {
         for (const auto& [id, time] : stepped) {
             const double age = harness.Time() - time;
             if (age < 4.0 - 1e-4) {
-                EXPECT_NE(TileManager::GetTile(id), nullptr) << "tile " << id << " gone after " << age << " s";
+                EXPECT_NE(TileManager::GetTile(id), nullptr)
+                    << "tile " << id << " gone after " << age << " s";
             } else if (age > 4.0 + 1e-4) {
-                EXPECT_EQ(TileManager::GetTile(id), nullptr) << "tile " << id << " still there after " << age << " s";
+                EXPECT_EQ(TileManager::GetTile(id), nullptr)
+                    << "tile " << id << " still there after " << age << " s";
                 ++checkedGone;
             }
         }

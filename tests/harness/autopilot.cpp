@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "track/tap_queue.h"
@@ -17,7 +16,9 @@ constexpr float LongJump = 2.15f;
 // Far enough ahead to cover any tile at any speed.
 constexpr int MaxLookAheadFrames = 240;
 
-float Lerp(float a, float b, float s) { return a + (b - a) * std::clamp(s, 0.0f, 1.0f); }
+float Lerp(float a, float b, float s) {
+    return a + (b - a) * std::clamp(s, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -36,8 +37,8 @@ bool Autopilot::Decide(const View& view) {
     if (head == nullptr || (_missedTileId && head->TileId == *_missedTileId)) return false;
     const Tile* tile = TileManager::GetTile(head->TileId);
     if (tile == nullptr) return false;
-    const bool due = dynamic_cast<const JumpTap*>(head) != nullptr ? DecideJump(view, *tile)
-                                                                     : DecideTurn(view, *tile);
+    const bool due =
+        dynamic_cast<const JumpTap*>(head) != nullptr ? DecideJump(view, *tile) : DecideTurn(view, *tile);
     return due && Consume(*head);
 }
 

@@ -44,10 +44,10 @@ AutoplayReport PlayAutoplay(GameHarness& harness, const AutoplayPlan& plan);
 struct StageReport {
     int stage = 0;
     bool cleared = false;
-    int stars = 0;          // stars of the stage's saved record
-    bool crown = false;     // the saved record's crown
-    int gems = 0;           // gem pieces picked up on the stage
-    int gemObjective = 0;   // gem pieces placed on the stage
+    int stars = 0;         // stars of the stage's saved record
+    bool crown = false;    // the saved record's crown
+    int gems = 0;          // gem pieces picked up on the stage
+    int gemObjective = 0;  // gem pieces placed on the stage
     std::int64_t frames = 0;
     std::optional<int> deathTileId;
 };

@@ -3,9 +3,8 @@
 //   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR]
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/boot.h"
 #include "flow/level.h"
@@ -29,10 +28,15 @@ int main(int argc, char** argv) {
     int to = 0;
     int stride = 1;
     std::string dataDir;
-    app.add_option("--from", from, "first stage, 0 to 499")->required()->check(CLI::Range(0, brindle::Level::LevelMax));
-    app.add_option("--to", to, "last stage, 0 to 499")->required()->check(CLI::Range(0, brindle::Level::LevelMax));
+    app.add_option("--from", from, "first stage, 0 to 499")
+        ->required()
+        ->check(CLI::Range(0, brindle::Level::LevelMax));
+    app.add_option("--to", to, "last stage, 0 to 499")
+        ->required()
+        ->check(CLI::Range(0, brindle::Level::LevelMax));
     app.add_option("--stride", stride, "play every Nth stage")->check(CLI::PositiveNumber);
-    app.add_option("--data-dir", dataDir, "keep the progress here (default: a temporary folder, removed after)");
+    app.add_option("--data-dir", dataDir,
+                   "keep the progress here (default: a temporary folder, removed after)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -47,16 +51,22 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) {
         harness.SetUp();
     } else {
-        if (const std::string problem = brindle::PrepareDataDirectory(dataDir); !problem.empty()) return Fail(problem);
+        if (const std::string problem = brindle::PrepareDataDirectory(dataDir); !problem.empty())
+            return Fail(problem);
         harness.SetUp(dataDir);
     }
     int failures = 0;
     for (int stage = from; stage <= to; stage += stride) {
         const brindle::StageReport r = brindle::PlayStage(harness, stage);
         const nlohmann::json line = {
-            {"stage", r.stage},   {"cleared", r.cleared},     {"stars", r.stars},
-            {"crown", r.crown},   {"gems", r.gems},           {"gem_objective", r.gemObjective},
-            {"frames", r.frames}, {"death_tile", r.deathTileId ? nlohmann::json(*r.deathTileId) : nlohmann::json()},
+            {"stage", r.stage},
+            {"cleared", r.cleared},
+            {"stars", r.stars},
+            {"crown", r.crown},
+            {"gems", r.gems},
+            {"gem_objective", r.gemObjective},
+            {"frames", r.frames},
+            {"death_tile", r.deathTileId ? nlohmann::json(*r.deathTileId) : nlohmann::json()},
         };
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);

@@ -12,7 +12,9 @@
 
 namespace brindle {
 
-void FocusScrollViewContent::Awake() { _rectTransform = Object().GetComponent<canvas::RectTransform>(); }
+void FocusScrollViewContent::Awake() {
+    _rectTransform = Object().GetComponent<canvas::RectTransform>();
+}
 
 void FocusScrollViewContent::SetActive(bool active) {
     scene::GameObject& page = Object();
@@ -21,7 +23,8 @@ void FocusScrollViewContent::SetActive(bool active) {
 
 void FocusScrollView::StartFocusScrollView() {
     if (_started) {
-        core::LogWarning("FocusScrollView::StartFocusScrollView(): '" + Object().Name() + "' is started already");
+        core::LogWarning("FocusScrollView::StartFocusScrollView(): '" + Object().Name() +
+                         "' is started already");
         return;
     }
     if (contents.empty()) {
@@ -58,14 +61,16 @@ void FocusScrollView::LayOut() {
     contentTransform->SetPivot(leftEdge);
     contentTransform->SetSizeDelta({size.x * static_cast<float>(Count()), 0.0f});
     for (FocusScrollViewContent* page : contents) {
-        canvas::RectTransform* rect = page->Rect() ? page->Rect() : page->Object().GetComponent<canvas::RectTransform>();
+        canvas::RectTransform* rect =
+            page->Rect() ? page->Rect() : page->Object().GetComponent<canvas::RectTransform>();
         if (!rect) continue;
         rect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
         rect->SetPivot(leftEdge);
         rect->SetSizeDelta({size.x, 0.0f});
         rect->SetAnchoredPosition({size.x * static_cast<float>(page->index - _minIdx), 0.0f});
     }
-    if (!_focusingTween.IsActive()) scrollRect->SetHorizontalNormalizedPosition(PositionOf(_focusingIndex.Value()));
+    if (!_focusingTween.IsActive())
+        scrollRect->SetHorizontalNormalizedPosition(PositionOf(_focusingIndex.Value()));
 }
 
 void FocusScrollView::LateUpdate() {
@@ -85,8 +90,8 @@ float FocusScrollView::PositionOf(int idx) const {
 int FocusScrollView::BeginFocus(int idx) {
     if (_started && (idx < _minIdx || idx > _maxIdx)) {
         const int clamped = std::clamp(idx, _minIdx, _maxIdx);
-        core::LogWarning("FocusScrollView::FocusOn(): '" + Object().Name() + "' has no page " + std::to_string(idx) +
-                         "; focusing " + std::to_string(clamped));
+        core::LogWarning("FocusScrollView::FocusOn(): '" + Object().Name() + "' has no page " +
+                         std::to_string(idx) + "; focusing " + std::to_string(clamped));
         idx = clamped;
     }
     _focusingTween.Kill(false);
@@ -101,13 +106,14 @@ void FocusScrollView::FocusOn(int idx) {
         return;
     }
     canvas::ScrollRect* area = scrollRect;
-    _focusingTween = _tweens
-                         .To([area] { return area->HorizontalNormalizedPosition(); },
-                             [area](float x) { area->SetHorizontalNormalizedPosition(x); }, PositionOf(idx), FocusTime)
-                         .SetEase(tween::Ease::OutQuart)
-                         .SetUpdate(core::TimeDomain::Real)
-                         .SetTarget(Object())
-                         .OnComplete([this, idx] { _onFocusingDone.OnNext(idx); });
+    _focusingTween =
+        _tweens
+            .To([area] { return area->HorizontalNormalizedPosition(); },
+                [area](float x) { area->SetHorizontalNormalizedPosition(x); }, PositionOf(idx), FocusTime)
+            .SetEase(tween::Ease::OutQuart)
+            .SetUpdate(core::TimeDomain::Real)
+            .SetTarget(Object())
+            .OnComplete([this, idx] { _onFocusingDone.OnNext(idx); });
 }
 
 void FocusScrollView::FocusOnNext() {
@@ -143,7 +149,8 @@ void FocusScrollView::OnDestroy() {
 void StaticFocusScrollView::Start() {
     auto* view = Object().GetComponent<FocusScrollView>();
     if (!view) {
-        core::LogError("StaticFocusScrollView::Start(): '" + Object().Name() + "' has no FocusScrollView beside it");
+        core::LogError("StaticFocusScrollView::Start(): '" + Object().Name() +
+                       "' has no FocusScrollView beside it");
         return;
     }
     view->StartFocusScrollView();

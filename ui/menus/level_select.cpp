@@ -24,7 +24,8 @@ void LevelSelectViewLoader::Awake() {
     LevelPerPanel = levelPerPanel;
     if (const auto* rect = Object().GetComponent<canvas::RectTransform>()) _size = rect->Size();
     if (!focusScrollView || !levelSelectPanelTemplate.Valid()) {
-        core::LogError("LevelSelectViewLoader::Awake(): '" + Object().Name() + "' needs a view and a panel template");
+        core::LogError("LevelSelectViewLoader::Awake(): '" + Object().Name() +
+                       "' needs a view and a panel template");
         return;
     }
 
@@ -35,7 +36,8 @@ void LevelSelectViewLoader::Awake() {
     for (int p = 0; p <= Level::LevelMax / levelPerPanel; ++p) {
         auto* panel = levelSelectPanelTemplate.Instantiate<LevelSelectPanel>(holder);
         if (!panel || !panel->scrollViewContent) {
-            core::LogError("LevelSelectViewLoader::Awake(): the panel template has no LevelSelectPanel with a page");
+            core::LogError(
+                "LevelSelectViewLoader::Awake(): the panel template has no LevelSelectPanel with a page");
             break;
         }
         panel->Object().SetName("StagePage:" + std::to_string(p));
@@ -99,7 +101,8 @@ void LevelSelectButton::OnPanelIndex(int index) {
     if (button) {
         LevelSelectPanel* owner = panel;
         const int level = _myLevel;
-        _buttonObserver = button->OnClick().Subscribe([owner, level](const rx::Unit&) { owner->SelectLevel(level); });
+        _buttonObserver =
+            button->OnClick().Subscribe([owner, level](const rx::Unit&) { owner->SelectLevel(level); });
     }
 }
 
@@ -120,7 +123,9 @@ void LevelButtonStar::Show(bool on) {
     if (image) image->SetEnabled(on);
 }
 
-void LevelButtonCrown::Show(bool on) { Object().SetActive(on); }
+void LevelButtonCrown::Show(bool on) {
+    Object().SetActive(on);
+}
 
 void LevelButtonDecorator::OnEnable() {
     if (!levelSelectButton) return;
@@ -138,7 +143,8 @@ void LevelButtonDecorator::OnEnable() {
         crown->Object().SetActive(complete);
         crown->SetOn(complete);
     }
-    if (levelSelectButtonSetter) levelSelectButtonSetter->Set(Level::NextLevel().Value() < level ? -1 : level);
+    if (levelSelectButtonSetter)
+        levelSelectButtonSetter->Set(Level::NextLevel().Value() < level ? -1 : level);
 }
 
 }  // namespace brindle

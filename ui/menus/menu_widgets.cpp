@@ -40,13 +40,17 @@ void ImageEmphasizer::Emphasize() {
         tween::Ease ease;
     };
     static constexpr Step Steps[] = {
-        {{1.2f, 0.8f, 1.0f}, 0.1f, tween::Ease::OutQuad},   {{0.8f, 1.2f, 1.0f}, 0.1f, tween::Ease::InQuad},
-        {{1.1f, 0.9f, 1.0f}, 0.13f, tween::Ease::OutQuad},  {{0.9f, 1.1f, 1.0f}, 0.13f, tween::Ease::InQuad},
-        {{1.05f, 0.95f, 1.0f}, 0.15f, tween::Ease::OutQuad}, {{0.95f, 1.05f, 1.0f}, 0.15f, tween::Ease::InQuad},
+        {{1.2f, 0.8f, 1.0f}, 0.1f, tween::Ease::OutQuad},
+        {{0.8f, 1.2f, 1.0f}, 0.1f, tween::Ease::InQuad},
+        {{1.1f, 0.9f, 1.0f}, 0.13f, tween::Ease::OutQuad},
+        {{0.9f, 1.1f, 1.0f}, 0.13f, tween::Ease::InQuad},
+        {{1.05f, 0.95f, 1.0f}, 0.15f, tween::Ease::OutQuad},
+        {{0.95f, 1.05f, 1.0f}, 0.15f, tween::Ease::InQuad},
         {{1.0f, 1.0f, 1.0f}, 0.2f, tween::Ease::OutQuad},
     };
     _sequence = _tweens.CreateSequence();
-    for (const Step& step : Steps) _sequence.Append(_tweens.Scale(GetTransform(), step.scale, step.seconds).SetEase(step.ease));
+    for (const Step& step : Steps)
+        _sequence.Append(_tweens.Scale(GetTransform(), step.scale, step.seconds).SetEase(step.ease));
     _sequence.SetUpdate(core::TimeDomain::Real).SetTarget(Object());
     _sequence.OnComplete([this] {
         _timer = _loop.GetTimers().After(core::TimeDomain::Real, PauseSeconds, [this] { Emphasize(); });
@@ -86,7 +90,9 @@ void JewelToggle::SetGraphic(bool on) {
     if (bar) bar->color = on ? barOn : barOff;
 }
 
-void RotationShake::Start() { Shake(); }
+void RotationShake::Start() {
+    Shake();
+}
 
 void RotationShake::Shake() {
     tween::ShakeSettings settings;
@@ -96,7 +102,8 @@ void RotationShake::Shake() {
     settings.fadeOut = true;
     settings.seed = static_cast<std::uint32_t>(_random());
     _shake.Kill(false);
-    _shake = _tweens.ShakeRotation(GetTransform(), Uniform(0.3f, 0.5f), settings).SetUpdate(core::TimeDomain::Real);
+    _shake = _tweens.ShakeRotation(GetTransform(), Uniform(0.3f, 0.5f), settings)
+                 .SetUpdate(core::TimeDomain::Real);
     _timer = _loop.GetTimers().After(core::TimeDomain::Real, Uniform(4.0f, 5.0f), [this] { Shake(); });
 }
 

@@ -34,9 +34,14 @@ TEST(TextLayout, MeasureScalesWithSizeAndTakesTheWidestLine) {
         float size;
         glm::vec2 expected;
     } cases[] = {
-        {"", 10, {0, 12}},         {"im", 10, {10, 12}}, {"im", 20, {20, 24}}, {"i m", 10, {13, 12}},
-        {"mm\ni", 10, {16, 24}},   {"i\n", 10, {2, 24}}, {"x", 10, {5, 12}},  // unknown glyph falls back to
-                                                                              // '?'
+        {"", 10, {0, 12}},
+        {"im", 10, {10, 12}},
+        {"im", 20, {20, 24}},
+        {"i m", 10, {13, 12}},
+        {"mm\ni", 10, {16, 24}},
+        {"i\n", 10, {2, 24}},
+        {"x", 10, {5, 12}},         // unknown glyph falls back to
+                                    // '?'
         {"\xC3\xA9", 10, {5, 12}},  // one two-byte character, one fallback glyph
     };
     for (const Case& c : cases) {

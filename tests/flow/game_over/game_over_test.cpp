@@ -41,12 +41,18 @@ using State = GameState::State;
 
 constexpr int Second = 60;
 
-scene::SceneManager& Scenes() { return scene::SceneManager::Main(); }
-void Frames(int n) { core::FixedStepDriver(core::MainLoop()).Run(n); }
+scene::SceneManager& Scenes() {
+    return scene::SceneManager::Main();
+}
+void Frames(int n) {
+    core::FixedStepDriver(core::MainLoop()).Run(n);
+}
 bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
     return core::FixedStepDriver(core::MainLoop()).RunUntil(done, maxFrames);
 }
-State CurrentState() { return GameState::CurrentState().Value(); }
+State CurrentState() {
+    return GameState::CurrentState().Value();
+}
 
 scene::GameObject* Named(const char* sceneName, const std::string& name) {
     scene::GameObject* found = nullptr;
@@ -81,7 +87,8 @@ public:
         RegisterStartupScenes(Scenes(), nullptr);
         (void)Scenes().LoadAdditive(BootSceneName);
         ASSERT_TRUE(FramesUntil(
-            [] { return !Scenes().IsLoaded(BootSceneName) && Scenes().IsLoaded(GameOverSceneName); }, 20 * Second));
+            [] { return !Scenes().IsLoaded(BootSceneName) && Scenes().IsLoaded(GameOverSceneName); },
+            20 * Second));
     }
 
     void TearDown() override {
@@ -174,7 +181,8 @@ struct StartLog {
     std::vector<int> starts;
     std::vector<int> turtleStarts;
     rx::Subscription a = GameStarter::OnStartLevel.Subscribe([this](int s) { starts.push_back(s); });
-    rx::Subscription b = GameStarter::OnStartLevelWithTurtle.Subscribe([this](int s) { turtleStarts.push_back(s); });
+    rx::Subscription b =
+        GameStarter::OnStartLevelWithTurtle.Subscribe([this](int s) { turtleStarts.push_back(s); });
 };
 
 TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt) {
@@ -220,7 +228,8 @@ TEST_F(GameOverTest, RestartAfterAFallOnALaterStageStartsThatStageOnceOnly) {
     Autopilot autopilot;
     autopilot.MissFirstTapOfStage(12);
     starter->StartGame(10);
-    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing && Scenes().Find("Runner"); }, 2 * Second));
+    ASSERT_TRUE(
+        FramesUntil([] { return CurrentState() == State::Playing && Scenes().Find("Runner"); }, 2 * Second));
     for (int frame = 0; frame < 240 * Second && CurrentState() != State::GameOver; ++frame)
         StepWithAutopilot(runner, autopilot);
     ASSERT_EQ(CurrentState(), State::GameOver);
@@ -302,14 +311,17 @@ TEST_P(GameOverReturnTest, GoesToItsMainMenuPageBehindTheWipe) {
     Frames(Second);
     EXPECT_FALSE(Scenes().IsLoaded("GamePlay")) << "the run is unloaded";
     EXPECT_EQ(MainView().FocusingIndex().Value(), GetParam().page);
-    EXPECT_FALSE(Scenes().Find("Transition/TransitionOverlay")->ActiveInHierarchy()) << "the wipe opened again";
+    EXPECT_FALSE(Scenes().Find("Transition/TransitionOverlay")->ActiveInHierarchy())
+        << "the wipe opened again";
     EXPECT_FALSE(Shown("MainButton"));
     EXPECT_EQ(CurrentState(), State::MainMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameOverReturnTest,
                          ::testing::Values(ReturnCase{"MainButton", 1}, ReturnCase{"GameOverGemsButton", 2}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& c) { return std::string(c.param.button); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& c) {
+                             return std::string(c.param.button);
+                         });
 
 }  // namespace
 }  // namespace brindle

@@ -27,7 +27,8 @@ inline bool WipeClosed() {
     scene::GameObject* root = scene::SceneManager::Main().Find("Transition");
     auto* transition = root ? root->GetComponent<Transition>() : nullptr;
     if (!transition || !transition->transitionObject || !transition->maskTransform) return false;
-    return transition->transitionObject->ActiveInHierarchy() && transition->maskTransform->LocalScale().x <= 1e-6f;
+    return transition->transitionObject->ActiveInHierarchy() &&
+           transition->maskTransform->LocalScale().x <= 1e-6f;
 }
 
 // What happened to the stand-in of "GamePlay": each build and each unload, with the wipe's state at
@@ -91,7 +92,9 @@ protected:
         PlayLog() = GamePlayLog{};
     }
 
-    static bool GamePlayLoaded() { return scene::SceneManager::Main().IsLoaded(GameSceneHandler::GamePlaySceneName); }
+    static bool GamePlayLoaded() {
+        return scene::SceneManager::Main().IsLoaded(GameSceneHandler::GamePlaySceneName);
+    }
     static GameState::State State() { return GameState::CurrentState().Value(); }
 
     // Leaves for the menu the way the game-over screen does.

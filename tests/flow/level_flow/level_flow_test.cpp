@@ -109,7 +109,8 @@ TEST_F(FlowTest, TheMenuReportsTheUnloadOnlyWhenThereWasAScene) {
 
 TEST_F(FlowTest, ThreeTurtleRunsSpendEveryItem) {
     std::vector<int> turtleStarts;
-    rx::Subscription turtle = GameStarter::OnStartLevelWithTurtle.Subscribe([&](int s) { turtleStarts.push_back(s); });
+    rx::Subscription turtle =
+        GameStarter::OnStartLevelWithTurtle.Subscribe([&](int s) { turtleStarts.push_back(s); });
     for (int run = 0; run < 3; ++run) {
         starter->StartGameWithTurtle(6);
         EXPECT_TRUE(GameStartDataBoard::IsTurtle);
@@ -133,8 +134,8 @@ TEST_F(FlowTest, WithoutItemsAWatchedVideoPaysForATurtleRun) {
     for (int i = 0; i < 3; ++i) TurtleItemManager::Use();
     Level::SetCurrentLevel(8);
     // What the game-over screen does with a turtle press and the reward.
-    rx::Subscription rewarded =
-        TurtleRewardedAdHandler::OnRewarded.Subscribe([this] { starter->StartGameWithTurtle(Level::Current().Value()); });
+    rx::Subscription rewarded = TurtleRewardedAdHandler::OnRewarded.Subscribe(
+        [this] { starter->StartGameWithTurtle(Level::Current().Value()); });
     ASSERT_FALSE(TurtleItemManager::HasItem());
     AdsManager::Rewarded(TurtleRewardedAdHandler::TurtlePlacement);
     Press(*network->overlay->watchButton);
@@ -157,7 +158,9 @@ struct SkipCase {
     bool expectSkipEvent;
 };
 
-void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkipLevelTest : public FlowTest, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -192,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipLevelTest,
                                            SkipCase{"SurplusIsNotKept", 7, 7, 7, 8, 8, 0, true},
                                            // Every stage cleared: the last one is played again.
                                            SkipCase{"LastStage", 499, 499, 5, 500, 499, 0, true}),
-                         [](const ::testing::TestParamInfo<SkipCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<SkipCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class NoAdsFlowTest : public FlowTest {
 protected:

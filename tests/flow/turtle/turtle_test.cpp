@@ -140,7 +140,8 @@ TEST_F(TurtleTest, FallsOnOneStageUnlockAndThenEmphasiseTheTurtleButton) {
         bool shown;
         bool emphasized;
     };
-    const std::vector<AfterFall> steps = {{false, false}, {false, false}, {true, false}, {true, true}, {true, true}};
+    const std::vector<AfterFall> steps = {
+        {false, false}, {false, false}, {true, false}, {true, true}, {true, true}};
     int falls = 0;
     for (const AfterFall& step : steps) {
         Fall();

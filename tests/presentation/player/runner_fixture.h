@@ -18,17 +18,18 @@
 #include "player/player_object.h"
 #include "presentation/player/runner_look.h"
 #include "tests/engine/prefs/temp_store.h"
+#include "tests/presentation/presentation_loop.h"
 #include "track/tap.h"
 #include "track/tap_queue.h"
-
-#include "tests/presentation/presentation_loop.h"
 
 namespace brindle::testing {
 
 // The runner with its whole look on the process's frame loop (the model's landing timer runs there)
 // at 1/60 s, drawn into a null renderer through a camera that stands where the game's rig puts it.
 // The store comes first, so the preference store is open before the scenes exist and outlives them.
-class RunnerLookTest : public ::testing::Test, protected prefs::testing::TempStore, protected PresentationLoop {
+class RunnerLookTest : public ::testing::Test,
+                       protected prefs::testing::TempStore,
+                       protected PresentationLoop {
 protected:
     static constexpr float CameraDistance = 14.0f;
 

@@ -16,11 +16,10 @@
 #include "flow/level.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/player/tap_renderer.h"
+#include "tests/presentation/presentation_loop.h"
 #include "track/tap_queue.h"
 #include "world/object_pool.h"
 #include "world/tap_object.h"
-
-#include "tests/presentation/presentation_loop.h"
 
 namespace brindle {
 namespace {

@@ -18,11 +18,10 @@
 #include "generation/level_gimmick.h"
 #include "presentation/background_object_dictionary.h"
 #include "presentation/world/gate_renderer.h"
+#include "tests/presentation/presentation_loop.h"
 #include "track/tile.h"
 #include "world/gate.h"
 #include "world/object_pool.h"
-
-#include "tests/presentation/presentation_loop.h"
 
 namespace brindle {
 namespace {

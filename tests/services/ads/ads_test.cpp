@@ -173,7 +173,8 @@ TEST_F(AdsTest, TheApplicationKeyIsNeverLogged) {
     Press(*network->overlay->watchButton);
     RunFrames(200);
     ASSERT_FALSE(lines.empty());
-    for (const std::string& line : lines) EXPECT_EQ(line.find("k3y-0f-the-deployment"), std::string::npos) << line;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("k3y-0f-the-deployment"), std::string::npos) << line;
 }
 
 TEST_F(AdsTest, APausedApplicationHoldsTheCountdown) {

@@ -17,13 +17,16 @@ inline void AttachMainLoop() {
     (void)tween::TweenManager::Main();
 }
 
-inline void RunFrames(int frames) { core::FixedStepDriver(core::MainLoop()).Run(frames); }
+inline void RunFrames(int frames) {
+    core::FixedStepDriver(core::MainLoop()).Run(frames);
+}
 
 // Presses and releases the pointer on the button's centre, as a player would.
 inline void Press(const canvas::Button& button) {
     const auto* rect = button.Object().GetComponent<canvas::RectTransform>();
     const canvas::Canvas* root = nullptr;
-    for (scene::GameObject* o = &button.Object(); o && !root; o = o->Parent()) root = o->GetComponent<canvas::Canvas>();
+    for (scene::GameObject* o = &button.Object(); o && !root; o = o->Parent())
+        root = o->GetComponent<canvas::Canvas>();
     if (!rect || !root) return;
     const glm::vec2 screen = root->CanvasToScreen(rect->GetRect().Center());
     canvas::PointerRouter::Main().PointerDown(screen);

@@ -1,3 +1,5 @@
+#include "ui/menus/focus_scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
 #include "tests/ui/menus/menus_fixture.h"
-#include "ui/menus/focus_scroll_view.h"
 
 namespace brindle {
 namespace {
@@ -203,7 +204,8 @@ TEST_F(FocusScrollViewTest, APageStaysInPlaceWhenTheViewportIsResized) {
     Frames(1);
     EXPECT_FLOAT_EQ(area->content->Size().x, 1500.0f);
     EXPECT_FLOAT_EQ(area->HorizontalNormalizedPosition(), 1.0f);
-    EXPECT_FLOAT_EQ(view->GetContent(2)->Rect()->GetRect().min.x, view->Object().GetComponent<canvas::RectTransform>()->GetRect().min.x);
+    EXPECT_FLOAT_EQ(view->GetContent(2)->Rect()->GetRect().min.x,
+                    view->Object().GetComponent<canvas::RectTransform>()->GetRect().min.x);
 }
 
 }  // namespace

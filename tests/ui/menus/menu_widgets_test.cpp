@@ -1,3 +1,5 @@
+#include "ui/menus/menu_widgets.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/canvas/button.h"
@@ -7,7 +9,6 @@
 #include "engine/canvas/toggle.h"
 #include "engine/scene/game_object.h"
 #include "tests/ui/menus/menus_fixture.h"
-#include "ui/menus/menu_widgets.h"
 
 namespace brindle {
 namespace {

@@ -106,7 +106,8 @@ private:
 // Every stage GameStarter is asked to start, while alive.
 class StartRecorder {
 public:
-    StartRecorder() : _subscription(GameStarter::OnStartLevel.Subscribe([this](int s) { started.push_back(s); })) {}
+    StartRecorder()
+        : _subscription(GameStarter::OnStartLevel.Subscribe([this](int s) { started.push_back(s); })) {}
     std::vector<int> started;
 
 private:

@@ -1,3 +1,5 @@
+#include "scenes/menus_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/scene/game_object.h"
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
-#include "scenes/menus_scene.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/ui/menus/menus_fixture.h"
 #include "ui/menus/focus_scroll_view.h"
@@ -123,8 +124,8 @@ TEST_F(MenusSceneTest, ButtonsNumberThemselvesByPageAndPlace) {
         bool active;
     };
     const std::vector<Case> cases = {
-        {0, "StagePage:0", 0, "1", true},     {13, "StagePage:1", 1, "14", true},
-        {499, "StagePage:41", 7, "500", true}, {500, "StagePage:41", 8, nullptr, false},
+        {0, "StagePage:0", 0, "1", true},          {13, "StagePage:1", 1, "14", true},
+        {499, "StagePage:41", 7, "500", true},     {500, "StagePage:41", 8, nullptr, false},
         {503, "StagePage:41", 11, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -185,7 +186,9 @@ TEST_F(MenusSceneTest, ButtonsShowTheSavedStarsAndTheCrown) {
         scene::GameObject& button = Button(c.stage);
         std::vector<bool> shown;
         for (int i = 0; i < 3; ++i) {
-            shown.push_back(button.Find("Star:" + std::to_string(i) + "/StarFill")->GetComponent<canvas::Image>()->Enabled());
+            shown.push_back(button.Find("Star:" + std::to_string(i) + "/StarFill")
+                                ->GetComponent<canvas::Image>()
+                                ->Enabled());
         }
         EXPECT_EQ(shown, c.stars);
         EXPECT_EQ(button.Find("Crown")->ActiveSelf(), c.crown);
