@@ -20,6 +20,7 @@
 #include "ui/menus/level_select.h"
 #include "ui/menus/main_menu.h"
 #include "ui/menus/menu_widgets.h"
+#include "ui/menus/sound_setting_toggle.h"
 
 namespace brindle {
 namespace {
@@ -240,7 +241,8 @@ void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStar
     playComponent.mainFocusScrollView = &mainView;
     playComponent.gameStarter = starter;
 
-    AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
+    canvas::Toggle& sound = AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
+    sound.Object().AddComponent<SoundSettingToggle>().soundToggle = &sound;
     AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, false, pictures);
     AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
               pictures.button, SecondaryColor, 28.0f);

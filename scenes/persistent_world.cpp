@@ -15,6 +15,7 @@
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "presentation/world/world_look.h"
+#include "scenes/persistent_sound.h"
 #include "world/collectibles.h"
 #include "world/gate.h"
 #include "world/interactable.h"
@@ -190,6 +191,7 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
                 "GemObject", physics, look,
                 [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
             GemPreload);
+    BuildPersistentSound(scene);
 }
 
 scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art) {

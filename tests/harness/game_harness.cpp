@@ -24,6 +24,7 @@
 #include "player/tile_remover.h"
 #include "player/tile_step_controller.h"
 #include "player/touch_input.h"
+#include "presentation/audio/sound_manager.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
 #include "track/tap_queue.h"
@@ -74,6 +75,7 @@ void GameHarness::SetUpIn(const std::filesystem::path& dataDirectory, bool tempo
     GameState::Reset();
     GameStartDataBoard::Reset();
     LevelProgressManager::ResetInMemoryState();
+    SoundManager::Reset();
     TouchInput::Reset();
     PlayerObject::SetHoldInput(false);
     core::MainLoop().GetClock().SetTimeScale(1.0f);

@@ -21,6 +21,7 @@
 #include "flow/level.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/progress/level_progress_manager.h"
+#include "presentation/audio/sound_manager.h"
 #include "presentation/background_object_dictionary.h"
 
 namespace brindle::menus_testing {
@@ -42,6 +43,7 @@ protected:
         GameStartDataBoard::Reset();
         LevelProgressManager::ResetInMemoryState();
         BackgroundObjectDictionary::Reset();
+        SoundManager::Reset();
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
         (void)tween::TweenManager::Main();
         (void)Scenes();

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/toggle.h"
+#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
+#include "presentation/audio/sound_manager.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/ui/menus/menus_fixture.h"
 #include "ui/menus/focus_scroll_view.h"
@@ -193,6 +196,28 @@ TEST_F(MenusSceneTest, ButtonsShowTheSavedStarsAndTheCrown) {
         EXPECT_EQ(shown, c.stars);
         EXPECT_EQ(button.Find("Crown")->ActiveSelf(), c.crown);
     }
+}
+
+TEST_F(MenusSceneTest, TheSoundSwitchShowsTheStoredSettingAndStoresFlips) {
+    prefs::Store().SetInt(SoundManager::SoundSettingKey, 0);
+    SoundManager::Reset();
+    Boot();
+    auto& toggle = *Get("SoundToggle").GetComponent<canvas::Toggle>();
+    EXPECT_FALSE(toggle.IsOn());
+
+    std::vector<std::string> lines;
+    core::SetLogSink([&lines](core::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Click(Get("SoundToggle"));
+    Frames(1);
+    core::SetLogSink({});
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(SoundManager::SoundSetting().Value());
+    EXPECT_EQ(prefs::Store().GetInt(SoundManager::SoundSettingKey, -1), 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"Sound set :: True"});
+
+    // Set from elsewhere (a script, the options), the switch follows.
+    SoundManager::SetSound(false);
+    EXPECT_FALSE(toggle.IsOn());
 }
 
 TEST_F(MenusSceneTest, MenusAtRestAllocateNothing) {

@@ -1,0 +1,53 @@
+#include "presentation/audio/sound_manager.h"
+
+#include <memory>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/log.h"
+#include "track/writable_property.h"
+
+namespace brindle {
+namespace {
+
+std::unique_ptr<WritableBoolProperty>& Held() {
+    static std::unique_ptr<WritableBoolProperty> setting;
+    return setting;
+}
+
+WritableBoolProperty& Setting() {
+    if (!Held()) Held() = std::make_unique<WritableBoolProperty>(SoundManager::SoundSettingKey, true);
+    return *Held();
+}
+
+}  // namespace
+
+rx::ReadOnlyReactiveProperty<bool> SoundManager::SoundSetting() {
+    return Setting().AsReadOnly();
+}
+
+void SoundManager::SetSound(bool set) {
+    Setting().SetValue(set);
+    core::LogInfo(set ? "Sound set :: True" : "Sound set :: False");
+}
+
+void SoundManager::Reset() {
+    Held().reset();
+}
+
+void SoundManager::Awake() {
+    (void)Setting();
+}
+
+void SoundManager::Start() {
+    if (!audioMixerGroup) {
+        core::LogWarning(
+            "SoundManager::Start(): no audioMixerGroup; set one in the scene so the switch mutes");
+        return;
+    }
+    audio::Mixer& mixer = audioMixerGroup->GetMixer();
+    Setting()
+        .Subscribe([&mixer](bool on) { mixer.SetFloat(VolumeParameter, on ? OnDecibels : OffDecibels); })
+        .AddTo(Lifetime());
+}
+
+}  // namespace brindle
