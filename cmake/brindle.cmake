@@ -53,3 +53,16 @@ function(brindle_bench name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   brindle_warnings(${name})
 endfunction()
+
+# brindle_embed_text(target SYMBOL file): compiles `file` (relative to the source tree) into target as
+# `std::string_view brindle::SYMBOL()`, rebuilt whenever the file changes.
+function(brindle_embed_text target symbol file)
+  set(_input ${CMAKE_SOURCE_DIR}/${file})
+  set(_output ${CMAKE_BINARY_DIR}/generated/embedded_${symbol}.cpp)
+  add_custom_command(OUTPUT ${_output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${_input} -DOUTPUT=${_output} -DSYMBOL=${symbol}
+      -P ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${_input} ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE ${_output})
+endfunction()

@@ -15,6 +15,7 @@
 #include "engine/canvas/toggle.h"
 #include "engine/core/log.h"
 #include "flow/level_flow/game_starter.h"
+#include "scenes/credits_panel.h"
 #include "scenes/ui_style.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "ui/menus/level_select.h"
@@ -221,8 +222,9 @@ scene::Template StagePanelTemplate(const Pictures& pictures) {
     });
 }
 
-void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
-                    const Pictures& pictures) {
+// Returns the credits button, whose panel goes over the whole canvas.
+canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
+                               const Pictures& pictures) {
     scene::GameObject& panel = page.AddChild("TitlePanel");
     Fill(panel);
 
@@ -244,8 +246,8 @@ void BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStar
     canvas::Toggle& sound = AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
     sound.Object().AddComponent<SoundSettingToggle>().soundToggle = &sound;
     AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, false, pictures);
-    AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
-              pictures.button, SecondaryColor, 28.0f);
+    return AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
+                     pictures.button, SecondaryColor, 28.0f);
 }
 
 void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Pictures& pictures) {
@@ -316,7 +318,7 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     FocusScrollViewContent& stages = AddPage(content, StagePage);
     mainView.contents = {&title, &stages};
     viewObject.AddComponent<StaticFocusScrollView>().focusOn = MainFocusOn;
-    BuildTitlePage(title.Object(), mainView, starter, pictures);
+    canvas::Button& credits = BuildTitlePage(title.Object(), mainView, starter, pictures);
     BuildStagePage(stages.Object(), starter, pictures);
 
     // Over the view, so they stay put while the pages move.
@@ -328,6 +330,9 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     canvas::Button& menuNext = AddButton(root, "MenuPageNext", "", {1.0f, 0.5f}, {-56.0f, 0.0f}, ArrowSize,
                                          pictures.arrowRight, SecondaryColor, 0.0f);
     menuNext.Object().AddComponent<FocusScrollViewArrow>().scrollView = &mainView;
+
+    // Last: over everything else on the canvas.
+    BuildCreditsPanel(root, credits, pictures.panel, pictures.button);
 }
 
 void RegisterMenusScene(scene::SceneManager& scenes, const MenusSettings& settings) {

@@ -26,7 +26,8 @@ struct Context {
     }
 };
 
-void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& display) {
+// `scale`: the local scales above, which shrink a text with its rect.
+void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& display, float scale) {
     const glm::vec4 color = graphic.DrawColor();
     if (color.a <= 0.0f || display.size.x <= 0.0f || display.size.y <= 0.0f) return;
     const render::Rect screen = context.ToScreen(display);
@@ -40,7 +41,7 @@ void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& dis
     if (!text || text->text.empty()) return;
     render::TextStyle style;
     style.font = text->font;
-    style.size = text->fontSize * context.scale;
+    style.size = text->fontSize * context.scale * scale;
     style.color = color;
     style.align = text->alignment;
     glm::vec2 anchor(screen.x, screen.y);
@@ -91,7 +92,7 @@ void DrawNode(const Context& context, const scene::GameObject& object, const Dis
         if (mask && !mask->IsLive()) mask = nullptr;
         const auto* graphic = object.GetComponent<Graphic>();
         if (graphic && graphic->IsLive() && (!mask || mask->showMaskGraphic)) {
-            DrawGraphic(context, *graphic, display);
+            DrawGraphic(context, *graphic, display, map.scale.y);
         }
         if (mask) {
             if (!mask->scaleChildren) map = parentMap;
