@@ -23,7 +23,10 @@ SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(*this, "Persi
 }
 
 SceneManager::~SceneManager() {
-    // Components own tasks parked in our scheduler, so they go first.
+    // Components own tasks parked in our scheduler, so they go first. Every scene's hooks run before
+    // any object is freed: an OnDestroy may read an object of another scene.
+    for (std::size_t i = _scenes.size(); i-- > 0;) RunDestroyHooks(*_scenes[i]);
+    RunDestroyHooks(*_persistent);
     while (!_scenes.empty()) {
         DestroyScene(*_scenes.back());
         _scenes.pop_back();
@@ -297,8 +300,7 @@ void SceneManager::DestroyComponentNow(Component& component) {
     // The caller frees it after RemoveDeadComponents, so no list points at freed memory.
 }
 
-void SceneManager::DestroyNow(GameObject& object) {
-    // Queued entries for objects already freed with an ancestor are dropped by the caller's marks.
+void SceneManager::RunDestroyHooks(GameObject& object) {
     struct Walk {
         static void Mark(GameObject& o) {
             o._destroyPending = true;
@@ -318,6 +320,21 @@ void SceneManager::DestroyNow(GameObject& object) {
     };
     Destroy::Run(*this, object);
     RemoveDeadComponents();
+}
+
+void SceneManager::RunDestroyHooks(Scene& scene) {
+    scene._unloading = true;
+    scene._loaded = false;
+    // Index loop, last root first: a hook may add a root (it is destroyed with the rest).
+    for (std::size_t i = scene._roots.size(); i-- > 0;) {
+        if (i < scene._roots.size()) RunDestroyHooks(*scene._roots[i]);
+    }
+}
+
+void SceneManager::DestroyNow(GameObject& object) {
+    // Queued entries for objects already freed with an ancestor are dropped by the caller's marks.
+    // Hooks that already ran (a scene's first phase) do not run again.
+    RunDestroyHooks(object);
 
     // Free children before parents; drop queue entries that point into the freed subtree.
     struct Free {
@@ -349,8 +366,9 @@ void SceneManager::RemoveDeadComponents() {
 }
 
 void SceneManager::DestroyScene(Scene& scene) {
-    scene._unloading = true;
-    scene._loaded = false;
+    // Two phases: every root's OnDisable/OnDestroy, then the freeing, so a hook may still read an
+    // object of another root.
+    RunDestroyHooks(scene);
     while (!scene._roots.empty()) DestroyNow(*scene._roots.back());
     // Objects not reachable from a root cannot exist, but free anything left to be safe.
     while (!scene._objects.empty()) DestroyNow(*scene._objects.back());

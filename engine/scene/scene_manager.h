@@ -101,6 +101,9 @@ private:
     void QueueDestroy(Component& component);
     // Runs OnDisable/OnDestroy for the subtree and frees it.
     void DestroyNow(GameObject& object);
+    // OnDisable/OnDestroy only; the objects stay allocated until DestroyNow.
+    void RunDestroyHooks(GameObject& object);
+    void RunDestroyHooks(Scene& scene);
     void DestroyComponentNow(Component& component);
     void RemoveDeadComponents();
     void DestroyScene(Scene& scene);

@@ -129,5 +129,51 @@ TEST_F(Scenes, DestroyListenersHearOfEveryFreedObject) {
     manager.RemoveDestroyListener(listener, &freed);
 }
 
+// An OnDestroy that reads an object of another root (or of another scene, when the manager goes):
+// every hook runs before anything is freed.
+class SiblingReader : public Component {
+public:
+    SiblingReader(Log& log, GameObject& sibling) : _log(log), _sibling(&sibling) {}
+
+protected:
+    void OnDestroy() override { _log.push_back(Object().Name() + " read " + _sibling->Name()); }
+
+private:
+    Log& _log;
+    GameObject* _sibling;
+};
+
+void LogFreed(GameObject& o, void* log) {
+    static_cast<Log*>(log)->push_back("freed " + o.Name());
+}
+
+TEST_F(Scenes, TeardownRunsEveryRootsHooksBeforeFreeingAny) {
+    Scene& flow = manager.CreateScene("Flow");
+    GameObject& ads = flow.CreateObject("Ads");
+    GameObject& overlay = flow.CreateObject("Overlay");
+    ads.AddComponent<SiblingReader>(log, overlay);
+    overlay.AddComponent<SiblingReader>(log, ads);
+    Frames(1);
+    manager.AddDestroyListener(&LogFreed, &log);
+    log.clear();
+    manager.Unload(flow);
+    Frames(1);
+    manager.RemoveDestroyListener(&LogFreed, &log);
+    EXPECT_THAT(log, ElementsAre("Overlay read Ads", "Ads read Overlay", "freed Overlay", "freed Ads"));
+}
+
+TEST(SceneTeardown, ManagerGoingAwayRunsEveryScenesHooksBeforeFreeingAny) {
+    Log log;
+    {
+        SceneManager manager;
+        GameObject& menu = manager.CreateScene("Menu").CreateObject("Menu");
+        GameObject& keeper = manager.PersistentScene().CreateObject("Keeper");
+        menu.AddComponent<SiblingReader>(log, keeper);
+        keeper.AddComponent<SiblingReader>(log, menu);
+        manager.AddDestroyListener(&LogFreed, &log);
+    }
+    EXPECT_THAT(log, ElementsAre("Menu read Keeper", "Keeper read Menu", "freed Menu", "freed Keeper"));
+}
+
 }  // namespace
 }  // namespace brindle::scene
