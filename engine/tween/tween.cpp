@@ -8,26 +8,26 @@
 namespace brindle::tween {
 
 bool Tween::IsActive() const {
-    return _manager && _manager->Resolve(*this);
+    return Manager() && _manager->Resolve(*this);
 }
 
 float Tween::Duration() const {
-    const auto* s = _manager ? _manager->Resolve(*this) : nullptr;
+    const auto* s = Manager() ? _manager->Resolve(*this) : nullptr;
     return s ? static_cast<float>(_manager->LoopSpan(*s)) : 0.0f;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) s->ease = ease;
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) s->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) s->delay = std::max(0.0f, seconds);
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) s->delay = std::max(0.0f, seconds);
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) {
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) {
         s->loops = s->parent >= 0 && loops < 0 ? 1 : loops;
         s->loopType = type;
     }
@@ -35,22 +35,22 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetUpdate(core::TimeDomain domain) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) s->domain = domain;
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) s->domain = domain;
     return *this;
 }
 
 Tween& Tween::SetTarget(scene::GameObject& target) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) s->target = &target;
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) s->target = &target;
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr) s->onComplete = std::move(callback);
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr) s->onComplete = std::move(callback);
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    auto* s = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* s = Manager() ? _manager->Resolve(*this) : nullptr;
     if (!s) return;
     if (s->parent >= 0) {
         core::LogWarning("Tween::Kill(): the tween belongs to a sequence; kill the sequence instead");
@@ -60,33 +60,33 @@ void Tween::Kill(bool complete) {
 }
 
 Sequence& Sequence::Append(Tween tween) {
-    if (_manager) _manager->AddToSequence(*this, tween, 0.0, false, true);
+    if (Manager()) _manager->AddToSequence(*this, tween, 0.0, false, true);
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (_manager) _manager->AddToSequence(*this, tween, 0.0, true, false);
+    if (Manager()) _manager->AddToSequence(*this, tween, 0.0, true, false);
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
-    if (_manager) _manager->AddToSequence(*this, tween, atSeconds, false, false);
+    if (Manager()) _manager->AddToSequence(*this, tween, atSeconds, false, false);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (auto* s = _manager ? _manager->Resolve(*this) : nullptr)
+    if (auto* s = Manager() ? _manager->Resolve(*this) : nullptr)
         s->sequenceDuration += std::max(0.0f, seconds);
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (_manager) _manager->AddCallback(*this, std::move(callback), 0.0, true);
+    if (Manager()) _manager->AddCallback(*this, std::move(callback), 0.0, true);
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
-    if (_manager) _manager->AddCallback(*this, std::move(callback), atSeconds, false);
+    if (Manager()) _manager->AddCallback(*this, std::move(callback), atSeconds, false);
     return *this;
 }
 

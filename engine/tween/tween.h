@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/clock.h"
 #include "engine/tween/ease.h"
@@ -22,7 +23,8 @@ enum class LoopType { Restart, Yoyo };
 enum class RotateMode { Shortest, EulerAngles };
 
 // Handle of a tween or a sequence. Copies name the same tween; a handle of a finished or killed
-// tween is inert (every call is a no-op, IsActive() is false), so holding one is always safe.
+// tween, or of a manager that is gone, is inert (every call is a no-op, IsActive() is false), so
+// holding one is always safe.
 //
 // Start values are read when the tween starts (after its delay, or when its sequence reaches it),
 // not when it is created. A finished tween is removed at once, so Kill(true) on it does nothing.
@@ -50,14 +52,20 @@ public:
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
 
-    friend bool operator==(const Tween&, const Tween&) = default;
+    friend bool operator==(const Tween& a, const Tween& b) {
+        return a._manager == b._manager && a._index == b._index && a._generation == b._generation;
+    }
 
 protected:
     friend class TweenManager;
-    Tween(TweenManager* manager, int index, std::uint32_t generation)
-        : _manager(manager), _index(index), _generation(generation) {}
+    Tween(TweenManager* manager, std::weak_ptr<const void> alive, int index, std::uint32_t generation)
+        : _manager(manager), _alive(std::move(alive)), _index(index), _generation(generation) {}
+
+    // The manager while it exists; nullptr once it is gone (the handle then does nothing).
+    TweenManager* Manager() const { return _alive.expired() ? nullptr : _manager; }
 
     TweenManager* _manager = nullptr;
+    std::weak_ptr<const void> _alive;
     int _index = -1;
     std::uint32_t _generation = 0;
 };

@@ -77,7 +77,7 @@ bool TweenManager::Alive(int index, std::uint32_t generation) const {
 }
 
 TweenManager::Slot* TweenManager::Resolve(const Tween& handle) {
-    if (handle._manager != this || handle._index < 0 ||
+    if (handle.Manager() != this || handle._index < 0 ||
         static_cast<std::size_t>(handle._index) >= _slots.size()) {
         return nullptr;
     }
@@ -110,7 +110,7 @@ Tween TweenManager::Create(Kind kind, float duration) {
     s.startGame = clock.Now(core::TimeDomain::Game);
     s.startReal = clock.Now(core::TimeDomain::Real);
     ++_activeCount;
-    return Tween(this, index, generation);
+    return Tween(this, _alive, index, generation);
 }
 
 void TweenManager::Free(int index) {
@@ -545,7 +545,7 @@ Tween TweenManager::ShakeRotation(scene::Transform& t, float d, const ShakeSetti
 
 Sequence TweenManager::CreateSequence() {
     const Tween tween = Create(Kind::Sequence, 0.0f);
-    return Sequence(this, tween._index, tween._generation);
+    return Sequence(this, _alive, tween._index, tween._generation);
 }
 
 void TweenManager::AddToSequence(const Tween& sequence, const Tween& tween, double start, bool join,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
@@ -174,6 +175,8 @@ private:
     void AddCallback(const Tween& sequence, std::function<void()> callback, double start, bool append);
     static void OnObjectDestroyed(scene::GameObject& object, void* self);
 
+    // Handles hold it weakly, so one that outlives the manager stays inert.
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
     std::deque<Slot> _slots;  // a deque, so slots never move while callbacks create tweens
     std::vector<int> _free;
     std::vector<int> _pendingFree;  // reusable from the next tick, once no callback of theirs can be running

@@ -200,5 +200,28 @@ TEST_F(Tweens, DestroyingTheTargetKillsItsTweensWithoutCompleting) {
     Frames(60);  // nothing touches the freed transform (the sanitizer build would tell)
 }
 
+TEST(TweenHandles, OutlivingTheirManagerAreInert) {
+    Tween tween;
+    Sequence sequence;
+    float value = 0.0f;
+    {
+        TweenManager manager;
+        tween = manager.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+        sequence = manager.CreateSequence();
+        ASSERT_TRUE(tween.IsActive());
+    }
+    // A new manager may sit where the old one was; the old handles must not reach it either.
+    TweenManager successor;
+    Tween fresh = successor.To([&] { return value; }, [&](float v) { value = v; }, 2.0f, 1.0f);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_EQ(tween.Duration(), 0.0f);
+    tween.SetDelay(1.0f).Kill(true);
+    sequence.Append(fresh).AppendInterval(1.0f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_EQ(successor.ActiveCount(), 1u);
+}
+
 }  // namespace
 }  // namespace brindle::tween

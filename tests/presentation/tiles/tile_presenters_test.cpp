@@ -46,12 +46,15 @@ protected:
         manager.EndFrame();
     }
 
-    // `tile` with a following tile of type `next`.
-    void Follow(Tile& tile, Tile& following, TileType next) {
-        following.Type = next;
-        tile.SetNext(&following);
+    // `first` with a following tile of type `type`.
+    void Follow(Tile& first, Tile& following, TileType type) {
+        following.Type = type;
+        first.SetNext(&following);
     }
 
+    // What the components point at outlives the scene, as the registry's tiles outlive a run.
+    Tile tile, next, start, after, gap, jump, hole, before, turn, narrow;
+    TileSpriteSet set;
     render::NullRenderer renderer;
     scene::SceneManager manager;
     scene::Scene& scene = manager.CreateScene("GamePlay");
@@ -67,7 +70,6 @@ TEST_F(TilePresenters, TheDictionaryBuildsOnItsFirstFrameAndRemovesItself) {
 TEST_F(TilePresenters, EntityIsPlacedOnceWithTheMaterialOfTheLinkMoment) {
     auto& generator = object.AddComponent<TileMeshEntityGenerator>();
     entities::World& world = entities::World::Default();
-    Tile tile, next;
     tile.Position = {2.0f, 3.0f};
     tile.Direction = {-1.0f, 0.0f};
     tile.Scale = 0.8f;
@@ -105,7 +107,6 @@ TEST_F(TilePresenters, EntityIsPlacedOnceWithTheMaterialOfTheLinkMoment) {
 TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoEntity) {
     auto& generator = object.AddComponent<TileMeshEntityGenerator>();
     entities::World& world = entities::World::Default();
-    Tile tile;
     tile.Scale = 1.0f;
     tileObject->LinkTile(tile);
     tile.IsRabbit = true;
@@ -114,7 +115,6 @@ TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoE
               TileDataDictionary::TileMaterial());
     tileObject->Remove();
 
-    Tile gap;
     gap.Type = TileType::Empty;
     tileObject->LinkTile(gap);
     EXPECT_FALSE(generator.CurrentEntity().IsValid());
@@ -123,7 +123,6 @@ TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoE
 
 TEST_F(TilePresenters, DestroyingTheObjectTakesItsEntityWithIt) {
     object.AddComponent<TileMeshEntityGenerator>();
-    Tile tile;
     tile.Scale = 1.0f;
     tileObject->LinkTile(tile);
     ASSERT_EQ(entities::World::Default().AliveCount(), 1u);
@@ -141,7 +140,6 @@ TEST_F(TilePresenters, MeshRendererScalesStartTilesAndSwitchesOffOverGaps) {
     presenter.tileObject = tileObject;
     Frame();
 
-    Tile start, after;
     start.Type = TileType::Start;
     Follow(start, after, TileType::Normal);
     tileObject->LinkTile(start);
@@ -150,13 +148,11 @@ TEST_F(TilePresenters, MeshRendererScalesStartTilesAndSwitchesOffOverGaps) {
     EXPECT_EQ(meshRenderer.mesh, TileDataDictionary::NormalTileMesh().handle);
     tileObject->Remove();
 
-    Tile gap;
     gap.Type = TileType::Empty;
     tileObject->LinkTile(gap);
     EXPECT_FALSE(meshRenderer.Enabled());
     tileObject->Remove();
 
-    Tile jump, hole;
     jump.Scale = 1.0f;
     Follow(jump, hole, TileType::Empty);
     tileObject->LinkTile(jump);
@@ -168,7 +164,6 @@ TEST_F(TilePresenters, MeshRendererScalesStartTilesAndSwitchesOffOverGaps) {
 TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry) {
     scene::GameObject& visual = object.AddChild("Sprite");
     auto& sprite = visual.AddComponent<render::SpriteRenderer>();
-    TileSpriteSet set;
     set.normal.uvRect = {0.0f, 0.0f, 0.25f, 0.5f};
     set.left.uvRect = {0.25f, 0.5f, 0.5f, 1.0f};
     auto& presenter = visual.AddComponent<TileRenderer>();
@@ -177,7 +172,6 @@ TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry
     Frame();
     EXPECT_EQ(sprite.region, set.normal.uvRect);  // nothing linked yet
 
-    Tile before, turn, after;
     turn.Steering = TileSteering::Left;
     turn.Direction = {-1.0f, 0.0f};  // exit direction: left of an upward entry
     turn.Scale = 1.0f;
@@ -190,7 +184,6 @@ TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry
     EXPECT_NEAR(up.y, 1.0f, 1e-5f);  // the entry direction
     tileObject->Remove();
 
-    Tile narrow;
     narrow.Type = TileType::Narrow;
     narrow.WidthLevel = 3;
     tileObject->LinkTile(narrow);
@@ -198,7 +191,6 @@ TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry
     EXPECT_TRUE(sprite.Enabled());
     tileObject->Remove();
 
-    Tile gap;
     gap.Type = TileType::Empty;
     tileObject->LinkTile(gap);
     EXPECT_FALSE(sprite.Enabled());
