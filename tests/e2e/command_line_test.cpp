@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,16 +32,6 @@ std::string Slurp(const fs::path& path) {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brindle-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     // Arguments are quoted; none of ours holds a quote.
     Result Run(const std::string& binary, const std::vector<std::string>& args) const {
         std::string command = "'" + binary + "'";
@@ -53,7 +45,8 @@ protected:
         return r;
     }
 
-    fs::path dir;
+    brindle::test_support::TempDirectory temp{"e2e"};
+    fs::path dir = temp.Path();
 };
 
 struct BadArgs {

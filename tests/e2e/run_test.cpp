@@ -16,6 +16,7 @@
 #include "tests/harness/autopilot.h"
 #include "tests/harness/autoplay_run.h"
 #include "tests/harness/game_harness.h"
+#include "tests/support/temp_directory.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
 
@@ -26,9 +27,10 @@ constexpr float Frame = GameHarness::Frame;
 
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override { harness.SetUp(); }
+    void SetUp() override { harness.SetUp(dataDirectory.Path()); }
     void TearDown() override { harness.TearDown(); }
 
+    test_support::TempDirectory dataDirectory{"harness"};
     GameHarness harness;
 };
 

@@ -8,6 +8,7 @@
 #include "flow/level.h"
 #include "tests/harness/autoplay_run.h"
 #include "tests/harness/game_harness.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -16,9 +17,10 @@ constexpr int BlockSize = 25;
 
 class StageSweepTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { harness.SetUp(); }
+    void SetUp() override { harness.SetUp(dataDirectory.Path()); }
     void TearDown() override { harness.TearDown(); }
 
+    test_support::TempDirectory dataDirectory{"harness"};
     GameHarness harness;
 };
 

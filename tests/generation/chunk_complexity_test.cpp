@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/random/random.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -136,14 +137,8 @@ TEST(FormatTwoDecimals, RoundsHalvesAwayFromZero) {
 
 class GenerateAllCFile : public testing::Test {
 protected:
-    void SetUp() override {
-        _dir =
-            std::filesystem::temp_directory_path() /
-            ("brindle-chunks-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
-    std::filesystem::path _dir;
+    test_support::TempDirectory _temp{"chunks"};
+    std::filesystem::path _dir = _temp.Path();
 };
 
 TEST_F(GenerateAllCFile, WritesOneLinePerChunkCreatingFoldersAndReplacingTheFile) {

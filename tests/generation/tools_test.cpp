@@ -13,6 +13,7 @@
 
 #include "generation/chunk_complexity.h"
 #include "generation/map_code_factory.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -22,14 +23,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-std::filesystem::path ScratchDir() {
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("brindle-tools-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -63,7 +56,8 @@ const std::string MapCode = BRINDLE_MAPCODE_BIN;
 const std::string Chunks = BRINDLE_CHUNKS_BIN;
 
 TEST(MapCodeTool, PrintsEveryStageByDefault) {
-    const ToolRun run = Execute(MapCode, ScratchDir());
+    const test_support::TempDirectory dir("tools");
+    const ToolRun run = Execute(MapCode, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 500u);
@@ -73,7 +67,8 @@ TEST(MapCodeTool, PrintsEveryStageByDefault) {
 }
 
 TEST(MapCodeTool, JsonLinesCarryTheStagesTuning) {
-    const ToolRun run = Execute(MapCode + " --from 1 --to=16 --json", ScratchDir());
+    const test_support::TempDirectory dir("tools");
+    const ToolRun run = Execute(MapCode + " --from 1 --to=16 --json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 16u);
@@ -102,7 +97,7 @@ TEST(MapCodeTool, RejectsBadArgumentsWithExitTwoAndNoOutput) {
     const std::vector<std::string> bad{"--from 500", "--to -1",   "--from 10 --to 5",
                                        "--from abc", "--from 3x", "--from",
                                        "--bogus",    "--to=",     "--from 99999999999"};
-    const auto dir = ScratchDir();
+    const test_support::TempDirectory dir("tools");
     for (const std::string& args : bad) {
         SCOPED_TRACE(args);
         const ToolRun run = Execute(MapCode + " " + args, dir);
@@ -113,8 +108,7 @@ TEST(MapCodeTool, RejectsBadArgumentsWithExitTwoAndNoOutput) {
 }
 
 TEST(ChunksTool, WritesTheReportToTheDefaultPathOrTheGivenOne) {
-    const auto dir = ScratchDir();
-    std::filesystem::remove_all(dir / "Assets");
+    const test_support::TempDirectory dir("tools");
     const auto expected = GenerateAllC::GenerateChunks().size();
 
     const ToolRun byDefault = Execute(Chunks, dir);
@@ -130,7 +124,6 @@ TEST(ChunksTool, WritesTheReportToTheDefaultPathOrTheGivenOne) {
     EXPECT_EQ(Execute(Chunks + " --bogus", dir).exitCode, 2);
     std::ofstream(dir / "blocker") << "a file, not a folder";
     EXPECT_NE(Execute(Chunks + " --out blocker/all.txt", dir).exitCode, 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Runs under xvfb-run with software GL: the whole game in a hidden window. One WindowGame per
 // process, so CTest runs each case on its own (see CMakeLists.txt).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "player/player_object.h"
 #include "services/ads/ad_network_manager.h"
 #include "tests/harness/autopilot.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -58,9 +58,7 @@ class WindowGameTest : public ::testing::Test {
 protected:
     // With no stage the game stays on the title page.
     void Start(std::optional<int> stage, bool rememberSize = false) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        dataDir = temp.Path();
         std::filesystem::create_directories(dataDir / "save");
         platform::SetDataDirectory(dataDir);
         prefs::ReopenStore();
@@ -78,11 +76,7 @@ protected:
         ASSERT_NE(game, nullptr) << "no GL 3.3 window; run through xvfb-run";
     }
 
-    void TearDown() override {
-        game.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    void TearDown() override { game.reset(); }
 
     void Step() {
         game->Frame(Frame);
@@ -124,6 +118,7 @@ protected:
     // The wipe's 0.35 s, and a frame to spare.
     static constexpr int WipeOpenFrames = 22;
 
+    test_support::TempDirectory temp{"window"};
     std::filesystem::path dataDir;
     std::unique_ptr<WindowGame> game;
 };

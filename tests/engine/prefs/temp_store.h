@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle::prefs::testing {
 
@@ -14,26 +13,19 @@ namespace brindle::prefs::testing {
 class TempStore {
 public:
     TempStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        _directory = pattern;
-        platform::SetDataDirectory(_directory);
+        platform::SetDataDirectory(_directory.Path());
         ReopenStore();
     }
-    ~TempStore() {
-        Store().Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(_directory, ignored);
-    }
+    ~TempStore() { Store().Close(); }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
-    const std::filesystem::path& Directory() const { return _directory; }
+    const std::filesystem::path& Directory() const { return _directory.Path(); }
     // Closes and opens the store on the same file, as a restart of the game would.
     void Reopen() { ReopenStore(); }
 
 private:
-    std::filesystem::path _directory;
+    test_support::TempDirectory _directory{"prefs"};
 };
 
 }  // namespace brindle::prefs::testing

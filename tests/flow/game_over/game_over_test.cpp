@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,7 @@
 #include "tests/harness/autopilot.h"
 #include "tests/harness/autoplay_run.h"
 #include "tests/harness/game_harness.h"
+#include "tests/support/temp_directory.h"
 #include "ui/menus/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
@@ -70,10 +71,8 @@ scene::GameObject* Named(const char* sceneName, const std::string& name) {
 class BootedGame : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-game-over-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dataDirectory = pattern;
-        platform::SetDataDirectory(_dataDirectory);
+        _dataDirectory = std::make_unique<test_support::TempDirectory>("game-over");
+        platform::SetDataDirectory(_dataDirectory->Path());
         prefs::ReopenStore();
         // A player who has earned the turtle button, so the screen shows it.
         prefs::Store().SetInt(TurtleButtonActivator::ActivatedKey, 1);
@@ -98,12 +97,11 @@ public:
         Frames(2);
         LevelProgressManager::SaveFileIO::WaitForSaves();
         _pump.Dispose();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataDirectory, ignored);
+        _dataDirectory.reset();
     }
 
 private:
-    std::filesystem::path _dataDirectory;
+    std::unique_ptr<test_support::TempDirectory> _dataDirectory;
     rx::Subscription _pump;
 };
 

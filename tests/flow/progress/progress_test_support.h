@@ -1,11 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "flow/progress/level_progress_manager.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle::testing {
 
@@ -23,9 +24,8 @@ protected:
     using Record = LevelProgressManager::ProgressStatus;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-progress-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dataDir = pattern;
+        _temp = std::make_unique<test_support::TempDirectory>("progress");
+        _dataDir = _temp->Path();
         platform::SetDataDirectory(_dataDir);
         Manager::ResetInMemoryState();
         core::SetLogSink([this](core::LogLevel, std::string_view line) {
@@ -38,8 +38,7 @@ protected:
         Manager::SaveFileIO::WaitForSaves();
         core::SetLogSink({});
         Manager::ResetInMemoryState();
-        std::filesystem::permissions(_dataDir, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(_dataDir);
+        _temp.reset();
     }
 
     std::vector<std::string> Log() {
@@ -65,6 +64,7 @@ protected:
             .records;
     }
 
+    std::unique_ptr<test_support::TempDirectory> _temp;
     std::filesystem::path _dataDir;
     std::mutex _logMutex;
     std::vector<std::string> _log;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@
 #include "flow/progress/level_progress_manager.h"
 #include "presentation/audio/sound_manager.h"
 #include "presentation/background_object_dictionary.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle::menus_testing {
 
@@ -33,10 +34,8 @@ protected:
     static constexpr int FramesPerSecond = 60;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-menus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dataDirectory = pattern;
-        platform::SetDataDirectory(_dataDirectory);
+        _dataDirectory = std::make_unique<test_support::TempDirectory>("menus");
+        platform::SetDataDirectory(_dataDirectory->Path());
         prefs::ReopenStore();
         Level::Reset();
         GameState::Reset();
@@ -55,8 +54,7 @@ protected:
         tween::TweenManager::Main().KillAll();
         LevelProgressManager::SaveFileIO::WaitForSaves();
         LevelProgressManager::ResetInMemoryState();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataDirectory, ignored);
+        _dataDirectory.reset();
     }
 
     static scene::SceneManager& Scenes() { return scene::SceneManager::Main(); }
@@ -101,7 +99,7 @@ protected:
     }
 
 private:
-    std::filesystem::path _dataDirectory;
+    std::unique_ptr<test_support::TempDirectory> _dataDirectory;
     std::vector<scene::Scene*> _scenes;
 };
 

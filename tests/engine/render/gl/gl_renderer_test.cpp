@@ -11,6 +11,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/ttf/font_rasterizer.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle::render {
 namespace {
@@ -240,8 +241,8 @@ TEST_F(GlRendererTest, ScreenshotWritesANonUniformPng) {
     frame.AddCamera(camera);
     frame.DrawMesh(quad, Unlit({1, 0.5f, 0, 1}), glm::mat4(1.0f));
     renderer->Render(frame);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brindle-render-test.png";
-    std::filesystem::remove(path);
+    const test_support::TempDirectory dir("render");
+    const std::filesystem::path path = dir / "shot.png";
     ASSERT_TRUE(renderer->Screenshot(path));
     int w = 0, h = 0, channels = 0;
     stbi_uc* image = stbi_load(path.c_str(), &w, &h, &channels, 4);
