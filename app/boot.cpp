@@ -1,10 +1,12 @@
 #include "app/boot.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/frame_loop.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/data_directory_lock.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/rx/subscription.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/progress/level_progress_manager.h"
@@ -70,24 +72,25 @@ bool IsGameBooted() {
     return Booted();
 }
 
-std::string PrepareDataDirectory(const std::filesystem::path& directory) {
-    namespace fs = std::filesystem;
-    if (directory.empty()) return "the data directory is empty";
-    std::error_code ec;
-    const fs::path save = directory / "save";
-    fs::create_directories(save, ec);
-    if (ec) return "cannot create " + save.string() + ": " + ec.message();
-    if (!fs::is_directory(directory) || !fs::is_directory(save)) {
-        return "cannot use " + directory.string() + ": not a directory";
+int UseDataDirectory(const std::filesystem::path& directory, const char* program,
+                     std::chrono::milliseconds wait) {
+    // Held until the process ends: the game's saves and store writes are the only ones in it.
+    static platform::DataDirectoryLock held;
+    platform::DataDirectoryClaim claim = platform::ClaimDataDirectory(directory, wait);
+    if (!claim.Ok()) {
+        std::fprintf(stderr, "%s: %s\n", program, claim.message.c_str());
+        return claim.exitCode;
     }
-    // Writes fail later, quietly, on a folder we may not write to; find out now.
-    const fs::path probe = directory / ".brindle-write-test";
-    {
-        std::ofstream out(probe);
-        if (!out || !(out << "ok") || !out.flush()) return "cannot write in " + directory.string();
-    }
-    fs::remove(probe, ec);
-    return {};
+    held = std::move(claim.lock);
+    platform::SetDataDirectory(directory);
+    prefs::ReopenStore();
+    return 0;
+}
+
+void CloseStoredData() {
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    SaveQueue::Instance().SyncWritten();
+    prefs::Store().Close();
 }
 
 }  // namespace brindle

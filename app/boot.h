@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +26,14 @@ bool IsGameBooted();
 // Frames after BootGame until every pool holds its preload.
 inline constexpr int PoolFillFrames = 260;
 
-// Makes `directory` (and its "save" folder) ready to hold the preference store and the save files.
-// Empty on success; otherwise a message that names the folder and the reason.
-std::string PrepareDataDirectory(const std::filesystem::path& directory);
+// Makes `directory` the data directory for the rest of the process: checks it and takes its lock
+// (waiting up to `wait` while another process holds it), then opens the preference store on it.
+// 0, or the exit code after one line on stderr that starts with `program`: 2 when the directory is
+// unusable, 3 when another process (the game or a tool) has it.
+int UseDataDirectory(const std::filesystem::path& directory, const char* program,
+                     std::chrono::milliseconds wait = {});
+// Waits for queued saves, flushes them to the disk, and closes the preference store (no -wal or -shm
+// stays). Every way of running the game calls it last.
+void CloseStoredData();
 
 }  // namespace brindle

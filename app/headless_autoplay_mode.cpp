@@ -15,10 +15,8 @@ namespace brindle {
 int RunHeadlessAutoplay(const AppOptions& options) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
-    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
-        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
-        return UsageExitCode;
-    }
+    if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
+    SaveQueue::Instance().SetDurability(options.saveDurability);
 
     GameHarness harness;
     harness.SetUp(dataDir);
@@ -48,8 +46,7 @@ int RunHeadlessAutoplay(const AppOptions& options) {
     };
     std::printf("%s\n", line.dump().c_str());
     harness.TearDown();
-    // Fold the store's log into its file, so the folder holds nothing half-kept.
-    prefs::Store().Save();
+    CloseStoredData();
 
     const bool asked = options.failAtStage ? report.gameOver && report.finalStage == *options.failAtStage
                                            : report.reachedTarget && report.deaths == 0;

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <string_view>
 
 #include "flow/level.h"
 
@@ -48,6 +49,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         "--script", script,
         "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)");
     app.add_flag("--no-ads", noAds, "make no rewarded video available");
+    std::string saveSync = "each";
+    app.add_option("--save-sync", saveSync,
+                   "headless autoplay: 'each' flushes every save to the disk before the run goes on, as the "
+                   "game does; 'end' flushes them once when the run ends (a crash of the machine meanwhile "
+                   "can lose the run's saves)")
+        ->check(CLI::IsMember({"each", "end"}));
 
     try {
         app.parse(argc, argv);
@@ -55,6 +62,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return {std::nullopt, 0, app.help()};
     } catch (const CLI::ParseError& e) {
         return Fail(std::string(e.what()) + "\nRun with --help for more information.");
+    }
+    // An empty value would quietly mean the default directory, or no script at all.
+    for (const char* name : {"--data-dir", "--script"}) {
+        const std::string& value = std::string_view(name) == "--data-dir" ? dataDir : script;
+        if (app.count(name) > 0 && value.empty()) {
+            return Fail(std::string(name) +
+                        " \"\": the value is empty; give a path, or leave the option out");
+        }
     }
 
     if (!headless) {
@@ -98,6 +113,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     options.stage = stage;
     options.untilStage = *untilStage;
     options.failAtStage = failAtStage;
+    options.saveDurability = saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
     return {options, 0, {}};
 }
 

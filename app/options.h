@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "flow/progress/save_queue.h"
+
 namespace brindle {
 
 // The modes of the game executable. Each lives in a file of its own; main() only dispatches.
@@ -31,6 +33,8 @@ struct AppOptions {
     // The script mode.
     std::filesystem::path script;
     bool noAds = false;  // no rewarded video is ever available
+    // Headless autoplay: --save-sync end leaves flushing saves to the disk to the end of the run.
+    Durability saveDurability = Durability::EverySave;
 };
 
 // Either options or what to tell the user and the exit code (0 for --help, 2 for bad arguments).

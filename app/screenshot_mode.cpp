@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/boot.h"
 #include "app/window_game.h"
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
@@ -37,7 +38,7 @@ int RunScreenshot(const AppOptions& options) {
     }
     const bool written = game->Screenshot(options.screenshotPath);
     game.reset();
-    LevelProgressManager::SaveFileIO::WaitForSaves();
+    CloseStoredData();
     if (!written) {
         std::fprintf(stderr, "brindle: could not write %s\n", options.screenshotPath.string().c_str());
         return 1;

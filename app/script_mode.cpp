@@ -1,11 +1,11 @@
 #include "app/script_mode.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/boot.h"
+#include "app/script_file.h"
 #include "app/script_runner.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/frame_loop.h"
@@ -36,26 +36,12 @@ void UnloadAll(scene::SceneManager& scenes) {
 }  // namespace
 
 int RunHeadlessScript(const AppOptions& options) {
-    std::ifstream file(options.script);
-    if (!file) {
-        std::fprintf(stderr, "brindle: cannot read the script %s\n", options.script.string().c_str());
-        return ScriptRunner::ExitMalformed;
-    }
-    const ParsedScript script = ParseScript(file);
-    if (!script.Ok()) {
-        std::fprintf(stderr, "brindle: %s line %d: %s\n", options.script.string().c_str(), script.errorLine,
-                     script.error.c_str());
-        return ScriptRunner::ExitMalformed;
-    }
+    ParsedScript script;
+    if (!ReadScriptFile(options.script, script)) return ScriptRunner::ExitMalformed;
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
-    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
-        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
-        return UsageExitCode;
-    }
-    platform::SetDataDirectory(dataDir);
-    prefs::ReopenStore();
+    if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     canvas::Canvas::SetScreenSize(HeadlessScreen);
 
@@ -80,8 +66,7 @@ int RunHeadlessScript(const AppOptions& options) {
     }
 
     UnloadAll(scenes);
-    LevelProgressManager::SaveFileIO::WaitForSaves();
-    prefs::Store().Save();
+    CloseStoredData();
     return result;
 }
 

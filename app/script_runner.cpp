@@ -11,6 +11,7 @@
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/printable.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/game_state.h"
@@ -272,7 +273,7 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
 }
 
 bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
-    std::fprintf(_err, "script line %d: %s\n", command.line, message.c_str());
+    std::fprintf(_err, "script line %d: %s\n", command.line, core::Escaped(message).c_str());
     return false;
 }
 

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/boot.h"
+#include "app/script_file.h"
 #include "app/script_runner.h"
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
@@ -32,41 +32,19 @@ WindowGameSettings WindowSettingsFrom(const AppOptions& options, bool hidden) {
 }
 
 int UseDataDirectory(const AppOptions& options) {
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
-    if (const std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
-        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
-        return UsageExitCode;
-    }
-    platform::SetDataDirectory(dataDir);
-    prefs::ReopenStore();
-    return 0;
+    return UseDataDirectory(options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir,
+                            "brindle");
 }
 
 namespace {
 
 constexpr int MaxBootFrames = 60 * 20;
 
-bool ReadScript(const AppOptions& options, ParsedScript& script) {
-    std::ifstream file(options.script);
-    if (!file) {
-        std::fprintf(stderr, "brindle: cannot read the script %s\n", options.script.string().c_str());
-        return false;
-    }
-    script = ParseScript(file);
-    if (!script.Ok()) {
-        std::fprintf(stderr, "brindle: %s line %d: %s\n", options.script.string().c_str(), script.errorLine,
-                     script.error.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present) {
     ParsedScript script;
-    if (!ReadScript(options, script)) return ScriptRunner::ExitMalformed;
+    if (!ReadScriptFile(options.script, script)) return ScriptRunner::ExitMalformed;
     auto step = [&game, present] {
         game.Frame(core::FixedStepDriver::Step);
         if (present) game.Present();
@@ -94,8 +72,7 @@ int RunWindowed(const AppOptions& options) {
     if (!options.script.empty()) {
         const int result = RunScriptInWindow(*game, options, true);
         game.reset();
-        LevelProgressManager::SaveFileIO::WaitForSaves();
-        prefs::Store().Save();
+        CloseStoredData();
         return result;
     }
     Uint64 last = SDL_GetPerformanceCounter();
@@ -115,8 +92,7 @@ int RunWindowed(const AppOptions& options) {
         }
     }
     game.reset();
-    LevelProgressManager::SaveFileIO::WaitForSaves();
-    prefs::Store().Save();
+    CloseStoredData();
     return 0;
 }
 

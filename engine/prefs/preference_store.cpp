@@ -1,11 +1,16 @@
 #include "engine/prefs/preference_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -13,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/stored_file.h"
 
 namespace brindle::prefs {
 namespace {
@@ -36,22 +42,7 @@ std::string Printable(std::string_view key) {
     return out;
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// A problem while opening: the SQLite code decides whether the file itself is at fault.
-struct OpenError {
-    int code = SQLITE_OK;
-    std::string message;
-};
-
-bool Exec(sqlite3* db, const char* sql, OpenError& error) {
+bool Exec(sqlite3* db, const char* sql, StoreError& error) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return true;
@@ -60,26 +51,86 @@ bool Exec(sqlite3* db, const char* sql, OpenError& error) {
     return false;
 }
 
-bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement, OpenError& error) {
+bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement, StoreError& error) {
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
     if (rc == SQLITE_OK) return true;
     error = {rc, std::string(sql) + ": " + sqlite3_errmsg(db)};
     return false;
 }
 
-// Codes that say the bytes on disk are not a usable store of ours. Anything else (locked, read-only,
-// disk full) leaves the file alone: it may be fine and someone else's to keep.
+// Codes that say the bytes on disk are not a database. Anything else (a -wal or -shm that cannot be
+// opened, locked, read-only, no space, too many open files) leaves the file alone: it may be fine.
 bool IsBadContent(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_ERROR:  // schema that is not ours
-        case SQLITE_MISMATCH:
-        case SQLITE_CANTOPEN:  // only reached when the path exists but is no file
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
+    return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
+}
+
+// While setting up our table and statements, SQLITE_ERROR means a database whose schema is not ours.
+bool IsForeignSchema(int code) {
+    return IsBadContent(code) || code == SQLITE_ERROR;
+}
+
+// SQLite URIs take the path percent-encoded.
+std::string FileUri(const std::filesystem::path& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[b >> 4];
+            uri += hex[b & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Empty when SQLite may open `path`: absent, a regular file, or a link to one, and of a sane size.
+// Otherwise why the file is refused; it is then left as it is.
+std::string Refusal(const std::filesystem::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        return errno == ENOENT ? std::string() : std::string("cannot look at it: ") + std::strerror(errno);
+    }
+    struct stat target = link;
+    if (S_ISLNK(link.st_mode)) {
+        // A link made by a dotfile manager is fine; one to nothing would have SQLite create a file
+        // wherever it points.
+        if (::stat(path.c_str(), &target) != 0)
+            return std::string("it is a link that leads nowhere usable: ") + std::strerror(errno);
+        if (!S_ISREG(target.st_mode))
+            return std::string("it is a link to ") + platform::FileKind(target.st_mode);
+    } else if (!S_ISREG(link.st_mode)) {
+        return std::string("it is ") + platform::FileKind(link.st_mode);
+    }
+    auto tooBig = [](off_t size) {
+        return static_cast<std::uintmax_t>(size) > PreferenceStore::MaxFileBytes;
+    };
+    if (tooBig(target.st_size)) {
+        return "it is " + std::to_string(target.st_size) +
+               " bytes, far beyond what a preference store holds (at most " +
+               std::to_string(PreferenceStore::MaxFileBytes) + ")";
+    }
+    struct stat log {};
+    const std::string wal = path.string() + "-wal";
+    if (::stat(wal.c_str(), &log) == 0 && S_ISREG(log.st_mode) && tooBig(log.st_size)) {
+        return "its log " + wal + " is " + std::to_string(log.st_size) +
+               " bytes, far beyond what a preference store holds";
+    }
+    return {};
+}
+
+// The log files SQLite leaves beside a store it could not use or close: an empty -wal holds nothing,
+// and an -shm without a -wal is only an index. Both would otherwise fill the last bytes of a full disk.
+void RemoveIdleLogFiles(const std::filesystem::path& path) {
+    const std::string wal = path.string() + "-wal";
+    const std::string shm = path.string() + "-shm";
+    struct stat info {};
+    if (::lstat(wal.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) ::unlink(wal.c_str());
+    if (::lstat(wal.c_str(), &info) != 0 && errno == ENOENT && ::lstat(shm.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+        ::unlink(shm.c_str());
     }
 }
 
@@ -102,6 +153,7 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
     Close();
     _values.clear();
     _writeFailing = false;
+    _closed = false;
     _path = directory / FileName;
 
     std::error_code fsError;
@@ -111,25 +163,36 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
                        fsError.message() + "; preferences are kept in memory only this session");
         return false;
     }
+    if (const std::string refusal = Refusal(_path); !refusal.empty()) {
+        core::LogError("PreferenceStore::TryOpen(): " + _path.string() + " is not used (" + refusal +
+                       "); it is left as it is and preferences are kept in memory only this session");
+        return false;
+    }
 
     std::string error;
     const OpenResult first = OpenFile(error);
     if (first == OpenResult::Opened) return true;
     if (first == OpenResult::Unavailable) {
-        core::LogError("PreferenceStore::TryOpen(): " + error +
-                       "; the file is left as it is and preferences are kept in memory only this session");
+        const bool read = ReadOnly();
+        RemoveIdleLogFiles(_path);
+        core::LogError("PreferenceStore::TryOpen(): " + error + "; the file is left as it is, " +
+                       (read ? "its values are read, " : "") +
+                       "and changes are kept in memory only this session");
         return false;
     }
     MoveAside(error);
     if (OpenFile(error) == OpenResult::Opened) return true;
+    RemoveIdleLogFiles(_path);
     core::LogError("PreferenceStore::TryOpen(): cannot create a fresh " + _path.string() + ": " + error +
                    "; preferences are kept in memory only this session");
     return false;
 }
 
+// The file rests in rollback mode, so opening and reading an unchanged store writes nothing: no -wal,
+// no -shm, no sync. The first write of a session switches it to WAL (see Write).
 PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
     const std::filesystem::path path = _path;
-    OpenError error;
+    StoreError error;
     auto fail = [&](bool badContent) {
         errorText = path.string() + ": " + error.message;
         CloseHandles();
@@ -137,27 +200,15 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
         return badContent ? OpenResult::BadContent : OpenResult::Unavailable;
     };
 
-    std::error_code fsError;
-    const auto status = std::filesystem::symlink_status(path, fsError);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = {SQLITE_CANTOPEN, "exists but is not a regular file"};
-        return fail(true);
-    }
-
     const int openRc =
         sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openRc != SQLITE_OK) {
         error = {openRc, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(openRc)};
-        return fail(IsBadContent(openRc) && openRc != SQLITE_CANTOPEN);
+        return fail(IsBadContent(openRc));
     }
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, SqliteLengthLimit);
-    sqlite3_busy_timeout(_db, 200);
-    // The file may come from anywhere: no schema-defined code runs with our privileges.
-    sqlite3_db_config(_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-
-    if (!Exec(_db, "PRAGMA journal_mode=WAL", error)) return fail(IsBadContent(error.code));
+    Configure(_db);
+    // Only this process uses the file (the data directory is locked): WAL needs no shared-memory index.
+    if (!Exec(_db, "PRAGMA locking_mode=EXCLUSIVE", error)) return fail(IsBadContent(error.code));
     if (!Exec(_db, "PRAGMA synchronous=NORMAL", error)) return fail(IsBadContent(error.code));
 
     sqlite3_stmt* check = nullptr;
@@ -177,11 +228,18 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
         return fail(true);
     }
 
-    if (!Exec(_db,
-              "CREATE TABLE IF NOT EXISTS prefs ("
-              "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-              error)) {
-        return fail(IsBadContent(error.code));
+    // A store of an older build (or one left by a crash) may rest in WAL mode; it goes back at Close.
+    _walActive = JournalMode() == "wal";
+    int exists = 0;
+    if (!HasTable(exists, error)) return fail(IsBadContent(error.code));
+    if (!exists) {
+        if (!EnsureWal(error)) return fail(IsBadContent(error.code));
+        if (!Exec(_db,
+                  "CREATE TABLE IF NOT EXISTS prefs ("
+                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                  error)) {
+            return fail(IsForeignSchema(error.code));
+        }
     }
     if (!Prepare(_db,
                  "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -189,24 +247,84 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
                  &_upsert, error) ||
         !Prepare(_db, "DELETE FROM prefs WHERE key = ?1", &_delete, error) ||
         !Prepare(_db, "DELETE FROM prefs", &_deleteAll, error)) {
-        return fail(IsBadContent(error.code));
+        return fail(IsForeignSchema(error.code));
     }
 
-    std::string loadError;
-    if (!Load(loadError)) {
-        error.message = loadError;
-        return fail(true);
-    }
+    if (!Load(error.message, error.code)) return fail(IsBadContent(error.code));
     return OpenResult::Opened;
 }
 
+void PreferenceStore::Configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, SqliteLengthLimit);
+    sqlite3_busy_timeout(db, 200);
+    // The file may come from anywhere: no schema-defined code runs with our privileges.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+std::string PreferenceStore::JournalMode() {
+    std::string mode;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA journal_mode", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        mode = text ? text : "";
+    }
+    sqlite3_finalize(query);
+    return mode;
+}
+
+bool PreferenceStore::HasTable(int& exists, StoreError& error) {
+    sqlite3_stmt* query = nullptr;
+    if (!Prepare(_db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &query,
+                 error)) {
+        return false;
+    }
+    const int rc = sqlite3_step(query);
+    if (rc == SQLITE_ROW)
+        exists = sqlite3_column_int(query, 0);
+    else
+        error = {rc, sqlite3_errmsg(_db)};
+    sqlite3_finalize(query);
+    return rc == SQLITE_ROW;
+}
+
+bool PreferenceStore::EnsureWal(StoreError& error) {
+    if (_walActive) return true;
+    if (!Exec(_db, "PRAGMA journal_mode=WAL", error)) return false;
+    _walActive = JournalMode() == "wal";
+    if (!_walActive) error = {SQLITE_IOERR, "cannot switch to WAL mode"};
+    return _walActive;
+}
+
+// The values of a file that cannot be opened for writing, read as they rest in the main file (without
+// its -wal, which may be what failed). False when even that fails.
+bool PreferenceStore::ReadOnly() {
+    CloseHandles();
+    if (sqlite3_open_v2(FileUri(_path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        CloseHandles();
+        return false;
+    }
+    Configure(_db);
+    std::string error;
+    int code = SQLITE_OK;
+    const bool read = Load(error, code);
+    if (!read) _values.clear();
+    CloseHandles();
+    return read;
+}
+
 // Reads row by row, so one oversized or mistyped row costs only itself.
-bool PreferenceStore::Load(std::string& error) {
+bool PreferenceStore::Load(std::string& error, int& code) {
     std::vector<sqlite3_int64> rows;
     {
         sqlite3_stmt* list = nullptr;
-        if (sqlite3_prepare_v2(_db, "SELECT rowid FROM prefs", -1, &list, nullptr) != SQLITE_OK) {
+        if (const int rc = sqlite3_prepare_v2(_db, "SELECT rowid FROM prefs", -1, &list, nullptr);
+            rc != SQLITE_OK) {
             error = std::string("listing rows: ") + sqlite3_errmsg(_db);
+            code = rc;
             return false;
         }
         int rc;
@@ -214,14 +332,17 @@ bool PreferenceStore::Load(std::string& error) {
         sqlite3_finalize(list);
         if (rc != SQLITE_DONE) {
             error = std::string("listing rows: ") + sqlite3_errmsg(_db);
+            code = rc;
             return false;
         }
     }
 
     sqlite3_stmt* read = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs WHERE rowid = ?1", -1, &read, nullptr) !=
-        SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs WHERE rowid = ?1", -1,
+                                          &read, nullptr);
+        rc != SQLITE_OK) {
         error = std::string("reading rows: ") + sqlite3_errmsg(_db);
+        code = rc;
         return false;
     }
     int skipped = 0;
@@ -243,6 +364,7 @@ bool PreferenceStore::Load(std::string& error) {
         }
         if (rc != SQLITE_ROW) {
             error = std::string("reading rows: ") + sqlite3_errmsg(_db);
+            code = rc;
             ok = false;
             break;
         }
@@ -294,7 +416,7 @@ bool PreferenceStore::Load(std::string& error) {
 
 void PreferenceStore::MoveAside(std::string_view reason) {
     CloseHandles();
-    const std::string base = _path.string() + ".corrupt-" + UtcStamp();
+    const std::string base = _path.string() + ".corrupt-" + platform::UtcFileStamp();
     std::string target = base;
     std::error_code fsError;
     for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, fsError)); ++n) {
@@ -321,11 +443,29 @@ void PreferenceStore::CloseHandles() {
     _upsert = _delete = _deleteAll = nullptr;
     if (_db) sqlite3_close_v2(_db);
     _db = nullptr;
+    _walActive = false;
 }
 
 void PreferenceStore::Close() {
-    Save();
+    if (!_db) return;
+    _closed = true;
+    // Back to rollback mode: the log is folded into the file and removed, with the -shm.
+    std::string failure;
+    if (_walActive) {
+        StoreError error;
+        if (Exec(_db, "PRAGMA journal_mode=DELETE", error) && JournalMode() != "wal") {
+            _walActive = false;
+        } else {
+            failure = error.message.empty() ? "the log is still in use" : error.message;
+        }
+    }
     CloseHandles();
+    RemoveIdleLogFiles(_path);
+    if (!failure.empty()) {
+        core::LogWarning("PreferenceStore::Close(): could not fold " + _path.string() +
+                         "-wal into the file (" + failure +
+                         "); it stays beside it and is read back at the next start, so nothing is lost");
+    }
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -389,7 +529,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {
-    if (!_upsert) return;
+    if (!Writable(key)) return;
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
         sqlite3_bind_int(_upsert, 2, TagInt);
@@ -412,7 +552,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);
-    if (!_delete) return;
+    if (!Writable(key)) return;
     sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(_delete);
     sqlite3_reset(_delete);
@@ -422,10 +562,27 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     _values.clear();
-    if (!_deleteAll) return;
+    if (!Writable({})) return;
     const int rc = sqlite3_step(_deleteAll);
     sqlite3_reset(_deleteAll);
     ReportWrite(rc, "deleting all keys", {});
+}
+
+bool PreferenceStore::Writable(std::string_view key) {
+    if (!_db) {
+        if (_closed && !_closedWriteReported) {
+            _closedWriteReported = true;
+            core::LogWarning("PreferenceStore: '" + Printable(key) +
+                             "' was set after the store was closed; it is kept in memory only");
+        }
+        return false;
+    }
+    StoreError error;
+    if (!EnsureWal(error)) {
+        ReportWrite(error.code, "switching to WAL mode for", key);
+        return false;
+    }
+    return true;
 }
 
 void PreferenceStore::Save() {

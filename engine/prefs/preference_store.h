@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@ struct sqlite3_stmt;
 
 namespace brindle::prefs {
 
+// A problem while opening a store: the SQLite code decides whether the file itself is at fault.
+struct StoreError {
+    int code = 0;
+    std::string message;
+};
+
 // The key-value preference store: int, float and string values by key, kept in one SQLite table
 // (`prefs.sqlite3` in the data directory) and mirrored in memory.
 //
@@ -19,16 +26,22 @@ namespace brindle::prefs {
 // autocommitted upsert in WAL mode with synchronous=NORMAL: the write is in the log when Set returns
 // (it survives a crash of the game), costs no fsync, and the file can never be left half-written.
 // Save() checkpoints the log into the main file; nobody has to call it for values to persist.
+// Between sessions the file rests in rollback mode: opening an unchanged store writes nothing, the
+// first set of a session switches to WAL, and Close() folds the log back (no -wal or -shm stays).
 //
-// A file that cannot be opened or read is moved aside as `prefs.sqlite3.corrupt-<UTC time>` with a
-// log line, and the store starts empty. If even a fresh file cannot be made, the store keeps working
-// in memory only. Main thread only; nothing here locks.
+// Only content SQLite reports as corrupt or not a database (or a database with a table that is not
+// ours) is moved aside as `prefs.sqlite3.corrupt-<UTC time>`, with a log line, and the store starts
+// empty. Anything else is left alone and the store runs in memory on what could be read: a -wal or
+// -shm that cannot be opened, a full disk, a path that is not a regular file or a link to one, a file
+// beyond MaxFileBytes. Main thread only; the data directory's lock keeps other processes away.
 class PreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
     // Stored data is hostile: rows beyond these sizes are skipped when loading, and refused when set.
     static constexpr std::size_t MaxKeyBytes = 1024;
     static constexpr std::size_t MaxStringBytes = 1 << 20;
+    // A real store is a few kilobytes; a file (or its -wal) beyond this is not loaded at all.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
     PreferenceStore() = default;  // closed: values live in memory only until TryOpen succeeds
     ~PreferenceStore();
@@ -39,7 +52,8 @@ public:
     // Returns false when the store could not get a file and runs in memory only; a bad file that was
     // moved aside and replaced by a fresh one still counts as success.
     bool TryOpen(const std::filesystem::path& directory);
-    // Checkpoints and closes the file; the in-memory values stay readable, later sets are not stored.
+    // Folds the log into the file and closes it, leaving no -wal or -shm (a log line says so when it
+    // cannot); the in-memory values stay readable, later sets are not stored. The game calls it at exit.
     void Close();
     bool IsPersistent() const { return _db != nullptr; }
     const std::filesystem::path& FilePath() const { return _path; }
@@ -72,7 +86,13 @@ private:
     // Unavailable: the file may be fine (locked, read-only, no space) and is left alone.
     enum class OpenResult { Opened, BadContent, Unavailable };
     OpenResult OpenFile(std::string& error);
-    bool Load(std::string& error);
+    static void Configure(sqlite3* db);
+    std::string JournalMode();
+    bool HasTable(int& exists, StoreError& error);
+    bool EnsureWal(StoreError& error);
+    bool ReadOnly();
+    bool Writable(std::string_view key);
+    bool Load(std::string& error, int& code);
     void MoveAside(std::string_view reason);
     void CloseHandles();
     void Set(std::string_view key, Value value);
@@ -86,6 +106,9 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     bool _writeFailing = false;
+    bool _walActive = false;
+    bool _closed = false;
+    bool _closedWriteReported = false;
 };
 
 // The process-wide store the game uses. The first call opens it on platform::DataDirectory().

@@ -1,17 +1,22 @@
 #include "flow/progress/level_progress_manager.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/stored_file.h"
 #include "engine/rx/subject.h"
 
 namespace brindle {
@@ -30,6 +35,8 @@ struct State {
     std::unordered_map<int, std::shared_ptr<Manager::RealtimeProgress>> realtimeProgresses;
     // Partitions whose latest save failed: their next HandleLevelClear saves even without a change.
     std::bitset<Manager::PartitionCount> failedSaves;
+    // Partitions whose file could not be read: left alone, never written in this run.
+    std::bitset<Manager::PartitionCount> unwritable;
     rx::Subject<rx::Unit> onCollectGem;
     rx::Subject<rx::Unit> onCollectStar;
     rx::Subject<int> onStarSaved;
@@ -60,33 +67,83 @@ void LoadProgressStatusPartition(int partition, PartitionRecords& records) {
     }
 }
 
-enum class FileRead { Read, Absent, Failed };
+// Absent and Read are the usual cases. Unreadable: the file may be fine (no permission, an I/O error,
+// not a regular file) and is left alone. Damaged: its bytes are not a save file of ours.
+enum class FileRead { Read, Absent, Unreadable, Damaged };
 
 FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes,
                        std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe or a device put in the file's place cannot hold up start-up.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return FileRead::Absent;
         error = std::string("cannot open it: ") + std::strerror(errno);
-        return FileRead::Failed;
+        return FileRead::Unreadable;
+    }
+    FileRead outcome = FileRead::Read;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::string("cannot stat it: ") + std::strerror(errno);
+        outcome = FileRead::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::string("it is ") + platform::FileKind(info.st_mode);
+        outcome = FileRead::Unreadable;
     }
     std::uint8_t chunk[4096];
-    for (;;) {
+    while (outcome == FileRead::Read) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = std::string("read failed: ") + std::strerror(errno);
+            outcome = FileRead::Unreadable;
             break;
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > MaxSaveFileBytes) {
             error = "larger than " + std::to_string(MaxSaveFileBytes) + " bytes";
+            outcome = FileRead::Damaged;
             break;
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
-    return error.empty() ? FileRead::Read : FileRead::Failed;
+    return outcome;
+}
+
+// `file` renamed to `file.corrupt-<UTC time>` (with -2, -3... when taken); empty when that failed.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + platform::UtcFileStamp();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    if (::rename(file.c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    return target;
+}
+
+// Temporary files that a killed process left behind. Only other processes' ones: ours may be in
+// flight, and the directory lock says no other process is writing here now.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + TemporarySuffix;
+    const std::string own = prefix + std::to_string(::getpid()) + "-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.rfind(own, 0) == 0) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+std::string StageRange(int partition) {
+    const int first = partition * Manager::LevelsPerPartition;
+    return std::to_string(first) + " to " + std::to_string(first + Manager::LevelsPerPartition - 1);
 }
 
 }  // namespace
@@ -113,6 +170,14 @@ std::filesystem::path Manager::SaveFileIO::GetFilePath(int startLevel) {
 }
 
 Manager::SaveTask Manager::SaveFileIO::Save(std::vector<ProgressStatus> statusesArray, int partition) {
+    if (IsValidPartition(partition) && S().unwritable[static_cast<std::size_t>(partition)]) {
+        // Its file could not be read: writing over it would lose what it holds.
+        auto refused = std::make_shared<SaveQueue::Task>();
+        refused->completed = true;
+        refused->result = {partition, GetFilePath(partition), false,
+                           "its file could not be read, so it is not written in this run"};
+        return SaveTask(std::move(refused));
+    }
     return SaveTask(
         SaveQueue::Instance().Enqueue(partition, GetFilePath(partition), std::move(statusesArray)));
 }
@@ -125,28 +190,55 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         core::LogError("SaveFileIO::Load(): cannot create " + DirectoryPath().string() + " (" + ec.message() +
                        ")");
     }
+    RemoveLeftoverTemporaries(file);
+    const std::string stages = "stages " + StageRange(partition);
+    auto leaveAlone = [&](const std::string& why) {
+        if (IsValidPartition(partition)) S().unwritable[static_cast<std::size_t>(partition)] = true;
+        // Once per file and process: tools read the files again after a run.
+        static std::set<std::filesystem::path> reported;
+        if (!reported.insert(file).second) return std::nullopt;
+        core::LogError("SaveFileIO::Load(): " + file.string() + " cannot be read (" + why +
+                       "); it is left as it is, and " + stages + " are not saved in this run");
+        return std::nullopt;
+    };
 
     std::vector<std::uint8_t> bytes;
     std::string error;
     switch (ReadWholeFile(file, bytes, error)) {
         case FileRead::Absent:
             return std::nullopt;
-        case FileRead::Failed:
-            core::LogError("SaveFileIO::Load(): " + file.string() + " cannot be read (" + error +
-                           "); partition " + std::to_string(partition) +
-                           " starts empty and is rewritten at its next save");
-            return std::nullopt;
-        case FileRead::Read:
+        case FileRead::Unreadable:
+            return leaveAlone(error);
+        case FileRead::Damaged:
             break;
+        case FileRead::Read: {
+            ProgressSerializer::Decoded decoded = CreateSerializer().Deserialize(bytes);
+            if (decoded.outcome == ProgressSerializer::Outcome::Records) {
+                std::vector<ProgressStatus> records;
+                records.reserve(decoded.records.size());
+                for (ProgressStatus& record : decoded.records) {
+                    if (record.Level() >= 0 && GetPartition(record.Level()) == partition)
+                        records.push_back(record);
+                }
+                if (const std::size_t dropped = decoded.records.size() - records.size(); dropped > 0) {
+                    core::LogWarning("SaveFileIO::Load(): dropped " + std::to_string(dropped) +
+                                     " record(s) of " + file.string() + " that are not of " + stages);
+                }
+                return records;
+            }
+            error = (decoded.outcome == ProgressSerializer::Outcome::OtherObject
+                         ? "it holds some other object: "
+                         : "it is not a progress file: ") +
+                    decoded.reason;
+            break;
+        }
     }
 
-    ProgressSerializer::Decoded decoded = CreateSerializer().Deserialize(bytes);
-    if (decoded.outcome == ProgressSerializer::Outcome::Records) return std::move(decoded.records);
-    const char* what = decoded.outcome == ProgressSerializer::Outcome::OtherObject
-                           ? " holds some other object ("
-                           : " is not a progress file (";
-    core::LogError("SaveFileIO::Load(): " + file.string() + what + decoded.reason + "); partition " +
-                   std::to_string(partition) + " starts empty and is rewritten at its next save");
+    std::string moveError;
+    const std::filesystem::path aside = MoveAside(file, moveError);
+    if (aside.empty()) return leaveAlone(error + "; moving it aside failed: " + moveError);
+    core::LogError("SaveFileIO::Load(): " + file.string() + " is damaged (" + error + "); moved it to " +
+                   aside.string() + ", and " + stages + " start empty");
     return std::nullopt;
 }
 
@@ -299,7 +391,8 @@ void Manager::HandleLevelClear(int levelCleared) {
             crowned = true;
         }
         Clear();
-        if (more || crowned || state.failedSaves[static_cast<std::size_t>(partition)]) {
+        const auto slot = static_cast<std::size_t>(partition);
+        if ((more || crowned || state.failedSaves[slot]) && !state.unwritable[slot]) {
             SaveFileIO::Save(records.Values(), partition);
         }
     } else {
@@ -330,6 +423,7 @@ void Manager::ResetInMemoryState() {
     state.gemCollected.clear();
     state.realtimeProgresses.clear();
     state.failedSaves.reset();
+    state.unwritable.reset();
 }
 
 }  // namespace brindle

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -17,17 +18,31 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temporary = file;
+    temporary += TemporarySuffix;
+    temporary += std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    return temporary;
+}
+
 }  // namespace
 
-std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                                Durability durability) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
 
-    // One fixed name per file: saves of a file never overlap, and a crash's leftover is simply reused.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of our own, made here and nowhere else: never a link planted beside the file, never the
+    // half-written file of another process.
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = TemporaryPathFor(file);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return SystemError("cannot create the temporary file");
 
     std::string error;
@@ -41,7 +56,8 @@ std::string WriteFileAtomically(const std::filesystem::path& file, const std::ve
         }
         written += static_cast<std::size_t>(n);
     }
-    if (error.empty() && ::fsync(fd) != 0) error = SystemError("fsync failed");
+    const bool durable = durability == Durability::EverySave;
+    if (error.empty() && durable && ::fsync(fd) != 0) error = SystemError("fsync failed");
     if (::close(fd) != 0 && error.empty()) error = SystemError("close failed");
     if (error.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) error = SystemError("rename failed");
     if (!error.empty()) {
@@ -49,12 +65,16 @@ std::string WriteFileAtomically(const std::filesystem::path& file, const std::ve
         return error;
     }
     // Makes the rename itself durable; a file system that cannot sync directories still has the data.
-    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (durable) SyncDirectory(file.parent_path());
+    return {};
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return {};
 }
 
 SaveQueue& SaveQueue::Instance() {
@@ -71,6 +91,7 @@ SaveQueue::~SaveQueue() {
     }
     _wake.notify_all();
     _thread.join();
+    SyncWritten();
 }
 
 std::shared_ptr<const SaveQueue::Task> SaveQueue::Enqueue(int partition, std::filesystem::path file,
@@ -96,6 +117,7 @@ std::shared_ptr<const SaveQueue::Task> SaveQueue::Enqueue(int partition, std::fi
 void SaveQueue::Run() {
     const ProgressSerializer serializer;
     std::vector<std::uint8_t> bytes;
+    bool failing = false;
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _stopping || !_pending.empty(); });
@@ -107,17 +129,23 @@ void SaveQueue::Run() {
 
         bytes.clear();
         serializer.Serialize(job.records, bytes);
-        SaveResult result{job.partition, job.file, false, WriteFileAtomically(job.file, bytes)};
+        const Durability durability = _durability.load();
+        SaveResult result{job.partition, job.file, false, WriteFileAtomically(job.file, bytes, durability)};
         result.succeeded = result.error.empty();
-        if (!result.succeeded) {
-            core::LogError("SaveFileIO::Save(): could not write " + job.file.string() + " (" + result.error +
-                           "); partition " + std::to_string(job.partition) +
-                           " is written again at its next save");
+        // One line when saving starts to fail (a full disk fails every stage) and one when it works again.
+        if (!result.succeeded && !failing) {
+            core::LogError("SaveFileIO::Save(): progress cannot be saved: could not write " +
+                           job.file.string() + " (" + result.error +
+                           "); the game plays on and tries again at the next save");
+        } else if (result.succeeded && failing) {
+            core::LogInfo("SaveFileIO::Save(): progress is saved again (" + job.file.string() + ")");
         }
+        failing = !result.succeeded;
 
         // Copied here, off the main thread; the main thread reads it only after Pump marks it done.
         for (const std::shared_ptr<Task>& task : job.tasks) task->result = result;
         lock.lock();
+        if (result.succeeded && durability == Durability::AtEnd) _unsynced.insert(job.file);
         _finished.push_back(Finished{std::move(job.tasks), std::move(result)});
         _busy = false;
         if (_pending.empty()) _idle.notify_all();
@@ -142,6 +170,33 @@ const std::vector<SaveResult>& SaveQueue::Pump() {
 void SaveQueue::WaitUntilIdle() {
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _pending.empty() && !_busy; });
+}
+
+}  // namespace brindle
+
+namespace brindle {
+
+void SaveQueue::SetDurability(Durability durability) {
+    _durability.store(durability);
+}
+
+void SaveQueue::SyncWritten() {
+    WaitUntilIdle();
+    std::set<std::filesystem::path> files;
+    {
+        std::lock_guard lock(_mutex);
+        files.swap(_unsynced);
+    }
+    std::set<std::filesystem::path> directories;
+    for (const std::filesystem::path& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        directories.insert(file.parent_path());
+    }
+    for (const std::filesystem::path& directory : directories) SyncDirectory(directory);
 }
 
 }  // namespace brindle

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +24,21 @@ struct SaveResult {
     std::string error;  // empty on success
 };
 
+// When a written save reaches the disk. The game always waits for every save (EverySave); the headless
+// tools may leave it to one flush at their end (AtEnd): a crash of the tool still leaves whole files,
+// only a crash of the machine can take back saves that were not flushed yet.
+enum class Durability { EverySave, AtEnd };
+
+// Temporary files are named `file` + this + "<pid>-<n>", beside the file they replace.
+inline constexpr const char* TemporarySuffix = ".tmp-";
+
 // Writes `bytes` so that `file` holds either its old content or all of the new one, whatever happens
-// meanwhile: a temporary file beside it, flushed to the disk, then renamed over it. Empty on success,
-// else why not.
-std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+// meanwhile: a temporary file of its own beside it (created exclusively, never through a link),
+// flushed to the disk, then renamed over it. Empty on success, else why not.
+std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                                Durability durability = Durability::EverySave);
+// fsync on a directory, so a rename in it lasts; quietly nothing where that cannot be done.
+void SyncDirectory(const std::filesystem::path& directory);
 
 // The one worker thread that serialises and writes save files. Saves run one at a time in the order
 // they were asked for, so two saves of a partition never overlap; a save that has not started yet is
@@ -54,6 +67,11 @@ public:
     // Blocks until nothing is queued or being written.
     void WaitUntilIdle();
 
+    // Applies to saves that start from now on; see Durability.
+    void SetDurability(Durability durability);
+    // Waits for the queue, then flushes every file saved under AtEnd since the last call to the disk.
+    void SyncWritten();
+
 private:
     struct Job {
         int partition;
@@ -76,6 +94,8 @@ private:
     // Main thread only.
     std::vector<Finished> _draining;
     std::vector<SaveResult> _results;
+    std::set<std::filesystem::path> _unsynced;
+    std::atomic<Durability> _durability{Durability::EverySave};
     bool _busy = false;
     bool _stopping = false;
     std::thread _thread;

@@ -70,7 +70,8 @@ void GameHarness::SetUpIn(const std::filesystem::path& dataDirectory, bool tempo
     _dataDirectory = dataDirectory;
     _temporary = temporary;
     platform::SetDataDirectory(_dataDirectory);
-    prefs::ReopenStore();
+    // The game's own directory may have its store open already (and said so, if it could not).
+    if (prefs::Store().FilePath() != _dataDirectory / prefs::PreferenceStore::FileName) prefs::ReopenStore();
     Level::Reset();
     GameState::Reset();
     GameStartDataBoard::Reset();

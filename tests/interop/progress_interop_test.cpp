@@ -143,11 +143,14 @@ TEST_P(ProgressInteropBothWays, OurFileReadsInThePeer) {
 }
 
 TEST_P(ProgressInteropBothWays, PeerFileLoadsInTheGameAndMatchesOursByteForByte) {
-    const fs::path file = Manager::SaveFileIO::GetFilePath(3);
+    // The file of the records' own stages: records of other stages are dropped on load.
+    const int partition =
+        GetParam().records.empty() ? 0 : Manager::GetPartition(GetParam().records.front().Level());
+    const fs::path file = Manager::SaveFileIO::GetFilePath(partition);
     fs::create_directories(file.parent_path());
     ASSERT_EQ(Peer({"write", file.string(), Text(GetParam().records)}).exitCode, 0);
 
-    const auto loaded = Manager::SaveFileIO::Load(3);
+    const auto loaded = Manager::SaveFileIO::Load(partition);
     ASSERT_TRUE(loaded.has_value()) << (Log().empty() ? "" : Log().back());
     EXPECT_EQ(*loaded, GetParam().records);
     EXPECT_EQ(FileBytes(file), ProgressSerializer().Serialize(GetParam().records));

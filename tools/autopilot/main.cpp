@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/boot.h"
+#include "engine/platform/data_directory_lock.h"
 #include "flow/level.h"
+#include "flow/progress/save_queue.h"
 #include "tests/harness/autoplay_run.h"
 #include "tests/harness/game_harness.h"
 
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
     app.add_option("--stride", stride, "play every Nth stage")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", dataDir,
                    "keep the progress here (default: a temporary folder, removed after)");
+    std::string saveSync = "each";
+    app.add_option("--save-sync", saveSync,
+                   "'each' flushes every save to the disk before the next stage, as the game does; 'end' "
+                   "flushes them once when the tool ends (a crash of the machine meanwhile can lose saves)")
+        ->check(CLI::IsMember({"each", "end"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -47,14 +54,21 @@ int main(int argc, char** argv) {
     }
     if (to < from) return Fail("--to must not be before --from");
 
+    if (app.count("--data-dir") > 0 && dataDir.empty()) {
+        return Fail("--data-dir \"\": the value is empty; give a path, or leave the option out");
+    }
+
     brindle::GameHarness harness;
     if (dataDir.empty()) {
         harness.SetUp();
     } else {
-        if (const std::string problem = brindle::PrepareDataDirectory(dataDir); !problem.empty())
-            return Fail(problem);
+        const int problem =
+            brindle::UseDataDirectory(dataDir, "brindle-autopilot", brindle::platform::ToolLockWait);
+        if (problem != 0) return problem;
         harness.SetUp(dataDir);
     }
+    brindle::SaveQueue::Instance().SetDurability(saveSync == "end" ? brindle::Durability::AtEnd
+                                                                   : brindle::Durability::EverySave);
     int failures = 0;
     for (int stage = from; stage <= to; stage += stride) {
         const brindle::StageReport r = brindle::PlayStage(harness, stage);
@@ -73,5 +87,6 @@ int main(int argc, char** argv) {
         if (!r.cleared || r.stars != 3 || !r.crown) ++failures;
     }
     harness.TearDown();
+    brindle::CloseStoredData();
     return failures == 0 ? 0 : 1;
 }

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/data_directory_lock.h"
 #include "flow/progress/level_progress_manager.h"
 
 namespace {
@@ -100,14 +100,16 @@ int main(int argc, char** argv) {
         return UsageError;
     }
 
-    brindle::platform::SetDataDirectory(dataDir.empty() ? brindle::platform::DefaultDataDirectory()
-                                                        : std::filesystem::path(dataDir));
-    const std::filesystem::path saveDir = LevelProgressManager::SaveFileIO::DirectoryPath();
-    std::error_code ec;
-    std::filesystem::create_directories(saveDir, ec);
-    if (ec || !std::filesystem::is_directory(saveDir)) {
-        return Fail("cannot use " + saveDir.string() + (ec ? ": " + ec.message() : ": not a directory"));
+    const std::filesystem::path directory =
+        dataDir.empty() ? brindle::platform::DefaultDataDirectory() : std::filesystem::path(dataDir);
+    // Held until the tool ends, so the game never writes the files this tool reads or writes.
+    brindle::platform::DataDirectoryClaim claim =
+        brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
+    if (!claim.Ok()) {
+        std::fprintf(stderr, "brindle-progress: %s\n", claim.message.c_str());
+        return claim.exitCode;
     }
+    brindle::platform::SetDataDirectory(directory);
 
     if (*dump) return Dump();
     return Set(level, stars, crown);

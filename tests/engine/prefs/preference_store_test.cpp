@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -230,8 +232,6 @@ TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
              file.seekp(3 * 4096);
              file << std::string(4096, '\x7f');
          }},
-        {"a directory in its place",
-         [](PreferenceStoreTest& t) { fs::create_directories(t.File() / "inside"); }},
         {"a table that is not ours",
          [](PreferenceStoreTest& t) { t.WriteRaw({"CREATE TABLE prefs (name TEXT, data BLOB)"}); }},
     };
@@ -259,6 +259,145 @@ TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(store.GetInt("after"), 1);
         EXPECT_EQ(MovedAside().size(), 1u);
     }
+}
+
+// An open error is not damage: the file stays where it is, byte for byte, and the store runs in memory
+// on the values that could be read.
+TEST_F(PreferenceStoreTest, WhatCannotBeOpenedIsLeftAloneAndReadWhereItCanBe) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferenceStoreTest&)> damage;
+        bool valuesRead;
+        const char* says;
+        bool opens = false;  // the file itself is fine and opens; only writing may fail later
+    };
+    const fs::path outside = _temp.Directory() / "outside";
+    const std::vector<Case> cases = {
+        {"its -wal is a directory",
+         [](PreferenceStoreTest& t) { fs::create_directory(t.File().string() + "-wal"); }, true,
+         "unable to open database file"},
+        {"its -wal is a link",
+         [&outside](PreferenceStoreTest& t) {
+             fs::create_symlink(outside / "missing", t.File().string() + "-wal");
+         },
+         true, "unable to open database file", true},
+        {"a directory in its place",
+         [](PreferenceStoreTest& t) {
+             fs::remove(t.File());
+             fs::create_directories(t.File() / "inside");
+         },
+         false, "it is a directory"},
+        {"a pipe in its place",
+         [](PreferenceStoreTest& t) {
+             fs::remove(t.File());
+             ASSERT_EQ(::mkfifo(t.File().c_str(), 0644), 0);
+         },
+         false, "it is a pipe"},
+        {"a link to a directory",
+         [&outside](PreferenceStoreTest& t) {
+             fs::remove(t.File());
+             fs::create_directories(outside);
+             fs::create_symlink(outside, t.File());
+         },
+         false, "it is a link to a directory"},
+        {"a link to nothing",
+         [&outside](PreferenceStoreTest& t) {
+             fs::remove(t.File());
+             fs::create_symlink(outside / "missing", t.File());
+         },
+         false, "a link that leads nowhere usable"},
+        {"far too big",
+         [](PreferenceStoreTest& t) { fs::resize_file(t.File(), PreferenceStore::MaxFileBytes + 1); }, false,
+         "far beyond what a preference store holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Dir());
+        fs::remove_all(outside);
+        {
+            PreferenceStore store;
+            ASSERT_TRUE(store.TryOpen(Dir()));
+            store.SetInt("kept", 5);
+        }
+        c.damage(*this);
+        if (HasFatalFailure()) return;
+        const auto before = fs::symlink_status(File()).type();
+        _logs.clear();
+
+        PreferenceStore store;
+        EXPECT_EQ(store.TryOpen(Dir()), c.opens);
+        EXPECT_EQ(store.GetInt("kept"), c.valuesRead ? 5 : 0);
+        store.SetInt("later", 6);
+        EXPECT_EQ(store.GetInt("later"), 6);
+        store.Close();
+        EXPECT_EQ(fs::symlink_status(File()).type(), before);
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_FALSE(fs::exists(outside / "missing"));
+        EXPECT_TRUE(Logged(c.says));
+        EXPECT_TRUE(Logged("kept in memory"));
+    }
+}
+
+TEST_F(PreferenceStoreTest, ALinkToARegularFileIsUsed) {
+    const fs::path target = _temp.Directory() / "dotfiles" / "prefs.sqlite3";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(Dir());
+    fs::create_symlink(target, File());
+    {
+        PreferenceStore store;
+        // A link to nothing is refused; once the file it names exists, it is used.
+        EXPECT_FALSE(store.TryOpen(Dir()));
+        PreferenceStore maker;
+        ASSERT_TRUE(maker.TryOpen(target.parent_path()));
+        maker.SetInt("k", 3);
+    }
+    PreferenceStore store;
+    ASSERT_TRUE(store.TryOpen(Dir()));
+    EXPECT_EQ(store.GetInt("k"), 3);
+    store.SetInt("k", 4);
+    store.Close();
+    EXPECT_TRUE(fs::is_symlink(File()));
+    PreferenceStore direct;
+    ASSERT_TRUE(direct.TryOpen(target.parent_path()));
+    EXPECT_EQ(direct.GetInt("k"), 4);
+}
+
+// The store's files as they rest: names, sizes and modification times.
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        lines.push_back(entry.path().filename().string() + " " + std::to_string(info.st_size) + " " +
+                        std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST_F(PreferenceStoreTest, ClosingLeavesOnlyTheFileAndAnUnchangedSessionWritesNothing) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.TryOpen(Dir()));
+        store.SetInt("a", 1);
+        store.SetString("b", "two");
+        EXPECT_TRUE(fs::exists(File().string() + "-wal"));
+        store.Close();
+    }
+    const std::vector<std::string> rested = Listing(Dir());
+    ASSERT_EQ(rested.size(), 1u) << rested.back();
+    EXPECT_EQ(rested[0].rfind("prefs.sqlite3 ", 0), 0u) << rested[0];
+
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.TryOpen(Dir()));
+        EXPECT_EQ(store.GetInt("a"), 1);
+        store.SetInt("a", 1);  // the same value: no write
+        store.Save();
+        store.Close();
+    }
+    EXPECT_EQ(Listing(Dir()), rested);
+    EXPECT_TRUE(_logs.empty());
 }
 
 TEST_F(PreferenceStoreTest, TheLogLineCarriesTheSqliteError) {

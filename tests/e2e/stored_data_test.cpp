@@ -1,0 +1,329 @@
+// Stored data under hostile conditions, through the game executable: each case builds one data
+// directory, damages it one way, lets the game play stages 0 and 1 headless on it, and reads back what
+// survived.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/data_directory_lock.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/progress/progress_serializer.h"
+#include "flow/progress/save_queue.h"
+#include "tests/e2e/run_game.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using Record = ProgressStatusRecord;
+using namespace std::chrono_literals;
+using testing::Count;
+using testing::Outcome;
+using testing::RunGame;
+
+constexpr const char* MarkerKey = "kept_marker";
+constexpr int MarkerValue = 42;
+
+class StoredData;
+
+struct DamageCase {
+    const char* name;
+    std::function<void(StoredData&)> damage;
+    std::function<void(StoredData&, const Outcome&)> check;
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredData : public ::testing::TestWithParam<DamageCase> {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "brindle-stored-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        data = root / "data";
+        // Stage 7 of the first file and stage 60 of the second were saved by earlier sessions.
+        WriteSave(0, {Record(7, {true, false, true}, false)});
+        WriteSave(1, {Record(60, {true, true, true}, true)});
+        prefs::PreferenceStore store;
+        ASSERT_TRUE(store.TryOpen(data));
+        store.SetInt(MarkerKey, MarkerValue);
+        store.Close();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all,
+                            fs::perm_options::add | fs::perm_options::nofollow, ignored);
+        }
+        fs::remove_all(root, ignored);
+    }
+
+    fs::path Save(int partition) const {
+        return data / "save" / ("ssf" + std::to_string(partition) + ".sav");
+    }
+    fs::path Prefs() const { return data / prefs::PreferenceStore::FileName; }
+
+    void WriteSave(int partition, const std::vector<Record>& records) const {
+        ASSERT_EQ(WriteFileAtomically(Save(partition), ProgressSerializer().Serialize(records)), "");
+    }
+
+    static std::string Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The levels a partition's file holds; none when it is not a readable progress file.
+    std::optional<std::set<int>> Levels(int partition) const {
+        std::error_code ec;
+        if (!fs::is_regular_file(Save(partition), ec)) return std::nullopt;
+        const std::string bytes = Bytes(Save(partition));
+        const auto decoded =
+            ProgressSerializer().Deserialize(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        if (decoded.outcome != ProgressSerializer::Outcome::Records) return std::nullopt;
+        std::set<int> levels;
+        for (const Record& r : decoded.records) levels.insert(r.Level());
+        return levels;
+    }
+
+    // An int as it rests in a store file, read without writing anything.
+    static std::optional<int> StoredInt(const fs::path& file, const char* key) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + file.string() + "?immutable=1";
+        std::optional<int> value;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &query, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
+                if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
+    std::vector<std::string> Names(const fs::path& folder) const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Every session leaves the folder as tidy as it found it: no log files, no temporary files.
+    void ExpectNoLeftovers() const {
+        for (const fs::path& folder : {data, data / "save"}) {
+            for (const std::string& name : Names(folder)) {
+                EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+                EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
+                EXPECT_EQ(name.find("-journal"), std::string::npos) << name;
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            }
+        }
+    }
+
+    std::vector<std::string> Aside(int partition) const {
+        std::vector<std::string> found;
+        for (const std::string& name : Names(data / "save")) {
+            if (name.rfind("ssf" + std::to_string(partition) + ".sav.corrupt-", 0) == 0)
+                found.push_back(name);
+        }
+        return found;
+    }
+
+    fs::path root;
+    fs::path data;
+    std::string damaged;
+    std::optional<platform::DataDirectoryClaim> held;  // a second instance's view: another process has it
+};
+
+TEST_P(StoredData, TheGamePlaysOnAndKeepsWhatItCannotUse) {
+    const DamageCase& c = GetParam();
+    c.damage(*this);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const Outcome outcome = RunGame(
+        {"--headless", "--autoplay", "--stage", "0", "--until-stage", "2", "--data-dir", data.string()},
+        c.fileSizeLimit);
+    held.reset();
+    c.check(*this, outcome);
+}
+
+// The game played as asked and saved stages 0 and 1 beside the partition's earlier record.
+void PlayedAndSaved(StoredData& t, const Outcome& o) {
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+    EXPECT_EQ(t.Levels(1), std::set<int>{60});
+    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
+    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), 2);
+    t.ExpectNoLeftovers();
+}
+
+// The first save file could not be read: it is exactly as it was, the run played on, the second file
+// and the settings are whole.
+void LeftAlone(StoredData& t, const Outcome& o, fs::file_type type) {
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(fs::symlink_status(t.Save(0)).type(), type);
+    EXPECT_NE(o.err.find("cannot be read"), std::string::npos) << o.err;
+    EXPECT_EQ(Count(o.err, "stages 0 to 49 are not saved in this run"), 1u) << o.err;
+    EXPECT_TRUE(t.Aside(0).empty());
+    EXPECT_EQ(t.Levels(1), std::set<int>{60});
+    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), 2);
+    t.ExpectNoLeftovers();
+}
+
+const DamageCase Cases[] = {
+    {"Untouched", [](StoredData&) {}, PlayedAndSaved},
+    {"DamagedSaveIsMovedAside",
+     [](StoredData& t) {
+         std::string bytes = StoredData::Bytes(t.Save(0));
+         bytes.replace(bytes.size() / 2, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+         std::ofstream(t.Save(0), std::ios::binary | std::ios::trunc) << bytes;
+         t.damaged = bytes;
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         ASSERT_EQ(t.Aside(0).size(), 1u);
+         EXPECT_NE(o.err.find("is damaged"), std::string::npos) << o.err;
+         EXPECT_EQ(StoredData::Bytes(t.data / "save" / t.Aside(0)[0]), t.damaged);
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1}));
+         EXPECT_EQ(t.Levels(1), std::set<int>{60});
+     }},
+    {"SaveLinkLoop",
+     [](StoredData& t) {
+         fs::remove(t.Save(0));
+         fs::create_symlink(t.Save(0).filename(), t.Save(0));
+     },
+     [](StoredData& t, const Outcome& o) { LeftAlone(t, o, fs::file_type::symlink); }},
+    {"SaveIsAPipe",
+     [](StoredData& t) {
+         fs::remove(t.Save(0));
+         ASSERT_EQ(::mkfifo(t.Save(0).c_str(), 0644), 0);
+     },
+     [](StoredData& t, const Outcome& o) { LeftAlone(t, o, fs::file_type::fifo); }},
+    {"SaveIsADirectory",
+     [](StoredData& t) {
+         fs::remove(t.Save(0));
+         fs::create_directory(t.Save(0));
+     },
+     [](StoredData& t, const Outcome& o) { LeftAlone(t, o, fs::file_type::directory); }},
+    {"SaveLinksToADevice",
+     [](StoredData& t) {
+         fs::remove(t.Save(0));
+         fs::create_symlink("/dev/zero", t.Save(0));
+     },
+     [](StoredData& t, const Outcome& o) { LeftAlone(t, o, fs::file_type::symlink); }},
+    {"SaveWithoutPermission",
+     [](StoredData& t) {
+         if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+         fs::permissions(t.Save(0), fs::perms::none);
+     },
+     [](StoredData& t, const Outcome& o) {
+         LeftAlone(t, o, fs::file_type::regular);
+         fs::permissions(t.Save(0), fs::perms::owner_read);
+         EXPECT_EQ(t.Levels(0), std::set<int>{7});
+     }},
+    {"RecordsOfAnotherFileAreDropped",
+     [](StoredData& t) {
+         t.WriteSave(0, {Record(7, {true, false, true}, false), Record(60, {false, false, true}, false)});
+     },
+     PlayedAndSaved},
+    {"LinksPlantedAtTheOldFixedNamesAreNotFollowed",
+     [](StoredData& t) {
+         fs::create_symlink(t.root / "outside-save", t.data / "save" / "ssf0.sav.tmp");
+         fs::create_symlink(t.root / "outside-probe", t.data / ".brindle-write-test");
+         // And what a killed process left behind.
+         std::ofstream(t.data / "save" / "ssf0.sav.tmp-999999-0") << "half a save";
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_FALSE(fs::exists(t.root / "outside-save"));
+         EXPECT_FALSE(fs::exists(t.root / "outside-probe"));
+         EXPECT_FALSE(fs::exists(t.data / "save" / "ssf0.sav.tmp-999999-0"));
+         fs::remove(t.data / "save" / "ssf0.sav.tmp");
+         fs::remove(t.data / ".brindle-write-test");
+         PlayedAndSaved(t, o);
+     }},
+    {"PrefsLogIsADirectory", [](StoredData& t) { fs::create_directory(t.data / "prefs.sqlite3-wal"); },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_NE(o.err.find("left as it is, its values are read"), std::string::npos) << o.err;
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+         EXPECT_TRUE(fs::is_directory(t.data / "prefs.sqlite3-wal"));
+         for (const std::string& name : t.Names(t.data))
+             EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+     }},
+    {"PrefsIsALinkToAFile",
+     [](StoredData& t) {
+         fs::rename(t.Prefs(), t.root / "dotfiles.sqlite3");
+         fs::create_symlink(t.root / "dotfiles.sqlite3", t.Prefs());
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_TRUE(fs::is_symlink(t.Prefs()));
+         PlayedAndSaved(t, o);
+         for (const std::string& name : t.Names(t.root)) {
+             EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+             EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
+         }
+     }},
+    {"PrefsFarTooBig",
+     [](StoredData& t) { fs::resize_file(t.Prefs(), 400u << 20); },  // sparse: costs no disk
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_NE(o.err.find("far beyond what a preference store holds"), std::string::npos) << o.err;
+         EXPECT_EQ(fs::file_size(t.Prefs()), 400u << 20);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+     }},
+    {"FullDisk", [](StoredData&) {},
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_EQ(Count(o.err, "progress cannot be saved"), 1u) << o.err;
+         EXPECT_EQ(t.Levels(0), std::set<int>{7});
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
+         t.ExpectNoLeftovers();
+     },
+     rlim_t{0}},
+    {"SecondInstance",
+     [](StoredData& t) {
+         t.held = platform::ClaimDataDirectory(t.data, 0ms);
+         ASSERT_TRUE(t.held->Ok());
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 3);
+         EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
+         EXPECT_NE(o.err.find("already running with the data directory"), std::string::npos) << o.err;
+         EXPECT_EQ(t.Levels(0), std::set<int>{7});
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredData, ::testing::ValuesIn(Cases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace brindle
