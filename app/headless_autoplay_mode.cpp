@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/boot.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
-#include "flow/progress/level_progress_manager.h"
-#include "tests/harness/autoplay_run.h"
-#include "tests/harness/game_harness.h"
+#include "play/autoplay_run.h"
+#include "play/boot.h"
+#include "play/headless_game.h"
+#include "progress/level_progress_manager.h"
 
 namespace brindle {
 
@@ -18,7 +18,7 @@ int RunHeadlessAutoplay(const AppOptions& options) {
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
     SaveQueue::Instance().SetDurability(options.saveDurability);
 
-    GameHarness harness;
+    HeadlessGame harness;
     harness.SetUp(dataDir);
     AutoplayPlan plan;
     plan.startStage = options.stage;

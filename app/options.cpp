@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <string_view>
 
-#include "flow/level.h"
+#include "state/level.h"
 
 namespace brindle {
 namespace {

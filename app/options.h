@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "flow/progress/save_queue.h"
+#include "progress/save_queue.h"
 
 namespace brindle {
 

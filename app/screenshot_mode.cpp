@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/boot.h"
 #include "app/window_game.h"
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
-#include "flow/progress/level_progress_manager.h"
+#include "play/boot.h"
+#include "progress/level_progress_manager.h"
 #include "services/ads/ad_network_manager.h"
 
 namespace brindle {

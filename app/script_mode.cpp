@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/boot.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
 #include "engine/canvas/canvas.h"
@@ -13,7 +12,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween_manager.h"
-#include "flow/progress/level_progress_manager.h"
+#include "play/boot.h"
+#include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
 #include "scenes/menus_scene.h"  // MenusSceneName
 #include "services/ads/ad_network_manager.h"

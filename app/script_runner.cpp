@@ -14,11 +14,11 @@
 #include "engine/core/printable.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
 #include "flow/turtle/turtle_item_manager.h"
-#include "player/touch_input.h"
-#include "ui/menus/focus_scroll_view.h"
+#include "runner/touch_input.h"
+#include "state/game_state.h"
+#include "state/level.h"
+#include "ui/focus_scroll_view.h"
 
 namespace brindle {
 namespace {

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/canvas/pointer_router.h"
-#include "player/touch_input.h"
+#include "runner/touch_input.h"
 
 namespace brindle {
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/boot.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
 #include "app/window_game.h"
@@ -12,7 +11,8 @@
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
-#include "flow/progress/level_progress_manager.h"
+#include "play/boot.h"
+#include "progress/level_progress_manager.h"
 #include "services/ads/ad_network_manager.h"
 
 namespace brindle {

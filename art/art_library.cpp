@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "art/gimmick_pictures.h"
 #include "art/palette.h"
@@ -150,21 +151,6 @@ SpriteRef ArtLibrary::ButtonSprite(LevelGimmick::Gimmick gimmick) const {
 
 const std::vector<MeshMaterialPair>& ArtLibrary::BackgroundObjects(LevelGimmick::Gimmick gimmick) const {
     return _objects[Index(gimmick)];
-}
-
-std::vector<BackgroundObjectDictionary::BackgroundData> ArtLibrary::BackgroundData() const {
-    std::vector<BackgroundObjectDictionary::BackgroundData> data;
-    for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
-        BackgroundObjectDictionary::BackgroundData entry;
-        entry.gimmick = gimmick;
-        entry.objectList = BackgroundObjects(gimmick);
-        entry.plainSprite = {PlainTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
-        entry.portalSprite = {PortalTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
-        const SpriteRef button = ButtonSprite(gimmick);
-        entry.buttonSprite = {button.texture, button.uvRect};
-        data.push_back(std::move(entry));
-    }
-    return data;
 }
 
 }  // namespace brindle::art

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "art/background_meshes.h"
+#include "art/mesh_material_pair.h"
 #include "art/sprite_sheet.h"
 #include "engine/render/renderer.h"
 #include "generation/level_gimmick.h"
-#include "presentation/background_object_dictionary.h"
 
 namespace brindle::art {
 
@@ -57,9 +57,6 @@ public:
     SpriteRef ButtonSprite(LevelGimmick::Gimmick gimmick) const;
     SpriteRef LockedButtonSprite() const { return Sprite(Sheet::StageButtons, "button_locked"); }
     const std::vector<MeshMaterialPair>& BackgroundObjects(LevelGimmick::Gimmick gimmick) const;
-
-    // One entry per gimmick, for BackgroundObjectDictionary::backgroundData.
-    std::vector<BackgroundObjectDictionary::BackgroundData> BackgroundData() const;
 
     // Lit, vertex-coloured: the track's two looks and the background objects.
     render::MaterialHandle TileMaterial() const { return _tileMaterial; }

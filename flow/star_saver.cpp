@@ -1,8 +1,8 @@
 #include "flow/star_saver.h"
 
 #include "engine/core/log.h"
-#include "flow/progress/level_progress_manager.h"
-#include "player/level_proceeder.h"
+#include "progress/level_progress_manager.h"
+#include "runner/level_proceeder.h"
 
 namespace brindle {
 

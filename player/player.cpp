@@ -6,7 +6,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "track/tile_manager.h"
 
 namespace brindle {

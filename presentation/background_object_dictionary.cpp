@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "art/art_library.h"
+#include "art/palette.h"
 #include "engine/core/log.h"
 #include "engine/random/random.h"
 
@@ -90,6 +92,22 @@ bool BackgroundObjectDictionary::IsReady() {
 
 void BackgroundObjectDictionary::Reset() {
     GetTables() = Tables{};
+}
+
+std::vector<BackgroundObjectDictionary::BackgroundData> BackgroundObjectDictionary::DataFrom(
+    const art::ArtLibrary& art) {
+    std::vector<BackgroundData> data;
+    for (LevelGimmick::Gimmick gimmick : art::AllGimmicks) {
+        BackgroundData entry;
+        entry.gimmick = gimmick;
+        entry.objectList = art.BackgroundObjects(gimmick);
+        entry.plainSprite = {art.PlainTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
+        entry.portalSprite = {art.PortalTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
+        const art::SpriteRef button = art.ButtonSprite(gimmick);
+        entry.buttonSprite = {button.texture, button.uvRect};
+        data.push_back(std::move(entry));
+    }
+    return data;
 }
 
 }  // namespace brindle

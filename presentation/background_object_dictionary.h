@@ -6,17 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "art/mesh_material_pair.h"
 #include "engine/render/handles.h"
 #include "engine/scene/component.h"
 #include "generation/level_gimmick.h"
 
-namespace brindle {
+namespace brindle::art {
+class ArtLibrary;
+}
 
-// One background object's look.
-struct MeshMaterialPair {
-    render::MeshHandle mesh;
-    render::MaterialHandle material;
-};
+namespace brindle {
 
 // The per-gimmick art: background objects, ground and portal textures and the stage-button sprite.
 // The component fills process-wide tables when it is created; lookups of a gimmick without an entry
@@ -50,6 +49,9 @@ public:
     static render::TextureHandle GetPortalTexture(Gimmick gimmick);
     static SpriteAsset GetButtonSprite(Gimmick gimmick);
     static bool IsReady();
+
+    // One entry per gimmick, drawn from the art library.
+    static std::vector<BackgroundData> DataFrom(const art::ArtLibrary& art);
 
     // Empties the tables, as in a fresh process. For tests.
     static void Reset();

@@ -3,7 +3,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
-#include "flow/level.h"
 #include "flow/level_flow/initial_setup.h"
 #include "generation/map_code_factory.h"
 #include "scenes/game_over_scene.h"
@@ -11,6 +10,7 @@
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "scenes/persistent_world.h"
+#include "state/level.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
 

@@ -10,10 +10,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/vcam/camera_brain.h"
-#include "flow/level.h"
 #include "generation/level_gimmick.h"
-#include "player/player_object.h"
 #include "presentation/camera/background_camera.h"
+#include "runner/player_object.h"
+#include "state/level.h"
 #include "world/start_tile_manager.h"
 #include "world/tile_object.h"
 

@@ -15,13 +15,13 @@
 #include "engine/canvas/toggle.h"
 #include "engine/core/log.h"
 #include "flow/level_flow/game_starter.h"
+#include "menus/level_select.h"
+#include "menus/main_menu.h"
+#include "menus/menu_widgets.h"
+#include "menus/sound_setting_toggle.h"
 #include "scenes/credits_panel.h"
 #include "scenes/ui_style.h"
-#include "ui/menus/focus_scroll_view.h"
-#include "ui/menus/level_select.h"
-#include "ui/menus/main_menu.h"
-#include "ui/menus/menu_widgets.h"
-#include "ui/menus/sound_setting_toggle.h"
+#include "ui/focus_scroll_view.h"
 
 namespace brindle {
 namespace {

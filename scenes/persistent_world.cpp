@@ -14,6 +14,7 @@
 #include "presentation/background_object_dictionary.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
+#include "presentation/world/gate_portal.h"
 #include "presentation/world/world_look.h"
 #include "scenes/persistent_sound.h"
 #include "world/collectibles.h"
@@ -144,7 +145,7 @@ void AddArtTables(scene::Scene& scene, render::Renderer* renderer, const art::Ar
     auto& dictionary =
         scene.CreateObject("BackgroundObjectDictionary").AddComponent<BackgroundObjectDictionary>();
     if (art != nullptr) {
-        dictionary.backgroundData = art->BackgroundData();
+        dictionary.backgroundData = BackgroundObjectDictionary::DataFrom(*art);
         return;
     }
     render::MeshHandle mesh;
@@ -198,9 +199,11 @@ scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibra
     const bool withLook = art != nullptr;
     return scene::Template("Gate", [renderer, art, withLook](scene::GameObject& root) {
         auto& gate = root.AddComponent<Gate>();
-        gate.renderer = renderer;
-        gate.portalMaterial.shader = render::ShaderKind::UnlitTexture;
-        gate.portalMaterial.SetColor(render::properties::Color(), glm::vec4(1.0f));
+        auto& portal = root.AddComponent<GatePortal>();
+        portal.gate = &gate;
+        portal.renderer = renderer;
+        portal.portalMaterial.shader = render::ShaderKind::UnlitTexture;
+        portal.portalMaterial.SetColor(render::properties::Color(), glm::vec4(1.0f));
         if (withLook) AddGateLook(root, SharedWorldLook(renderer, art));
     });
 }

@@ -2,7 +2,7 @@
 
 #include "art/art_library.h"
 #include "art/ui_pictures.h"
-#include "ui/menus/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace brindle::ui_style {
 

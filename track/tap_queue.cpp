@@ -1,6 +1,6 @@
 #include "track/tap_queue.h"
 
-#include "flow/level.h"
+#include "state/level.h"
 
 namespace brindle {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/frame_loop.h"
-#include "flow/progress/level_progress_manager.h"
 #include "player/player.h"
+#include "progress/level_progress_manager.h"
 #include "world/interactable.h"
 #include "world/object_pool.h"
 #include "world/tile_object.h"

@@ -4,9 +4,9 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
 #include "generation/map_code_factory.h"
+#include "state/game_state.h"
+#include "state/level.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
 #include "world/collectibles.h"

@@ -1,7 +1,7 @@
 #include "world/start_tile_manager.h"
 
 #include "engine/core/log.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "world/gate.h"
 #include "world/tile_object.h"
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "flow/level.h"
+#include "play/headless_game.h"
 #include "player/player.h"
-#include "tests/harness/game_harness.h"
+#include "state/level.h"
 
 namespace brindle {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 // One frame of a run under perfect play: physics, stepping, taps, removals and the background
 // build of the next stage. A fall or the end of the stage range starts the run again (not timed).
 void BM_GamePlayFrame(benchmark::State& state) {
-    GameHarness harness;
-    harness.SetUp();
+    HeadlessGame harness;
+    harness.SetUpTemporary();
     const int firstStage = static_cast<int>(state.range(0));
     harness.LoadRun(firstStage);
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "flow/progress/progress_serializer.h"
+#include "progress/progress_serializer.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
-#include "flow/level.h"
-#include "tests/harness/autoplay_run.h"
-#include "tests/harness/game_harness.h"
+#include "play/autoplay_run.h"
+#include "play/headless_game.h"
+#include "state/level.h"
 #include "world/collectibles.h"
 #include "world/map_generator.h"
 
@@ -130,7 +130,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace brindle {
 
-GameHarness* g_harness = nullptr;
+HeadlessGame* g_harness = nullptr;
 
 namespace {
 
@@ -142,15 +142,15 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-GameHarness& Harness() {
+HeadlessGame& Harness() {
     if (g_harness == nullptr) {
-        g_harness = new GameHarness();
-        g_harness->SetUp();
+        g_harness = new HeadlessGame();
+        g_harness->SetUpTemporary();
     }
     return *g_harness;
 }
 
-bool Building(GameHarness& harness) {
+bool Building(HeadlessGame& harness) {
     const GemGenerator* gems = harness.Map().Object().GetComponent<GemGenerator>();
     return harness.Map().IsBuilding() || (gems != nullptr && gems->PendingCount() > 0);
 }
@@ -164,7 +164,7 @@ double Percentile(std::vector<double> values, double p) {
 
 // One frame of steady play from stage `range(0)` on; a fall or 20 stages start the run again.
 void BM_SteadyFrame(benchmark::State& state) {
-    GameHarness& harness = Harness();
+    HeadlessGame& harness = Harness();
     const int first = static_cast<int>(state.range(0));
     harness.LoadRun(first);
     Autopilot pilot;
@@ -219,7 +219,7 @@ BENCHMARK(BM_SteadyFrame)->Arg(0)->Arg(200)->Iterations(20000)->Unit(benchmark::
 
 // One long run played through, from `range(0)` for `range(1)` stages.
 void BM_LongRun(benchmark::State& state) {
-    GameHarness& harness = Harness();
+    HeadlessGame& harness = Harness();
     AutoplayPlan plan;
     plan.startStage = static_cast<int>(state.range(0));
     plan.untilStage = plan.startStage + static_cast<int>(state.range(1));
@@ -235,7 +235,7 @@ BENCHMARK(BM_LongRun)->Args({0, 100})->Args({300, 100})->Iterations(1)->Unit(ben
 
 // Every stage from its own start, as the end-to-end sweep plays them.
 void BM_FullSweep(benchmark::State& state) {
-    GameHarness& harness = Harness();
+    HeadlessGame& harness = Harness();
     int crowns = 0;
     double sim = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();

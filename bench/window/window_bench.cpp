@@ -19,12 +19,12 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "flow/level_flow/game_starter.h"
-#include "player/player_object.h"
-#include "tests/harness/autopilot.h"
+#include "play/autopilot.h"
+#include "runner/player_object.h"
+#include "state/game_state.h"
+#include "state/level.h"
 
 namespace brindle {
 namespace {

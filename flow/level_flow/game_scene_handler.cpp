@@ -2,9 +2,9 @@
 
 #include "engine/rx/subject.h"
 #include "engine/scene/scene_manager.h"
-#include "flow/game_start_data_board.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
+#include "state/game_start_data_board.h"
+#include "state/game_state.h"
+#include "state/level.h"
 
 namespace brindle {
 namespace {

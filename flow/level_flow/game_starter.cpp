@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "flow/game_start_data_board.h"
-#include "flow/game_state.h"
-#include "flow/level.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "flow/turtle/turtle_item_manager.h"
+#include "state/game_start_data_board.h"
+#include "state/game_state.h"
+#include "state/level.h"
 #include "ui/transition.h"
 
 namespace brindle {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/scene/component.h"
-#include "track/writable_property.h"
+#include "state/writable_property.h"
 
 namespace brindle::canvas {
 class Button;

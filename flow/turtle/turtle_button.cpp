@@ -5,9 +5,9 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/scene/game_object.h"
-#include "flow/level.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "player/player.h"
+#include "state/level.h"
 
 namespace brindle {
 

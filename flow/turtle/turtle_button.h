@@ -5,7 +5,7 @@
 #include "engine/canvas/graphic.h"
 #include "engine/rx/reactive_property.h"
 #include "engine/scene/component.h"
-#include "track/writable_property.h"
+#include "state/writable_property.h"
 
 namespace brindle::canvas {
 class Button;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "track/writable_property.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 namespace {

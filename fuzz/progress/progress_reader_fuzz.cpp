@@ -4,7 +4,7 @@
 #include <span>
 
 #include "engine/nrbf/reader.h"
-#include "flow/progress/progress_serializer.h"
+#include "progress/progress_serializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/progress/progress_serializer.h"
+#include "progress/progress_serializer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

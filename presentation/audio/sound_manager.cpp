@@ -4,7 +4,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
-#include "track/writable_property.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 namespace {

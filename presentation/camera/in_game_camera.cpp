@@ -5,7 +5,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/vcam/virtual_camera.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "track/i_player.h"
 
 namespace brindle {

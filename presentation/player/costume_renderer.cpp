@@ -3,9 +3,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/game_object.h"
-#include "player/player_object.h"
 #include "presentation/player/player_renderer_sprite.h"
 #include "presentation/player/smoke_animation_player.h"
+#include "runner/player_object.h"
 
 namespace brindle {
 

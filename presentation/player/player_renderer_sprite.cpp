@@ -7,8 +7,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_manager.h"
-#include "player/player_object.h"
 #include "presentation/player/runner_hop.h"
+#include "runner/player_object.h"
 
 namespace brindle {
 

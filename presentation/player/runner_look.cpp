@@ -10,12 +10,12 @@
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/sprite_renderer.h"
 #include "engine/scene/game_object.h"
-#include "player/player_object.h"
 #include "presentation/player/costume_renderer.h"
 #include "presentation/player/player_renderer_sprite.h"
 #include "presentation/player/smoke_animation_player.h"
 #include "presentation/player/tap_renderer.h"
 #include "presentation/player/tile_step_renderer.h"
+#include "runner/player_object.h"
 #include "world/tap_object.h"
 
 namespace brindle {

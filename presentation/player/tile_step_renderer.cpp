@@ -6,7 +6,7 @@
 #include "engine/render/scene/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "player/player_object.h"
+#include "runner/player_object.h"
 
 namespace brindle {
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/scene/sprite_renderer.h"
 #include "engine/render/scene/text_mesh.h"
+#include "presentation/world/gate_portal.h"
 #include "world/gate.h"
 
 namespace brindle {
@@ -11,7 +12,7 @@ void GateRenderer::LateUpdate() {
     // here; the copy happens once, since the gate's text never changes afterwards.
     if (gate == nullptr) return;
     if (text != nullptr && text->text != gate->Text()) text->text = gate->Text();
-    if (portalRenderer != nullptr) portalRenderer->texture = gate->PortalTexture();
+    if (portalRenderer != nullptr && portal != nullptr) portalRenderer->texture = portal->Texture();
 }
 
 }  // namespace brindle

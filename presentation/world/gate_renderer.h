@@ -10,6 +10,7 @@ class TextMesh;
 namespace brindle {
 
 class Gate;
+class GatePortal;
 
 // Shows a gate's portal picture and its stage number (counted from 1) once the gate is linked to its
 // start tile.
@@ -17,6 +18,7 @@ class GateRenderer : public scene::Component {
 public:
     // Set in the scene.
     Gate* gate = nullptr;
+    const GatePortal* portal = nullptr;
     render::TextMesh* text = nullptr;
     render::SpriteRenderer* portalRenderer = nullptr;
 

@@ -9,6 +9,7 @@
 #include "engine/render/scene/text_mesh.h"
 #include "engine/render/ttf/font_rasterizer.h"
 #include "engine/scene/game_object.h"
+#include "presentation/world/gate_portal.h"
 #include "presentation/world/gate_renderer.h"
 #include "presentation/world/spinner.h"
 #include "world/gate.h"
@@ -116,6 +117,12 @@ GateRenderer& AddGateLook(scene::GameObject& root, const WorldLook& look) {
 
     auto& renderer = root.AddComponent<GateRenderer>();
     renderer.gate = root.GetComponent<Gate>();
+    renderer.portal = root.GetComponent<GatePortal>();
+    if (renderer.portal == nullptr) {
+        auto& portalOnly = root.AddComponent<GatePortal>();
+        portalOnly.gate = renderer.gate;
+        renderer.portal = &portalOnly;
+    }
     renderer.text = &text;
     renderer.portalRenderer = &portal;
     return renderer;

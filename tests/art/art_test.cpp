@@ -15,6 +15,7 @@
 #include "art/ui_pictures.h"
 #include "engine/random/random.h"
 #include "engine/render/null_renderer.h"
+#include "presentation/background_object_dictionary.h"
 
 namespace brindle::art {
 namespace {
@@ -259,7 +260,7 @@ TEST(ArtLibrary, UploadsEverythingAndFillsTheArtTables) {
     ArtLibrary library;
     ASSERT_TRUE(library.Load(renderer));
     EXPECT_EQ(renderer.TextureCount(), static_cast<std::size_t>(SheetCount + 2 * 7));
-    const auto data = library.BackgroundData();
+    const auto data = BackgroundObjectDictionary::DataFrom(library);
     ASSERT_EQ(data.size(), 7u);
     std::set<std::uint32_t> plains;
     for (const auto& entry : data) {

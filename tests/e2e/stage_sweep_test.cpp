@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/level.h"
-#include "tests/harness/autoplay_run.h"
+#include "play/autoplay_run.h"
+#include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
 

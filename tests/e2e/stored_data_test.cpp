@@ -26,8 +26,8 @@
 
 #include "engine/platform/data_directory_lock.h"
 #include "engine/prefs/preference_store.h"
-#include "flow/progress/progress_serializer.h"
-#include "flow/progress/save_queue.h"
+#include "progress/progress_serializer.h"
+#include "progress/save_queue.h"
 #include "tests/e2e/run_game.h"
 
 namespace brindle {

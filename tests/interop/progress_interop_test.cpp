@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow/progress/progress_test_support.h"
+#include "tests/progress/progress_test_support.h"
 
 namespace brindle {
 namespace {

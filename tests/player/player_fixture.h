@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/frame_loop.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"

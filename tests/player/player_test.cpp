@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "tests/player/player_fixture.h"
 #include "track/tap_queue.h"
 

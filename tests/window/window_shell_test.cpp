@@ -19,7 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "player/touch_input.h"
+#include "runner/touch_input.h"
 
 namespace brindle {
 namespace {

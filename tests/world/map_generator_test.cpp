@@ -8,6 +8,7 @@
 
 #include "generation/level_gimmick.h"
 #include "generation/map_code_factory.h"
+#include "presentation/world/gate_portal.h"
 #include "tests/world/world_test_support.h"
 #include "world/collectibles.h"
 #include "world/gate.h"
@@ -63,6 +64,12 @@ protected:
         generator->codeSource = source;
         root.SetActive(true);
         Frames(1);  // the generator's first frame
+    }
+
+    static const GatePortal& Portal(const Gate* gate) {
+        const GatePortal* portal = gate->Object().GetComponent<GatePortal>();
+        EXPECT_NE(portal, nullptr);
+        return *portal;
     }
 
     std::vector<Gate*> Gates() const {
@@ -177,19 +184,19 @@ TEST_F(MapGeneration, GateShowsTheStageFromOneAndGoesWithItsStartTile) {
     EXPECT_EQ(gates[0]->Text(), "1");
     const glm::vec3 start = generator->GetTileObject(0)->GetTransform().Position();
     EXPECT_EQ(gates[0]->GetTransform().Position(), start + glm::vec3(0.0f, -1.0f, 0.0f));
-    EXPECT_EQ(gates[0]->PortalTexture(),
+    EXPECT_EQ(Portal(gates[0]).Texture(),
               BackgroundObjectDictionary::GetPortalTexture(LevelGimmick::Gimmick::Basic));
-    const render::MaterialDesc* material = renderer.FindMaterial(gates[0]->PortalMaterial());
+    const render::MaterialDesc* material = renderer.FindMaterial(Portal(gates[0]).Material());
     ASSERT_NE(material, nullptr);
     ASSERT_NE(material->Find(render::properties::MainTexture()), nullptr);
-    EXPECT_EQ(material->Find(render::properties::MainTexture())->texture, gates[0]->PortalTexture());
+    EXPECT_EQ(material->Find(render::properties::MainTexture())->texture, Portal(gates[0]).Texture());
 
     TileManager::Remove(0);
     Frames(1);
     gates = Gates();
     ASSERT_EQ(gates.size(), 1u);  // stage 1's, placed meanwhile
     EXPECT_EQ(gates[0]->Text(), "2");
-    EXPECT_EQ(renderer.FindMaterial(gates[0]->PortalMaterial()) != nullptr, true);
+    EXPECT_EQ(renderer.FindMaterial(Portal(gates[0]).Material()) != nullptr, true);
 }
 
 TEST_F(MapGeneration, GatesTakeThePortalOfTheirOwnStagesGimmick) {
@@ -198,12 +205,12 @@ TEST_F(MapGeneration, GatesTakeThePortalOfTheirOwnStagesGimmick) {
     const std::vector<Gate*> gates = Gates();
     ASSERT_EQ(gates.size(), 2u);
     EXPECT_EQ(gates[0]->Text(), "14");
-    EXPECT_EQ(gates[0]->PortalTexture(),
+    EXPECT_EQ(Portal(gates[0]).Texture(),
               BackgroundObjectDictionary::GetPortalTexture(LevelGimmick::Gimmick::Zoom));
     EXPECT_EQ(gates[1]->Text(), "15");
-    EXPECT_EQ(gates[1]->PortalTexture(),
+    EXPECT_EQ(Portal(gates[1]).Texture(),
               BackgroundObjectDictionary::GetPortalTexture(LevelGimmick::Gimmick::Fast));
-    EXPECT_NE(gates[0]->PortalTexture(), gates[1]->PortalTexture());
+    EXPECT_NE(Portal(gates[0]).Texture(), Portal(gates[1]).Texture());
 }
 
 TEST_F(MapGeneration, PassingIntoTheNextStageBuildsTheOneAfterAndMovesTheStartPair) {

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/boot.h"
 #include "engine/platform/data_directory_lock.h"
-#include "flow/level.h"
-#include "flow/progress/save_queue.h"
-#include "tests/harness/autoplay_run.h"
-#include "tests/harness/game_harness.h"
+#include "play/autoplay_run.h"
+#include "play/boot.h"
+#include "play/headless_game.h"
+#include "progress/save_queue.h"
+#include "state/level.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
         return Fail("--data-dir \"\": the value is empty; give a path, or leave the option out");
     }
 
-    brindle::GameHarness harness;
+    brindle::HeadlessGame harness;
     if (dataDir.empty()) {
-        harness.SetUp();
+        harness.SetUpTemporary();
     } else {
         const int problem =
             brindle::UseDataDirectory(dataDir, "brindle-autopilot", brindle::platform::ToolLockWait);

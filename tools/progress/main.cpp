@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
-#include "flow/progress/level_progress_manager.h"
+#include "progress/level_progress_manager.h"
 
 namespace {
 

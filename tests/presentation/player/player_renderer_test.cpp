@@ -9,8 +9,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "flow/level.h"
-#include "player/player_object.h"
+#include "runner/player_object.h"
+#include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
 
 namespace brindle {

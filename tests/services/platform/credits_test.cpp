@@ -11,7 +11,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "scenes/menus_scene.h"
 #include "services/platform/credits_button.h"
-#include "tests/ui/menus/menus_fixture.h"
+#include "tests/menus/menus_fixture.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/level.h"
 #include "generation/level_tuning.h"
 #include "generation/map_code_factory.h"
 #include "generation/tile_code.h"
+#include "state/level.h"
 #include "tests/track/input/track_input_fixture.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "flow/level.h"
+#include "state/level.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/track/input/track_input_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/rx/reactive_property.h"
-#include "flow/level.h"
+#include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "track/i_player.h"
 #include "track/tap.h"

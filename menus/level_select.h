@@ -1,0 +1,152 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+
+#include "engine/canvas/graphic.h"
+#include "engine/rx/observable.h"
+#include "engine/rx/reactive_property.h"
+#include "engine/rx/subject.h"
+#include "engine/rx/subscription.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "progress/level_progress_manager.h"
+
+namespace brindle::canvas {
+class Button;
+class GridLayoutGroup;
+class Image;
+class Text;
+}  // namespace brindle::canvas
+
+namespace brindle {
+
+class FocusScrollView;
+class FocusScrollViewContent;
+class GameStarter;
+class LevelSelectPanel;
+
+// Creates the stage pages when created, levelPerPanel stages a page, and scrolls to the page of the
+// current stage every time it is enabled.
+class LevelSelectViewLoader : public scene::Component {
+public:
+    // The value of the last loader created; the buttons number themselves by it.
+    static inline int LevelPerPanel = 12;
+
+    // Set in the scene.
+    FocusScrollView* focusScrollView = nullptr;
+    scene::Template levelSelectPanelTemplate;  // its root holds a LevelSelectPanel
+    int levelPerPanel = 12;
+    GameStarter* gameStarter = nullptr;
+
+    bool IsInitialized() const { return _initialized; }
+    int PageOf(int level) const { return level / levelPerPanel; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void FocusOnCurrent();
+
+    glm::vec2 _size{0.0f};
+    bool _initialized = false;
+};
+
+// One page of stage buttons: the buttons are the grid's children, in sibling order.
+class LevelSelectPanel : public scene::Component {
+public:
+    FocusScrollViewContent* scrollViewContent = nullptr;
+    canvas::GridLayoutGroup* gridLayoutGroup = nullptr;
+
+    rx::ReadOnlyReactiveProperty<int> Index() const { return _index.AsReadOnly(); }
+    rx::Observable<int> OnSelectLevel() const { return _onSelectLevel.AsObservable(); }
+
+    // Also the index of the page in its view.
+    void SetIndex(int idx);
+    // Passed on only when the stage is unlocked (Level.NextLevel >= level).
+    void SelectLevel(int level);
+
+private:
+    rx::ReactiveProperty<int> _index{0};
+    rx::Subject<int> _onSelectLevel;
+};
+
+// A stage button: numbers itself from its place in the grid and its page's index.
+class LevelSelectButton : public scene::Component {
+public:
+    canvas::Button* button = nullptr;
+    canvas::Text* levelText = nullptr;
+    LevelSelectPanel* panel = nullptr;
+
+    int MyLevel() const { return _myLevel; }
+
+protected:
+    void Awake() override;
+
+private:
+    void OnPanelIndex(int index);
+
+    int _myLevel = -1;
+    rx::Subscription _buttonObserver;
+};
+
+// Shows a stage button's locked picture or gimmick picture.
+class LevelButtonImageSetter : public scene::Component {
+public:
+    canvas::Image* image = nullptr;
+    canvas::Sprite lockedButtonSprite;
+    canvas::Text* levelText = nullptr;
+
+    // A negative stage shows the lock.
+    void Set(int myLevel);
+};
+
+// A star or crown mark. Writing On always notifies, even with the same value.
+class LevelButtonDecoratorElement : public scene::Component {
+public:
+    // Applied here rather than from a subscription, so a mark whose object is inactive (and so has
+    // never woken) still follows.
+    void SetOn(bool on) {
+        _on.SetValueAndForceNotify(on);
+        Show(on);
+    }
+    bool IsOn() const { return _on.Value(); }
+    rx::ReadOnlyReactiveProperty<bool> On() const { return _on.AsReadOnly(); }
+
+protected:
+    virtual void Show(bool on) = 0;
+
+private:
+    rx::ReactiveProperty<bool> _on{false};
+};
+
+class LevelButtonStar : public LevelButtonDecoratorElement {
+public:
+    canvas::Image* image = nullptr;
+
+protected:
+    void Show(bool on) override;
+};
+
+class LevelButtonCrown : public LevelButtonDecoratorElement {
+protected:
+    void Show(bool on) override;
+};
+
+// Puts a stage's stars, crown and lock on its button every time the button is shown.
+class LevelButtonDecorator : public scene::Component {
+public:
+    LevelSelectButton* levelSelectButton = nullptr;
+    std::array<LevelButtonDecoratorElement*, 3> stars{};
+    LevelButtonDecoratorElement* crown = nullptr;
+    LevelButtonImageSetter* levelSelectButtonSetter = nullptr;
+
+protected:
+    void OnEnable() override;
+
+private:
+    const LevelProgressManager::IProgressStatus* _progressStatusCache = nullptr;
+};
+
+}  // namespace brindle

@@ -1,0 +1,107 @@
+#include "play/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "track/tap_queue.h"
+#include "track/tile_manager.h"
+
+namespace brindle {
+namespace {
+
+constexpr int FixedJumpLevel = 40;
+constexpr float ShortJump = 1.95f;
+constexpr float LongJump = 2.15f;
+// Far enough ahead to cover any tile at any speed.
+constexpr int MaxLookAheadFrames = 240;
+
+float Lerp(float a, float b, float s) {
+    return a + (b - a) * std::clamp(s, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+float Autopilot::JumpMultiplier(int level, float ahead) {
+    if (level >= FixedJumpLevel || ahead <= 0.0f) return ShortJump;
+    const float window =
+        level <= 25 ? 0.7f - 0.5f : Lerp(0.7f, 0.5f, static_cast<float>(level - 26) / 14.0f) - 0.5f;
+    return Lerp(ShortJump, LongJump, (ahead - 0.5f) / window);
+}
+
+bool Autopilot::Decide(const View& view) {
+    if (view.player == nullptr || view.player->IsDead().Value()) return false;
+    // Standing still (the start delay) or on a start tile, where taps are ignored.
+    if (glm::dot(view.velocity, view.velocity) <= 0.0f || view.player->OnStartTile()) return false;
+    const Tap* head = TapQueue::Head().Value();
+    if (head == nullptr || (_missedTileId && head->TileId == *_missedTileId)) return false;
+    const Tile* tile = TileManager::GetTile(head->TileId);
+    if (tile == nullptr) return false;
+    const bool due =
+        dynamic_cast<const JumpTap*>(head) != nullptr ? DecideJump(view, *tile) : DecideTurn(view, *tile);
+    return due && Consume(*head);
+}
+
+bool Autopilot::Consume(const Tap& tap) {
+    if (_missNext || (_missStage && tap.LinkedLevel() == *_missStage)) {
+        _missNext = false;
+        _missStage.reset();
+        _missedTileId = tap.TileId;
+        return false;
+    }
+    ++_tapsMade;
+    return true;
+}
+
+bool Autopilot::DecideTurn(const View& view, const Tile& tile) {
+    const float speed = glm::length(view.velocity);
+    const glm::vec2 travel = view.velocity / speed;
+    const float step = speed * Frame;
+    // Where the turn pivots if tapped now: after this frame's movement.
+    const float pivot = glm::dot(view.position - tile.Position, travel) + step;
+    const float target = _turnOffset.value_or(0.0f);
+    // This frame's pivot is at least as close to the target as the next frame's.
+    if (pivot < target - step * 0.5f) return false;
+    _turnOffset.reset();
+    return true;
+}
+
+bool Autopilot::DecideJump(const View& view, const Tile& tile) {
+    const Tile* gap = tile.Next;
+    const Tile* landing = gap != nullptr ? gap->Next : nullptr;
+    if (gap == nullptr || gap->Type != TileType::Empty || landing == nullptr) {
+        // Nothing to clear: jump at the tile's centre.
+        const float speed = glm::length(view.velocity);
+        const float pivot = glm::dot(view.position - tile.Position, view.velocity / speed) + speed * Frame;
+        return pivot >= -speed * Frame * 0.5f;
+    }
+    const glm::vec2 along = tile.Direction;
+    const float step = std::fabs(glm::dot(view.velocity, along)) * Frame;
+    const float now = glm::dot(view.position - tile.Position, along);
+    const float target = glm::dot(landing->Position - tile.Position, along);
+    const Tile* stepping = view.player->TileSteppingOn().Value();
+    const float scale = stepping != nullptr ? stepping->Scale : tile.Scale;
+    const float speed = view.player->GetSpeed();
+
+    // Along-track position at which the death rules first judge the landed runner, for a tap made
+    // while the runner stands at `standing`.
+    auto landingAt = [&](float standing) {
+        const float jumpTime = JumpMultiplier(view.level, -standing) * scale / speed;
+        const float frames = std::max(1.0f, std::ceil(jumpTime / Frame - 1e-4f));
+        return standing + (frames + 2.0f) * step;
+    };
+    // The tap has to come while the jump tile is still the tile under the runner: on the gap it would
+    // be dropped and the runner would fall.
+    auto inTime = [&](float standing) { return standing + step < tile.Scale * 0.5f; };
+
+    if (!inTime(now)) return true;  // late already: the best that is left
+    // The landing is not monotonic in the tap moment where the length window shrinks the jump, so
+    // look at every frame still in time and tap only when this one is the best.
+    const float best = std::fabs(landingAt(now) - target);
+    for (int k = 1; k < MaxLookAheadFrames && inTime(now + static_cast<float>(k) * step); ++k) {
+        if (std::fabs(landingAt(now + static_cast<float>(k) * step) - target) < best - 1e-5f) return false;
+    }
+    return true;
+}
+
+}  // namespace brindle

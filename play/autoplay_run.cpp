@@ -1,0 +1,113 @@
+#include "play/autoplay_run.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/physics/scene_bridge.h"
+#include "engine/rx/subscription.h"
+#include "generation/map_code_factory.h"
+#include "generation/tile_code.h"
+#include "progress/level_progress_manager.h"
+#include "runner/player_object.h"
+#include "state/game_state.h"
+#include "state/level.h"
+
+namespace brindle {
+namespace {
+
+Autopilot::View ViewOf(HeadlessGame& harness) {
+    PlayerObject& runner = harness.Runner();
+    Autopilot::View view;
+    view.player = &runner.Player();
+    view.level = Level::Current().Value();
+    if (runner.myRigidbody != nullptr) {
+        view.position = runner.myRigidbody->Position();
+        view.velocity = runner.myRigidbody->Velocity();
+    }
+    return view;
+}
+
+// Records the tile of the runner's death while it lives.
+struct DeathWatch {
+    std::optional<int> tileId;
+    int deaths = 0;
+    rx::Subscription subscription = Player::OnPlayerDead().Subscribe([this](const int& id) {
+        tileId = id;
+        ++deaths;
+    });
+};
+
+}  // namespace
+
+void StepWithAutopilot(HeadlessGame& harness, Autopilot& autopilot) {
+    if (autopilot.Decide(ViewOf(harness))) {
+        harness.Tap();
+    } else {
+        harness.Step(1);
+    }
+}
+
+AutoplayReport PlayAutoplay(HeadlessGame& harness, const AutoplayPlan& plan) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    AutoplayReport report;
+    report.startStage = plan.startStage;
+    DeathWatch death;
+    Autopilot autopilot;
+    if (plan.failAtStage) autopilot.MissFirstTapOfStage(*plan.failAtStage);
+
+    const double simStart = harness.Time();
+    harness.LoadRun(plan.startStage);
+    report.frames = 1;
+    const std::int64_t maxFrames =
+        std::int64_t{plan.maxFramesPerStage} * std::max(1, plan.untilStage - plan.startStage);
+    while (report.frames < maxFrames) {
+        if (GameState::CurrentState().Value() == GameState::State::GameOver) break;
+        if (Level::Current().Value() >= plan.untilStage && !plan.failAtStage) break;
+        StepWithAutopilot(harness, autopilot);
+        ++report.frames;
+    }
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+
+    report.finalStage = Level::Current().Value();
+    report.nextLevel = Level::NextLevel().Value();
+    report.stagesCleared = report.finalStage - plan.startStage;
+    report.deaths = death.deaths;
+    report.deathTileId = death.tileId;
+    report.gameOver = GameState::CurrentState().Value() == GameState::State::GameOver;
+    report.reachedTarget = report.finalStage >= plan.untilStage;
+    report.simSeconds = harness.Time() - simStart;
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return report;
+}
+
+StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
+    StageReport report;
+    report.stage = stage;
+    const std::string& code = MapCodeFactory::GetCode(stage);
+    report.gemObjective = static_cast<int>(std::count(code.begin(), code.end(), TileCode::NORMAL));
+
+    DeathWatch death;
+    int gems = 0;
+    rx::Subscription gemWatch = LevelProgressManager::OnCollectGem().Subscribe([&](const rx::Unit&) {
+        if (Level::Current().Value() == stage) ++gems;
+    });
+    Autopilot autopilot;
+    harness.LoadRun(stage);
+    report.frames = 1;
+    while (report.frames < maxFrames && Level::Current().Value() == stage && death.deaths == 0) {
+        StepWithAutopilot(harness, autopilot);
+        ++report.frames;
+    }
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+
+    report.cleared = Level::Current().Value() == stage + 1;
+    const LevelProgressManager::IProgressStatus& status = LevelProgressManager::GetProgressStatus(stage);
+    const auto collected = status.Collected();
+    report.stars = static_cast<int>(std::count(collected.begin(), collected.end(), true));
+    report.crown = status.GemComplete();
+    report.gems = gems;
+    report.deathTileId = death.tileId;
+    return report;
+}
+
+}  // namespace brindle

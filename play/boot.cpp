@@ -1,0 +1,96 @@
+#include "play/boot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/frame_loop.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/data_directory_lock.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/rx/subscription.h"
+#include "engine/scene/scene_manager.h"
+#include "progress/level_progress_manager.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/persistent_world.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* PersistentWorldName = "PersistentWorld";
+
+bool& Booted() {
+    static bool booted = false;
+    return booted;
+}
+
+rx::Subscription& SavePump() {
+    static rx::Subscription pump;
+    return pump;
+}
+
+void UnloadAtExit() {
+    // Statics made after boot (the save queue among them) may be gone by now: this last frame only
+    // unloads.
+    SavePump().Dispose();
+    scene::SceneManager& main = scene::SceneManager::Main();
+    if (!main.IsLoaded(PersistentWorldName)) return;
+    // A run still loaded goes in the same frame, before anything of it could play on.
+    if (main.IsLoaded(GamePlaySceneName)) main.Unload(GamePlaySceneName);
+    main.Unload(PersistentWorldName);
+    core::FixedStepDriver(core::MainLoop()).Run(1);
+}
+
+}  // namespace
+
+void BootGame(const BootSettings& settings) {
+    if (Booted()) return;
+    Booted() = true;
+    // Saves are written on a worker; their completions (and the queued save behind each) only move
+    // on when the main thread pumps them, so every frame does, from the first one on.
+    SavePump() = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+        LevelProgressManager::SaveFileIO::PumpCompletions();
+    });
+
+    scene::SceneManager& scenes = scene::SceneManager::Main();
+    PersistentWorldSettings world;
+    world.renderer = settings.renderer;
+    // The pool registry is a static the pools make when they wake, after the scene manager, so it
+    // would die first at exit while the pools still unregister from it: once the world is loaded,
+    // have the pools unloaded at exit before it goes.
+    static rx::Subscription loaded =
+        scenes
+            .LoadAdditive(PersistentWorldName,
+                          [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); })
+            .Completed()
+            .Subscribe([](const rx::Unit&) { std::atexit(UnloadAtExit); });
+    GamePlaySettings gamePlay;
+    gamePlay.renderer = settings.renderer;
+    RegisterGamePlay(scenes, gamePlay);
+}
+
+bool IsGameBooted() {
+    return Booted();
+}
+
+int UseDataDirectory(const std::filesystem::path& directory, const char* program,
+                     std::chrono::milliseconds wait) {
+    // Held until the process ends: the game's saves and store writes are the only ones in it.
+    static platform::DataDirectoryLock held;
+    platform::DataDirectoryClaim claim = platform::ClaimDataDirectory(directory, wait);
+    if (!claim.Ok()) {
+        std::fprintf(stderr, "%s: %s\n", program, claim.message.c_str());
+        return claim.exitCode;
+    }
+    held = std::move(claim.lock);
+    platform::SetDataDirectory(directory);
+    prefs::ReopenStore();
+    return 0;
+}
+
+void CloseStoredData() {
+    LevelProgressManager::SaveFileIO::WaitForSaves();
+    SaveQueue::Instance().SyncWritten();
+    prefs::Store().Close();
+}
+
+}  // namespace brindle

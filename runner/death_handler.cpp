@@ -1,0 +1,60 @@
+#include "runner/death_handler.h"
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/scene/transform.h"
+#include "progress/level_progress_manager.h"
+#include "runner/player_object.h"
+#include "state/game_state.h"
+
+namespace brindle {
+
+void DeathHandler::Start() {
+    if (playerObject == nullptr) {
+        core::LogError("DeathHandler::Start(): playerObject is not set; set it in the scene");
+        return;
+    }
+    playerObject->Player()
+        .IsDead()
+        .Subscribe([this](const bool& dead) {
+            if (dead) OnDeath();
+        })
+        .AddTo(Lifetime());
+}
+
+void DeathHandler::OnDeath() {
+    playerObject->Stop();
+    StartFallingAfter(0.0f);
+    core::MainLoop()
+        .GetTimers()
+        .After(core::TimeDomain::Game, GameOverDelay,
+               [] {
+                   GameState::SetState(GameState::State::GameOver);
+                   LevelProgressManager::ClearRealtimeProgress();
+               })
+        .AddTo(Lifetime());
+}
+
+void DeathHandler::StartFallingAfter(float seconds) {
+    core::MainLoop()
+        .GetTimers()
+        .After(core::TimeDomain::Game, seconds,
+               [this] {
+                   _speed = FallStartSpeed;
+                   _falling = true;
+               })
+        .AddTo(Lifetime());
+}
+
+void DeathHandler::StopPlayer() {
+    if (playerObject != nullptr) playerObject->Stop();
+}
+
+void DeathHandler::Update() {
+    if (!_falling) return;
+    const float dt = core::MainLoop().GetClock().DeltaTime();
+    _speed += FallAcceleration * dt;
+    GetTransform().Translate({0.0f, 0.0f, _speed * dt});
+}
+
+}  // namespace brindle

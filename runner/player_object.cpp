@@ -1,0 +1,89 @@
+#include "runner/player_object.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/core/frame_loop.h"
+#include "engine/physics/scene_bridge.h"
+#include "runner/touch_input.h"
+#include "state/game_start_data_board.h"
+#include "state/level.h"
+
+namespace brindle {
+namespace {
+
+rx::ReactiveProperty<bool>& HoldInputProperty() {
+    static rx::ReactiveProperty<bool> holdInput{false};
+    return holdInput;
+}
+
+}  // namespace
+
+PlayerObject::PlayerObject() : _player(std::make_unique<brindle::Player>()) {}
+
+rx::ReadOnlyReactiveProperty<bool> PlayerObject::HoldInput() {
+    return HoldInputProperty().AsReadOnly();
+}
+
+void PlayerObject::SetHoldInput(bool hold) {
+    HoldInputProperty().SetValue(hold);
+}
+
+bool PlayerObject::Tap() {
+    return TouchInput::TouchCount() > 0 && TouchInput::BeganThisFrame(0);
+}
+
+void PlayerObject::Stop() {
+    if (myRigidbody != nullptr) myRigidbody->SetVelocity({0.0f, 0.0f});
+}
+
+void PlayerObject::Awake() {
+    // The scene has just been loaded: hand what the last run freed back to the system.
+    malloc_trim(0);
+    // The cleaner is the first to follow the tile under the runner; the stepping order relies on it.
+    _tapController.emplace(*_player);
+    _tapCleaner.emplace(*_player);
+    // Following the stage from creation puts the driver ahead of the map generator and the other
+    // stage listeners that subscribe on their first frame.
+    Level::Current().Subscribe([this](const int& level) { InstallSpeedController(level); }).AddTo(Lifetime());
+}
+
+void PlayerObject::Start() {
+    core::MainLoop()
+        .GetTimers()
+        .After(core::TimeDomain::Game, StartDelay, [this] { _moving = true; })
+        .AddTo(Lifetime());
+    if (GameStartDataBoard::IsTurtle) {
+        _player->SetAsTurtle();
+        GameStartDataBoard::IsTurtle = false;
+    }
+    _started = true;
+}
+
+void PlayerObject::Update() {
+    if (!_started) return;
+    const bool dead = _player->IsDead().Value();
+    if (!dead && !HoldInput().Value() && Tap()) _tapController->Tap();
+    if (_moving && !_player->IsDead().Value()) MovementStep();
+}
+
+void PlayerObject::InstallSpeedController(int level) {
+    if (_speedController) _speedController->StopControl();
+    _speedController = PlayerSpeedController::ForLevel(level);
+    _speedController->StartControl(*_player);
+    _player->ResetTurtle();
+}
+
+void PlayerObject::MovementStep() {
+    if (_speedController) _speedController->UpdateControl();
+    _direction.SetValue(_player->Direction().Value());
+    const float speed = std::clamp(_player->GetSpeed(), 0.0f, MaxBodySpeed);
+    const glm::vec2 direction = glm::normalize(glm::vec2(_direction.Value()));
+    if (myRigidbody == nullptr) return;
+    myRigidbody->SetVelocity(direction * speed);
+    _player->Position = myRigidbody->Position();
+}
+
+}  // namespace brindle

@@ -1,0 +1,58 @@
+#include "runner/tile_remover.h"
+
+#include <algorithm>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "runner/player_object.h"
+#include "track/tile_manager.h"
+
+namespace brindle {
+
+std::size_t TileRemover::PendingCount() const {
+    return static_cast<std::size_t>(std::count_if(_tileRemoveTimers.begin(), _tileRemoveTimers.end(),
+                                                  [](const Removal& r) { return r.timer.IsActive(); }));
+}
+
+bool TileRemover::IsScheduled(int tileId) const {
+    return std::any_of(_tileRemoveTimers.begin(), _tileRemoveTimers.end(),
+                       [tileId](const Removal& r) { return r.tileId == tileId && r.timer.IsActive(); });
+}
+
+void TileRemover::Start() {
+    if (playerObject == nullptr) {
+        core::LogError("TileRemover::Start(): playerObject is not set; set it in the scene");
+        return;
+    }
+    _tileRemoveTimers.reserve(64);
+    brindle::Player& player = playerObject->Player();
+    player.TileSteppingOn()
+        .Subscribe([this](Tile* const& tile) {
+            if (tile != nullptr) Schedule(tile->Id);
+        })
+        .AddTo(Lifetime());
+    player.IsDead()
+        .Subscribe([this](const bool& dead) {
+            if (dead) CancelAll();
+        })
+        .AddTo(Lifetime());
+}
+
+void TileRemover::OnDisable() {
+    CancelAll();
+}
+
+void TileRemover::Schedule(int tileId) {
+    std::erase_if(_tileRemoveTimers, [](const Removal& r) { return !r.timer.IsActive(); });
+    // By id: the tile object is pooled and may carry another tile by the time the timer fires.
+    _tileRemoveTimers.push_back(
+        {tileId, core::MainLoop().GetTimers().After(core::TimeDomain::Game, RemoveDelay,
+                                                    [tileId] { TileManager::Remove(tileId); })});
+}
+
+void TileRemover::CancelAll() {
+    for (Removal& removal : _tileRemoveTimers) removal.timer.Dispose();
+    _tileRemoveTimers.clear();
+}
+
+}  // namespace brindle

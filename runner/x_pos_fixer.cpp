@@ -1,0 +1,26 @@
+#include "runner/x_pos_fixer.h"
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+#include "runner/player_object.h"
+#include "state/level.h"
+
+namespace brindle {
+
+void XPosFixer::Start() {
+    if (playerObject == nullptr) {
+        core::LogError("XPosFixer::Start(): playerObject is not set; set it in the scene");
+        return;
+    }
+    Level::Current().Subscribe([this](const int&) { Fix(); }).AddTo(Lifetime());
+}
+
+// Every stage begins heading up the screen, so world x is the sideways axis here.
+void XPosFixer::Fix() {
+    const Tile* tile = playerObject->Player().TileSteppingOn().Value();
+    if (tile == nullptr) return;
+    _tween.Kill();
+    _tween = tween::TweenManager::Main().MoveX(playerObject->GetTransform(), tile->Position.x, Duration);
+}
+
+}  // namespace brindle
