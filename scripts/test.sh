@@ -5,9 +5,21 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
 
+# The suite never touches the player's own data: it runs with HOME and XDG_DATA_HOME on an empty
+# folder, and anything that appears there fails the run. Caches (Mesa's shaders) go elsewhere.
+sandbox=$(mktemp -d "${TMPDIR:-/tmp}/brindle-home-XXXXXX") || exit 1
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/brindle-cache-XXXXXX") || exit 1
+trap 'rm -rf "$sandbox" "$scratch"' EXIT
+
 ctest_log=build/ctest-summary.log
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900 | tee "$ctest_log"
+HOME="$sandbox" XDG_DATA_HOME="$sandbox" XDG_CACHE_HOME="$scratch" XDG_CONFIG_HOME="$scratch" \
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900 | tee "$ctest_log"
 ctest_status=${PIPESTATUS[0]}
+if [[ -n "$(find "$sandbox" -mindepth 1 -print -quit)" ]]; then
+  echo "== the suite wrote into HOME / XDG_DATA_HOME (the player's data would be touched):"
+  find "$sandbox" -mindepth 1 | head -n 20
+  ctest_status=1
+fi
 
 extra_failed=0
 extra_passed=0

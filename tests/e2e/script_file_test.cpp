@@ -3,7 +3,6 @@
 #include "app/script_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/run_game.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -43,13 +43,8 @@ fs::path Written(const fs::path& file, const std::string& text) {
 
 class BadValues : public ::testing::TestWithParam<BadValue> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brindle-values-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    test_support::TempDirectory temp{"values"};
+    const fs::path& dir = temp.Path();
 };
 
 TEST_P(BadValues, ExitTwoWithOneEscapedLine) {

@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +28,7 @@
 #include "progress/progress_serializer.h"
 #include "progress/save_queue.h"
 #include "tests/e2e/run_game.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle {
 namespace {
@@ -59,9 +59,6 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
 class StoredData : public ::testing::TestWithParam<DamageCase> {
 public:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brindle-stored-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         data = root / "data";
         // Stage 7 of the first file and stage 60 of the second were saved by earlier sessions.
         WriteSave(0, {Record(7, {true, false, true}, false)});
@@ -155,7 +152,8 @@ public:
         return found;
     }
 
-    fs::path root;
+    test_support::TempDirectory temp{"stored"};
+    const fs::path& root = temp.Path();
     fs::path data;
     std::string damaged;
     std::optional<platform::DataDirectoryClaim> held;  // a second instance's view: another process has it

@@ -1,11 +1,12 @@
 #include "engine/platform/data_directory_lock.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include "tests/support/temp_directory.h"
 
 namespace brindle::platform {
 namespace {
@@ -15,13 +16,8 @@ using namespace std::chrono_literals;
 
 class DataDirectoryLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brindle-lock-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-    fs::path _dir;
+    test_support::TempDirectory _temp{"lock"};
+    const fs::path& _dir = _temp.Path();
 };
 
 // Each claim opens the directory anew, so within one process it meets a second claim as another

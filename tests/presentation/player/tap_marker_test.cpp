@@ -16,6 +16,7 @@
 #include "presentation/player/runner_look.h"
 #include "presentation/player/tap_renderer.h"
 #include "state/level.h"
+#include "tests/engine/prefs/temp_store.h"
 #include "tests/presentation/presentation_loop.h"
 #include "track/tap_queue.h"
 #include "world/object_pool.h"
@@ -37,8 +38,11 @@ void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
 }
 
 // Tap markers from a real pool of the marker template, on the process's frame loop (the markers'
-// return timer runs there), drawn into a null renderer.
-class TapMarkers : public ::testing::Test, protected testing::PresentationLoop {
+// return timer runs there), drawn into a null renderer. The markers read settings, so the store is
+// opened on a temporary folder first, never on the player's own.
+class TapMarkers : public ::testing::Test,
+                   protected prefs::testing::TempStore,
+                   protected testing::PresentationLoop {
 protected:
     TapMarkers() : testing::PresentationLoop("Persistent") {
         core::MainLoop().Reset();
