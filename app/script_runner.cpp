@@ -12,9 +12,14 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/printable.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/turtle/turtle_item_manager.h"
+#include "gems/screens/secret_gem_reveal.h"
+#include "gems/screens/secret_gem_stone.h"
+#include "gems/secret_gem.h"
+#include "gems/secret_gem_manager.h"
 #include "runner/touch_input.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -24,6 +29,8 @@ namespace brindle {
 namespace {
 
 constexpr const char* ActivePrefix = "active:";
+// Keys that name something after their colon: a gem's or any preference's key.
+constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:"};
 constexpr const char* MainMenuViewName = "MainMenuView";
 constexpr const char* StageViewName = "StageView";
 constexpr int MaxWaitFrames = 60 * 60 * 60;
@@ -52,8 +59,16 @@ bool ParseSeconds(const std::string& text, double& value) {
 }
 
 bool IsExpectKey(const std::string& key) {
-    if (key.rfind(ActivePrefix, 0) == 0) return key.size() > std::char_traits<char>::length(ActivePrefix);
+    for (const char* prefix : NamedPrefixes)
+        if (key.rfind(prefix, 0) == 0) return key.size() > std::char_traits<char>::length(prefix);
     return ScriptRunner::IsKey(key);
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    double d = 0.0;
+    if (!ParseSeconds(text, d) || std::abs(d) > 1.0e6) return false;
+    value = static_cast<float>(d);
+    return true;
 }
 
 // Empty when the line is fine.
@@ -97,6 +112,17 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
         if (!IsExpectKey(tokens[1])) return "expect: unknown key '" + tokens[1] + "'";
         command.name = tokens[1];
         command.value = tokens[2];
+        return {};
+    }
+    if (verb == "swipe") {
+        command.kind = ScriptCommand::Kind::Swipe;
+        if (std::string e = arity(3, "swipe DX DY SECONDS (screen widths)"); !e.empty()) return e;
+        if (!ParseFloat(tokens[1], command.dx) || !ParseFloat(tokens[2], command.dy) ||
+            std::abs(command.dx) > 2.0f || std::abs(command.dy) > 2.0f) {
+            return "swipe takes DX and DY in screen widths from -2 to 2";
+        }
+        if (!ParseSeconds(tokens[3], command.seconds) || command.seconds < 0.0 || command.seconds > 60.0)
+            return "swipe takes seconds from 0 to 60, not '" + tokens[3] + "'";
         return {};
     }
     if (verb == "print") {
@@ -148,6 +174,48 @@ scene::GameObject* FindByName(const std::string& name) {
 const FocusScrollView* ViewNamed(const char* name) {
     scene::GameObject* object = FindByName(name);
     return object ? object->GetComponent<FocusScrollView>() : nullptr;
+}
+
+const SecretGem* GemWithKey(const std::string& key) {
+    for (const SecretGem* gem : SecretGemManager::SecretGems())
+        if (gem->Key() == key) return gem;
+    return nullptr;
+}
+
+std::string RevealName() {
+    scene::GameObject* object = FindByName("GemReveal");
+    const auto* reveal = object ? object->GetComponent<SecretGemAchievementUi>() : nullptr;
+    if (!reveal) return "none";
+    switch (reveal->CurrentPhase()) {
+        case SecretGemAchievementUi::Phase::Closed:
+            return "closed";
+        case SecretGemAchievementUi::Phase::Stone:
+            return "stone";
+        case SecretGemAchievementUi::Phase::Flash:
+            return "flash";
+        case SecretGemAchievementUi::Phase::Info:
+            return "info";
+    }
+    return "none";
+}
+
+// A stored preference as text: an int or float as a number, a string as it is, "none" if absent.
+std::string PreferenceText(const std::string& key) {
+    const prefs::PreferenceStore& store = prefs::Store();
+    switch (store.TypeOf(key)) {
+        case prefs::PreferenceStore::ValueType::None:
+            return "none";
+        case prefs::PreferenceStore::ValueType::Int:
+            return std::to_string(store.GetInt(key));
+        case prefs::PreferenceStore::ValueType::Float: {
+            std::ostringstream out;
+            out << store.GetFloat(key);
+            return out.str();
+        }
+        case prefs::PreferenceStore::ValueType::String:
+            return store.GetString(key);
+    }
+    return "none";
 }
 
 const char* StateName(GameState::State state) {
@@ -210,9 +278,10 @@ ParsedScript ParseScript(std::istream& in) {
 }
 
 const std::vector<std::string>& ScriptRunner::Keys() {
-    static const std::vector<std::string> keys = {"state",        "current_stage",          "next_level",
-                                                  "turtle_items", "turtle_used_since_skip", "focused_page",
-                                                  "stage_page"};
+    static const std::vector<std::string> keys = {
+        "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
+        "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
+        "reveal",       "stone_hits"};
     return keys;
 }
 
@@ -232,6 +301,30 @@ std::string ScriptRunner::Value(const std::string& key) {
         const FocusScrollView* view = ViewNamed(key == "focused_page" ? MainMenuViewName : StageViewName);
         return view ? std::to_string(view->FocusingIndex().Value()) : "none";
     }
+    if (key == "gems_dirty") return SecretGemManager::Dirty().IsDirty().Value() ? "1" : "0";
+    if (key == "gems_collected") {
+        int count = 0;
+        for (const SecretGem* gem : SecretGemManager::SecretGems())
+            count += gem->HasCollected().Value() ? 1 : 0;
+        return std::to_string(count);
+    }
+    if (key == "gems_queued") {
+        const SecretGemManager* manager = SecretGemManager::Instance();
+        return std::to_string(manager ? manager->QueuedCount() : 0);
+    }
+    if (key == "reveal") return RevealName();
+    if (key == "stone_hits") {
+        scene::GameObject* object = FindByName("GemStone");
+        const auto* stone = object ? object->GetComponent<SecretGemStone>() : nullptr;
+        return stone ? std::to_string(stone->HitCounter().Value()) : "none";
+    }
+    if (key.rfind("gem:", 0) == 0 || key.rfind("gem_dirty:", 0) == 0) {
+        const bool dirty = key.rfind("gem_dirty:", 0) == 0;
+        const SecretGem* gem = GemWithKey(key.substr(key.find(':') + 1));
+        if (!gem) return "none";
+        return (dirty ? gem->Dirty().IsDirty().Value() : gem->HasCollected().Value()) ? "1" : "0";
+    }
+    if (key.rfind("pref:", 0) == 0) return PreferenceText(key.substr(5));
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
             FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));
@@ -266,6 +359,9 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
             case ScriptCommand::Kind::Print:
                 Print();
                 break;
+            case ScriptCommand::Kind::Swipe:
+                Swipe(command);
+                break;
         }
         if (!ok) return ExitFailed;
     }
@@ -297,6 +393,22 @@ bool ScriptRunner::Tap(const ScriptCommand& command) {
         return true;
     }
     return Fail(command, "tap: UI objects cover the whole screen; nothing reaches the game");
+}
+
+void ScriptRunner::Swipe(const ScriptCommand& command) {
+    // A touch of the game's screen from its centre, moved evenly over the frames it lasts.
+    const glm::vec2 screen = canvas::Canvas::ScreenSize();
+    const glm::vec2 from = screen * 0.5f;
+    const glm::vec2 by = glm::vec2(command.dx, command.dy) * screen.x;
+    const int frames = std::max(1, static_cast<int>(std::lround(command.seconds * 60.0)));
+    TouchInput::Press(TapPointer, from);
+    Frames(1);
+    for (int i = 1; i < frames; ++i) {
+        TouchInput::Move(TapPointer, from + by * (static_cast<float>(i) / static_cast<float>(frames)));
+        Frames(1);
+    }
+    TouchInput::Release(TapPointer, from + by);
+    Frames(1);
 }
 
 bool ScriptRunner::Press(const ScriptCommand& command) {

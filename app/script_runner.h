@@ -14,10 +14,12 @@ namespace brindle {
 //   tap               a tap on the screen where no UI object takes it
 //   press NAME        press and release the button (or switch) with that object name
 //   expect KEY VALUE  compare a game value (ScriptRunner::Keys, or active:NAME)
+//   swipe DX DY S     a touch of the game's screen from its centre, moved by DX, DY screen widths
+//                     over S seconds, then released
 //   print             one JSON line of every key
 // Blank lines and everything after '#' are ignored.
 struct ScriptCommand {
-    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print };
+    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -25,6 +27,8 @@ struct ScriptCommand {
     double seconds = 0.0;
     std::string name;   // press: object name; expect: key
     std::string value;  // expect: the expected value
+    float dx = 0.0f;    // swipe: screen widths
+    float dy = 0.0f;
 };
 
 struct ParsedScript {
@@ -45,7 +49,7 @@ public:
     static constexpr int ExitFailed = 1;
     static constexpr int ExitMalformed = 2;
 
-    // The keys of expect and print, besides active:NAME.
+    // The keys of expect and print, besides active:NAME, gem:KEY, gem_dirty:KEY and pref:KEY.
     static const std::vector<std::string>& Keys();
     static bool IsKey(const std::string& key);
 
@@ -63,6 +67,7 @@ public:
 private:
     bool Tap(const ScriptCommand& command);
     bool Press(const ScriptCommand& command);
+    void Swipe(const ScriptCommand& command);
     bool Expect(const ScriptCommand& command);
     void Print();
     bool Fail(const ScriptCommand& command, const std::string& message);

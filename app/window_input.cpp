@@ -26,6 +26,7 @@ void WindowInput::Handle(const InputEvent& event) {
             break;
         case InputEventType::PointerMove:
             if (event.pointer == _uiPointer) _router.PointerMove({event.x, event.y});
+            if (IsHeld(event.pointer)) TouchInput::Move(event.pointer, {event.x, event.y});
             break;
         case InputEventType::KeyDown:
             KeyDown(event.key);
@@ -48,13 +49,13 @@ void WindowInput::Handle(const InputEvent& event) {
 
 void WindowInput::PointerDown(const InputEvent& event) {
     if (_uiPointer != NoPointer) {
-        Hold(event.pointer);
+        Hold(event.pointer, {event.x, event.y});
         return;
     }
     _uiPointer = event.pointer;
     _screenTapped = false;
     _router.PointerDown({event.x, event.y});
-    if (_screenTapped) Hold(event.pointer);
+    if (_screenTapped) Hold(event.pointer, {event.x, event.y});
 }
 
 void WindowInput::PointerUp(const InputEvent& event) {
@@ -62,7 +63,7 @@ void WindowInput::PointerUp(const InputEvent& event) {
         _router.PointerUp({event.x, event.y});
         _uiPointer = NoPointer;
     }
-    if (Unhold(event.pointer)) TouchInput::Release(event.pointer);
+    if (Unhold(event.pointer)) TouchInput::Release(event.pointer, {event.x, event.y});
 }
 
 void WindowInput::KeyDown(Key key) {
@@ -97,17 +98,23 @@ void WindowInput::ReleaseAll() {
         _router.PointerUp({-1.0e6f, -1.0e6f});
         _uiPointer = NoPointer;
     }
-    for (std::size_t i = 0; i < _heldCount; ++i) TouchInput::Release(_held[i]);
+    for (std::size_t i = 0; i < _heldCount; ++i) TouchInput::Cancel(_held[i]);
     _heldCount = 0;
 }
 
-void WindowInput::Hold(int pointer) {
+bool WindowInput::IsHeld(int pointer) const {
+    for (std::size_t i = 0; i < _heldCount; ++i)
+        if (_held[i] == pointer) return true;
+    return false;
+}
+
+void WindowInput::Hold(int pointer, glm::vec2 screen) {
     for (std::size_t i = 0; i < _heldCount; ++i)
         if (_held[i] == pointer) return;
     // More fingers than TouchInput tracks: the extra ones cannot tap anyway.
     if (_heldCount == MaxHeld) return;
     _held[_heldCount++] = pointer;
-    TouchInput::Press(pointer);
+    TouchInput::Press(pointer, screen);
 }
 
 bool WindowInput::Unhold(int pointer) {

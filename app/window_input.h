@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "engine/platform/sdl/input.h"
@@ -56,7 +57,8 @@ private:
     void PointerDown(const platform::InputEvent& event);
     void PointerUp(const platform::InputEvent& event);
     void KeyDown(platform::Key key);
-    void Hold(int pointer);
+    void Hold(int pointer, glm::vec2 screen);
+    bool IsHeld(int pointer) const;
     bool Unhold(int pointer);
 
     canvas::PointerRouter& _router;

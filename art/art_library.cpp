@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "art/gem_pictures.h"
 #include "art/gimmick_pictures.h"
 #include "art/palette.h"
 #include "art/sprites.h"
@@ -31,6 +32,7 @@ ArtSet ArtSet::Build() {
     sheet(Sheet::Markers, MakeMarkerSheet);
     sheet(Sheet::Tiles, MakeTileSpriteSheet);
     sheet(Sheet::Ui, MakeUiSheet);
+    sheet(Sheet::Gems, MakeGemSheet);
     jobs.push_back([&set] { set.sheets[static_cast<int>(Sheet::StageButtons)] = MakeStageButtonSheet(); });
     for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);

@@ -12,8 +12,8 @@
 
 namespace brindle::art {
 
-enum class Sheet { Runner, Costumes, Smoke, Items, Markers, Tiles, StageButtons, Ui };
-inline constexpr int SheetCount = 8;
+enum class Sheet { Runner, Costumes, Smoke, Items, Markers, Tiles, StageButtons, Ui, Gems };
+inline constexpr int SheetCount = 9;
 
 // Every picture and mesh of the game on the CPU, drawn from fixed seeds: building it twice gives
 // the same bytes, and the game's random generator is never touched.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <glm/vec2.hpp>
 
 namespace brindle {
 
@@ -16,12 +17,26 @@ public:
     static constexpr std::size_t MaxPendingEvents = 64;
 
     // `pointer` is the platform's id (0 the mouse, 1 and up fingers). Applied at the next frame.
-    static void Press(int pointer);
+    // Positions are screen pixels (origin top-left); only the first touch's are kept.
+    static void Press(int pointer, glm::vec2 screen = {});
+    static void Move(int pointer, glm::vec2 screen);
+    static void Release(int pointer, glm::vec2 screen);
     static void Release(int pointer);
+    // Taken away (focus lost): it ends like a release, but marked cancelled.
+    static void Cancel(int pointer);
 
     static std::size_t TouchCount();
     // Whether the touch at `index` began in this frame; false for an index beyond TouchCount.
     static bool BeganThisFrame(std::size_t index);
+
+    // The oldest touch as a gesture: where it is and whether it began, ended or was cancelled in
+    // this frame. It stays readable for the frame it ended in (Ended or Cancelled), then goes.
+    enum class Phase { None, Began, Held, Ended, Cancelled };
+    struct FirstTouchState {
+        Phase phase = Phase::None;
+        glm::vec2 position{0.0f};
+    };
+    static FirstTouchState FirstTouch();
 
     // Applies the fed events; the main loop's input phase calls it (hooked on first use).
     static void BeginFrame();

@@ -7,6 +7,7 @@
 #include "generation/map_code_factory.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/gems_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "scenes/persistent_world.h"
@@ -49,7 +50,7 @@ pelago::ui::UIElementGroup& BuildLoadingScreen(scene::Scene& scene) {
 
 std::vector<SceneChunk> DefaultBootChunks() {
     return {
-        SceneChunk{{PersistentWorldSceneName, PersistentFlowSceneName}},
+        SceneChunk{{PersistentWorldSceneName, PersistentFlowSceneName, GemsSceneName}},
         SceneChunk{{MenusSceneName}},
         SceneChunk{{GameOverSceneName}},
     };
@@ -85,6 +86,7 @@ void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* render
     gamePlay.renderer = renderer;
     gamePlay.art = art;
     RegisterGamePlay(scenes, gamePlay);
+    RegisterGemsScene(scenes, GemsSettings{art});
     RegisterMenusScene(scenes, MenusSettings{art});
     RegisterGameOverScene(scenes, GameOverSettings{art});
     scenes.Register(CacheSceneName, BuildCacheScene);

@@ -14,6 +14,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/skip_button.h"
 #include "flow/turtle/turtle_button.h"
+#include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
@@ -126,6 +127,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui.birdEyeButton = &birdEye;
     ui.gemCollectionButton = &gems;
     ui.stageText = &stageText;
+    ui.handleBufferedGems = [] { return SecretGemManager::HandleBufferedGemsAsync(); };
 }
 
 void RegisterGameOverScene(scene::SceneManager& scenes, const GameOverSettings& settings) {

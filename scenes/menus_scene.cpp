@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art/art_library.h"
+#include "art/gem_pictures.h"
 #include "art/palette.h"
 #include "art/ui_pictures.h"
 #include "engine/canvas/button.h"
@@ -15,6 +16,8 @@
 #include "engine/canvas/toggle.h"
 #include "engine/core/log.h"
 #include "flow/level_flow/game_starter.h"
+#include "gems/screens/gem_collection.h"
+#include "gems/screens/gem_widgets.h"
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
 #include "menus/menu_widgets.h"
@@ -22,6 +25,7 @@
 #include "scenes/credits_panel.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
 namespace {
@@ -55,6 +59,9 @@ constexpr glm::vec4 LockedColor{0.40f, 0.42f, 0.50f, 1.0f};
 constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.30f};
 constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
+constexpr glm::vec2 GemMarkSize{28.0f, 28.0f};
+constexpr const char* GemCollectionGroupPath = "GemCollection/GemCollectionGroup";
+constexpr float CollectionOpenSeconds = 0.25f;
 
 struct Pictures {
     canvas::Sprite panel;
@@ -65,6 +72,7 @@ struct Pictures {
     canvas::Sprite starEmpty;
     canvas::Sprite crown;
     canvas::Sprite locked;
+    canvas::Sprite gemMark;
 };
 
 canvas::Sprite SpriteOf(const art::SpriteRef& ref, render::NineSlice border = {}) {
@@ -82,6 +90,7 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
     p.starEmpty = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::StarMarkEmpty));
     p.crown = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::CrownMark));
     p.locked = SpriteOf(art->LockedButtonSprite());
+    p.gemMark = SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::NewMark));
     return p;
 }
 
@@ -222,6 +231,30 @@ scene::Template StagePanelTemplate(const Pictures& pictures) {
     });
 }
 
+// The entry to the gem collection: shown once a gem is found, marked while one is new.
+void AddGemCollectionButton(scene::GameObject& panel, const Pictures& pictures) {
+    canvas::Button& button = AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f},
+                                       SmallButtonSize, pictures.button, art::palette::GemCyan(), 28.0f);
+    scene::GameObject& markObject = button.Object().AddChild("GemCollectionNewMark");
+    Place(markObject, {1.0f, 1.0f}, {-8.0f, -8.0f}, GemMarkSize);
+    auto& mark = markObject.AddComponent<canvas::Image>();
+    mark.sprite = pictures.gemMark;
+    mark.raycastTarget = false;
+    auto& entry = button.Object().AddComponent<GemCollectionViewButton>();
+    entry.button = &button;
+    entry.dirtyIndicator = &markObject.AddComponent<UiDirtyIndicator>();
+    entry.imageEmphasizer = &button.Object().AddComponent<ImageEmphasizer>();
+    pelago::ui::UIElementGroup* collection = nullptr;
+    if (scene::GameObject* found = panel.Manager().Find(GemCollectionGroupPath))
+        collection = found->GetComponent<pelago::ui::UIElementGroup>();
+    if (!collection) core::LogError("BuildMenusScene(): no gem collection; load the gems scene first");
+    button.OnClick()
+        .Subscribe([collection](const rx::Unit&) {
+            if (collection) collection->TurnOn(CollectionOpenSeconds);
+        })
+        .AddTo(entry.Lifetime());
+}
+
 // Returns the credits button, whose panel goes over the whole canvas.
 canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
                                const Pictures& pictures) {
@@ -283,9 +316,7 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
                                      pictures.arrowRight, SecondaryColor, 0.0f);
     next.Object().AddComponent<FocusScrollViewArrow>().scrollView = &stageView;
 
-    // The entry to the gem collection; the collection screen opens from here once it exists.
-    AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f}, SmallButtonSize,
-              pictures.button, art::palette::GemCyan(), 28.0f);
+    AddGemCollectionButton(panel, pictures);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -505,6 +506,22 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
         return;
     }
     Set(key, std::string(value));
+}
+
+PreferenceStore::ValueType PreferenceStore::TypeOf(std::string_view key) const {
+    const auto it = _values.find(key);
+    if (it == _values.end()) return ValueType::None;
+    if (std::holds_alternative<int>(it->second)) return ValueType::Int;
+    if (std::holds_alternative<float>(it->second)) return ValueType::Float;
+    return ValueType::String;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -94,7 +94,7 @@ TEST_F(MenusSceneTest, AReturningPlayersPlayScrollsToTheStageSelect) {
     EXPECT_TRUE(starts.started.empty());
     EXPECT_EQ(MainView().FocusingIndex().Value(), 2);
     EXPECT_FALSE(Get("PlayButton").ActiveInHierarchy());
-    EXPECT_TRUE(Get("GemCollectionButton").ActiveInHierarchy());
+    EXPECT_TRUE(Get("StagePageNext").ActiveInHierarchy());
 }
 
 struct PageCase {

@@ -1,0 +1,28 @@
+#include "gems/fall_gems.h"
+
+#include "state/level.h"
+#include "player/player.h"
+
+namespace brindle {
+
+void ExactFallGem::SetCollectingCondition() {
+    Player::OnPlayerDead()
+        .Where([id = _tileId](int tile) { return tile == id; })
+        .First()
+        .Subscribe([this](int) { Collect(); })
+        .AddTo(Lifetime());
+}
+
+void HopeDiamond::SetCollectingCondition() {
+    Player::OnPlayerDead()
+        .Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); })
+        .AddTo(Lifetime());
+    Level::Current().Subscribe([this](int) { _counter.SetValue(0); }).AddTo(Lifetime());
+    _counter.AsObservable()
+        .Where([](int falls) { return falls >= Falls; })
+        .First()
+        .Subscribe([this](int) { Collect(); })
+        .AddTo(Lifetime());
+}
+
+}  // namespace brindle

@@ -1,0 +1,142 @@
+#include "gems/secret_gem_manager.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "engine/rx/subject.h"
+#include "engine/scene/game_object.h"
+#include "state/game_state.h"
+#include "gems/secret_gem.h"
+
+namespace brindle {
+namespace {
+
+// Everything the gems share across the process, behind one accessor.
+struct GemRegister {
+    std::unique_ptr<UiDirty> dirty;
+    rx::Subject<SecretGem*> onGetSecretGem;
+    rx::Subject<rx::Unit> onFetchNext;
+    rx::Subject<rx::Unit> onGemBuffered;
+    std::vector<SecretGem*> secretGems;
+    SecretGemManager* instance = nullptr;
+};
+
+// Never destroyed: scene objects torn down at process exit still reach it from their hooks.
+GemRegister*& Slot() {
+    static GemRegister* slot = nullptr;
+    return slot;
+}
+
+GemRegister& Register() {
+    GemRegister*& slot = Slot();
+    if (!slot) slot = new GemRegister();
+    return *slot;
+}
+
+}  // namespace
+
+UiDirty& SecretGemManager::Dirty() {
+    GemRegister& r = Register();
+    if (!r.dirty) r.dirty = std::make_unique<UiDirty>(DirtyKey);
+    return *r.dirty;
+}
+
+rx::Observable<SecretGem*> SecretGemManager::OnGetSecretGem() {
+    return Register().onGetSecretGem.AsObservable();
+}
+
+rx::Observable<rx::Unit> SecretGemManager::OnGemBuffered() {
+    return Register().onGemBuffered.AsObservable();
+}
+
+const std::vector<SecretGem*>& SecretGemManager::SecretGems() {
+    return Register().secretGems;
+}
+
+SecretGemManager* SecretGemManager::Instance() {
+    return Register().instance;
+}
+
+void SecretGemManager::FetchNext() {
+    GemRegister& r = Register();
+    // With no manager nobody could answer, and a game-over screen waiting for the end of the queue
+    // would wait for good: the queue of nobody is empty.
+    if (!r.instance) {
+        r.onGetSecretGem.OnNext(nullptr);
+        return;
+    }
+    r.onFetchNext.OnNext(rx::Unit{});
+}
+
+scene::Task SecretGemManager::HandleBufferedGemsAsync() {
+    bool drained = false;
+    rx::Subscription end = OnGetSecretGem()
+                               .Where([](SecretGem* gem) { return gem == nullptr; })
+                               .First()
+                               .Subscribe([&drained](SecretGem*) { drained = true; });
+    FetchNext();
+    co_await scene::WaitUntil([&drained] { return drained; });
+}
+
+void SecretGemManager::ResetForTests() {
+    delete std::exchange(Slot(), nullptr);
+}
+
+void SecretGemManager::Awake() {
+    Register().instance = this;
+    (void)Dirty();
+}
+
+void SecretGemManager::Start() {
+    GameState::CurrentState()
+        .AsObservable()
+        .Where([](GameState::State s) { return s == GameState::State::Playing; })
+        .Subscribe([this](GameState::State) { _buffering.SetValue(true); })
+        .AddTo(Lifetime());
+    GemRegister& r = Register();
+    r.onFetchNext.Subscribe([this](const rx::Unit&) { HandleFetch(); }).AddTo(Lifetime());
+
+    std::vector<SecretGem*> gems;
+    Object().GetComponentsInChildren<SecretGem>(gems);
+    for (SecretGem* gem : gems) {
+        gem->OnCollected().Subscribe([this, gem](const rx::Unit&) { CollectGem(gem); }).AddTo(Lifetime());
+        r.secretGems.push_back(gem);
+    }
+    // Only now may any gem arm: one earned on its first frame must find us listening.
+    for (SecretGem* gem : gems) gem->MarkRegistered();
+}
+
+void SecretGemManager::OnDestroy() {
+    GemRegister& r = Register();
+    if (r.instance == this) r.instance = nullptr;
+    // The gems go with us; the registry must not keep pointers to them.
+    std::erase_if(r.secretGems, [this](SecretGem* gem) {
+        for (scene::GameObject* o = &gem->Object(); o; o = o->Parent())
+            if (o == &Object()) return true;
+        return false;
+    });
+}
+
+void SecretGemManager::CollectGem(SecretGem* gem) {
+    Dirty().MarkDirty();
+    if (_buffering.Value()) {
+        Register().onGemBuffered.OnNext(rx::Unit{});
+        _crystalBuffer.push_back(gem);
+        return;
+    }
+    Register().onGetSecretGem.OnNext(gem);
+    _buffering.SetValue(true);
+}
+
+void SecretGemManager::HandleFetch() {
+    SecretGem* next = nullptr;
+    if (!_crystalBuffer.empty()) {
+        next = _crystalBuffer.front();
+        _crystalBuffer.pop_front();
+    }
+    if (!next) _buffering.SetValue(false);
+    Register().onGetSecretGem.OnNext(next);
+}
+
+}  // namespace brindle

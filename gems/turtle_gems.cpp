@@ -1,0 +1,38 @@
+#include "gems/turtle_gems.h"
+
+#include "engine/core/frame_loop.h"
+#include "flow/level_flow/game_starter.h"
+#include "player/player.h"
+
+namespace brindle {
+
+void GoldenOracleBone::SetCollectingCondition() {
+    _turtleCount = std::make_unique<WritableIntProperty>(GetKey() + CountSuffix, 0);
+    // Static events outlive the gem; the handle still goes with it.
+    GameStarter::OnStartLevelWithTurtle
+        .Subscribe([this](int) { _turtleCount->SetValue(_turtleCount->Value() + 1); })
+        .AddTo(Lifetime());
+    _turtleCount->AsObservable()
+        .Where([](int count) { return count >= Starts; })
+        .First()
+        .Delay(DelaySeconds, core::MainLoop().GetTimers().GameScheduler())
+        .Subscribe([this](int) { Collect(); })
+        .AddTo(Lifetime());
+}
+
+void LepusLazuli::SetCollectingCondition() {
+    Player::OnTurtleRabbit.Subscribe([this] { Collect(); }).AddTo(Lifetime());
+}
+
+void SilverOracleBone::SetCollectingCondition() {
+    GameStarter::OnStartLevelWithTurtle
+        .Subscribe([this](int) {
+            core::MainLoop()
+                .GetTimers()
+                .After(core::TimeDomain::Game, DelaySeconds, [this] { Collect(); })
+                .AddTo(Lifetime());
+        })
+        .AddTo(Lifetime());
+}
+
+}  // namespace brindle
