@@ -1,6 +1,9 @@
 #include "gems/service_gems.h"
 
+#include "progress/level_progress_manager.h"
+#include "presentation/audio/sound_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/platform/credits_button.h"
 
 namespace brindle {
 
@@ -13,6 +16,18 @@ void BlueButton::SetCollectingCondition() {
         .First()
         .Subscribe([this](int) { Collect(); })
         .AddTo(Lifetime());
+}
+
+void Mutestone::SetCollectingCondition() {
+    LevelProgressManager::OnStarSaved()
+        .Subscribe([this](int) {
+            if (!SoundManager::SoundSetting().Value()) Collect();
+        })
+        .AddTo(Lifetime());
+}
+
+void PelagoCrystal::SetCollectingCondition() {
+    CreditsButton::OnCloseCredits.Subscribe([this] { Collect(); }).AddTo(Lifetime());
 }
 
 }  // namespace brindle

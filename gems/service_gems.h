@@ -22,4 +22,18 @@ private:
     std::unique_ptr<WritableIntProperty> _adsCount;
 };
 
+// A stage cleared with the sound switched off.
+class Mutestone final : public SecretGem {
+protected:
+    std::string GetKey() const override { return "secret_gem_mutestone"; }
+    void SetCollectingCondition() override;
+};
+
+// The credits read: collected when their panel is closed.
+class PelagoCrystal final : public SecretGem {
+protected:
+    std::string GetKey() const override { return "secret_gem_pelago_crystal"; }
+    void SetCollectingCondition() override;
+};
+
 }  // namespace brindle

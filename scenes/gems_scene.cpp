@@ -167,9 +167,8 @@ void BuildManager(scene::Scene& scene, const std::array<SecretGemData, GemDataCo
     stageGem.data = &data[8];
     AddGem<VoidStone>(manager, data[9]);
     AddGem<BlueButton>(manager, data[10]);
-    // The sound and credits gems follow the sound setting and the credits panel; see the README.
-    (void)data[11];
-    (void)data[12];
+    AddGem<Mutestone>(manager, data[11]);
+    AddGem<PelagoCrystal>(manager, data[12]);
 }
 
 // ---- [notice] ----------------------------------------------------------------------------------

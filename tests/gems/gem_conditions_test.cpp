@@ -14,7 +14,9 @@
 #include "player/player.h"
 #include "runner/tile_step_controller.h"
 #include "runner/touch_input.h"
+#include "presentation/audio/sound_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/platform/credits_button.h"
 #include "tests/gems/gem_fixture.h"
 
 namespace brindle {
@@ -167,6 +169,16 @@ const ConditionCase Cases[] = {
      [] {
          for (int i = 0; i < 28; ++i) AdsManager::OnWatchAds.Invoke();
      },
+     true},
+    {"MutestoneClearWithSoundOff", Add<Mutestone>(),
+     [] {
+         ClearStage(3, 1);  // sound on: nothing
+         SoundManager::SetSound(false);
+         ClearStage(4, 1);
+     },
+     true},
+    {"MutestoneNotWithSoundOn", Add<Mutestone>(), [] { ClearStage(3, 1); }, false},
+    {"PelagoCrystalAtTheCreditsClose", Add<PelagoCrystal>(), [] { CreditsButton::OnCloseCredits.Invoke(); },
      true},
     {"BlueButton27Rewards", Add<BlueButton>(),
      [] {

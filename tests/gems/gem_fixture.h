@@ -10,6 +10,7 @@
 #include "progress/level_progress_manager.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
+#include "presentation/audio/sound_manager.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "tests/services/ads/ads_test_support.h"
 
@@ -75,6 +76,7 @@ public:
         GameState::Reset();
         Level::Reset();
         LevelProgressManager::ResetInMemoryState();
+        SoundManager::Reset();
     }
 
     prefs::testing::TempStore store;

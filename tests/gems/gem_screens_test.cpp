@@ -10,6 +10,7 @@
 #include "gems/screens/secret_gem_reveal.h"
 #include "gems/screens/secret_gem_stone.h"
 #include "scenes/gems_scene.h"
+#include "services/platform/credits_button.h"
 #include "tests/gems/gem_fixture.h"
 #include "ui/focus_scroll_view.h"
 #include "menus/menu_widgets.h"
@@ -37,6 +38,7 @@ protected:
         BuildGemsScene(scene, GemsSettings{});
         scene::GameObject* manager = scenes.Find("SecretGemManager");
         ASSERT_NE(manager, nullptr);
+        extras.clear();
         for (int i = 0; i < extra; ++i)
             extras.push_back(&manager->AddChild("Extra").AddComponent<HandGem>("extra_" + std::to_string(i)));
         RunFrames(2);
@@ -145,8 +147,10 @@ TEST_F(GemScreens, ThreeGemsQueuedInPlayAreRevealedOneAfterTheOtherAtGameOver) {
 }
 
 TEST_F(GemScreens, ThirteenGemsMakeTwoPagesAndTheArrowSignalsANewGemOnTheNextPage) {
-    Load(2);
-    ASSERT_EQ(SecretGemManager::SecretGems().size(), 13u);
+    Load();
+    const std::vector<SecretGem*>& all = SecretGemManager::SecretGems();
+    ASSERT_EQ(all.size(), 13u);
+    SecretGem& last = *all.back();  // the credits gem, alone on page 1
     auto* group = Named("GemCollectionGroup")->GetComponent<pelago::ui::UIElementGroup>();
     group->TurnOn(0.25f);
     ASSERT_TRUE(RunUntil([] { return Active("GemCollectionView") && Active("GemButton:0"); }));
@@ -154,11 +158,12 @@ TEST_F(GemScreens, ThirteenGemsMakeTwoPagesAndTheArrowSignalsANewGemOnTheNextPag
     auto* loader = Named("GemPages")->GetComponent<GemCollectionViewLoader>();
     ASSERT_EQ(loader->Panels().size(), 2u);
     EXPECT_EQ(loader->Buttons().size(), 13u);
-    EXPECT_EQ(loader->GetButton(*extras[1]), loader->Buttons()[12]);
+    EXPECT_EQ(loader->GetButton(last), loader->Buttons()[12]);
 
     auto* next = Named("GemPageNext")->GetComponent<ImageEmphasizer>();
     EXPECT_FALSE(next->IsEmphasizing());
-    extras[1]->Fulfil();  // the thirteenth gem, alone on page 1
+    CreditsButton::OnCloseCredits.Invoke();
+    ASSERT_TRUE(last.HasCollected().Value());
     RunFrames(1);
     SecretGemManager::FetchNext();  // its reveal is dismissed
     ASSERT_TRUE(RunUntil([] { return !Active("GemRevealScreen"); }, Second));
@@ -173,8 +178,8 @@ TEST_F(GemScreens, ThirteenGemsMakeTwoPagesAndTheArrowSignalsANewGemOnTheNextPag
     EXPECT_TRUE(mark->Shown());
     ASSERT_TRUE(Press("GemButton:12"));
     RunFrames(1);
-    EXPECT_FALSE(extras[1]->Dirty().IsDirty().Value()) << "opening its detail marks the gem seen";
-    EXPECT_EQ(prefs::Store().GetInt("secret_gem_dirty_extra_1"), 0);
+    EXPECT_FALSE(last.Dirty().IsDirty().Value()) << "opening its detail marks the gem seen";
+    EXPECT_EQ(prefs::Store().GetInt("secret_gem_dirty_secret_gem_pelago_crystal"), 0);
     EXPECT_FALSE(loader->Panels()[1]->IsDirty().Value());
     EXPECT_FALSE(mark->Shown());
     RunFrames(Second);
