@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/rx/static_event.h"
+#include "engine/scene/component.h"
+#include "services/analytics/analytics_service.h"
+
+namespace brindle {
+
+// Starts the analytics service: asks it to check its dependencies on the first frame and, when the
+// answer (from the service's thread) has been handed over to the main thread, either marks analytics
+// ready for the rest of the run or logs why it never will be.
+class AnalyticsInitializer : public scene::Component {
+public:
+    static bool IsAnalyticsInitialized() { return _isAnalyticsInitialized; }
+    // Raised once, on the main thread, when the service becomes ready.
+    static inline rx::StaticEvent<> OnAnalyticsInitialized;
+
+    // As in a new process: not ready. Tests only.
+    static void Reset() { _isAnalyticsInitialized = false; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    struct Answer {
+        IAnalyticsService::DependencyStatus status;
+        std::string detail;
+    };
+
+    static inline bool _isAnalyticsInitialized = false;
+
+    // Shared with the service's thread, which may answer after this component is gone.
+    struct Mailbox {
+        std::mutex mutex;
+        std::optional<Answer> answer;
+    };
+    std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>();
+    bool _answered = false;
+};
+
+}  // namespace brindle

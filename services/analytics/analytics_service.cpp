@@ -1,0 +1,76 @@
+#include "services/analytics/analytics_service.h"
+
+#include <system_error>
+
+#include "engine/platform/data_directory.h"
+#include "services/analytics/event_line.h"
+#include "services/analytics/events_file.h"
+#include "services/analytics/pelago_std.h"
+
+namespace brindle {
+namespace {
+
+std::unique_ptr<IAnalyticsService>& Slot() {
+    static std::unique_ptr<IAnalyticsService> service;
+    return service;
+}
+
+}  // namespace
+
+IAnalyticsService& IAnalyticsService::Current() {
+    std::unique_ptr<IAnalyticsService>& service = Slot();
+    if (!service) service = std::make_unique<LocalAnalytics>(platform::DataDirectory() / "analytics");
+    return *service;
+}
+
+void IAnalyticsService::Install(std::unique_ptr<IAnalyticsService> service) {
+    Slot() = std::move(service);
+}
+
+LocalAnalytics::LocalAnalytics(std::filesystem::path folder)
+    : _folder(std::move(folder)), _file(std::make_unique<EventsFile>(_folder)) {}
+
+LocalAnalytics::~LocalAnalytics() {
+    if (_check.joinable()) _check.join();
+}
+
+void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus, std::string)> answer) {
+    if (_check.joinable()) _check.join();
+    _check = std::thread([folder = _folder, answer = std::move(answer)] {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+            answer(DependencyStatus::UnavailableOther,
+                   "cannot make " + folder.string() + (ec ? ": " + ec.message() : std::string()));
+            return;
+        }
+        answer(DependencyStatus::Available, {});
+    });
+}
+
+void LocalAnalytics::LogEvent(std::string_view name, AnalyticsParameters parameters) {
+    PelagoStd::DateTimeBuffer time;
+    char line[EventsFile::LineCapacity];
+    const std::size_t size = FormatEventLine(
+        line, sizeof(line), PelagoStd::FormatDateTime(PelagoStd::Now(), time), name, parameters);
+    if (size > 0) _file->Append({line, size});
+}
+
+void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
+    PelagoStd::DateTimeBuffer time;
+    char line[EventsFile::LineCapacity];
+    const std::size_t size = FormatUserPropertyLine(
+        line, sizeof(line), PelagoStd::FormatDateTime(PelagoStd::Now(), time), name, value);
+    if (size > 0) _file->Append({line, size});
+}
+
+void LocalAnalytics::Drain() {
+    if (_check.joinable()) _check.join();
+    _file->Drain();
+}
+
+const std::filesystem::path& LocalAnalytics::EventsPath() const {
+    return _file->Path();
+}
+
+}  // namespace brindle

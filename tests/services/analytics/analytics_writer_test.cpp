@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "services/analytics/event_line.h"
+#include "services/analytics/events_file.h"
+#include "services/analytics/pelago_std.h"
+#include "tests/support/temp_directory.h"
+
+namespace brindle {
+namespace {
+
+using P = AnalyticsParameter;
+
+std::string Line(std::string_view event, std::initializer_list<P> params, std::size_t capacity = 512) {
+    std::vector<char> out(capacity);
+    const std::size_t n = FormatEventLine(out.data(), out.size(), "2024-03-05T14:07:09", event,
+                                          {params.begin(), params.size()});
+    return {out.data(), n};
+}
+
+TEST(EventLineTest, ValuesAreWrittenAsJsonOfTheirType) {
+    struct Case {
+        P param;
+        const char* json;
+    };
+    const Case cases[] = {
+        {P::Int("n", -9007199254740993), "-9007199254740993"},
+        {P::Double("d", 1.5), "1.5"},
+        {P::Double("d", 3.0), "3.0"},  // stays a double for the reader
+        {P::Double("d", std::nan("")), "null"},
+        {P::Double("d", std::numeric_limits<double>::infinity()), "null"},
+        {P::String("s", "a\"b\\c\n\x01"), R"("a\"b\\c\n\u0001")"},
+        {P::String("s", ""), R"("")"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = Line("e", {c.param});
+        SCOPED_TRACE(line);
+        const std::string name(c.param.name);
+        EXPECT_NE(line.find("\"" + name + "\": " + c.json + "}}\n"), std::string::npos);
+        EXPECT_TRUE(nlohmann::json::accept(line));
+    }
+}
+
+TEST(EventLineTest, ALineThatDoesNotFitIsNotWrittenAtAll) {
+    const std::string full = Line("stage_start", {P::Int("stage", 3)});
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(Line("stage_start", {P::Int("stage", 3)}, full.size()), full);
+    EXPECT_EQ(Line("stage_start", {P::Int("stage", 3)}, full.size() - 1), "");
+}
+
+TEST(PelagoStdTest, DatesRoundTripAndOnlyTheExactFormatParses) {
+    using namespace std::chrono;
+    const PelagoStd::DateTime time = sys_days{year{2024} / 3 / 5} + hours{14} + minutes{7} + seconds{9};
+    EXPECT_EQ(PelagoStd::DateTimeToString(time), "2024-03-05T14:07:09");
+    EXPECT_EQ(PelagoStd::ParseDateTime("2024-03-05T14:07:09"), time);
+    EXPECT_EQ(PelagoStd::ParseDateTime("2024-02-29T23:59:59"),
+              sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59});
+    for (const char* bad : {"", "2024-03-05 14:07:09", "2024-03-05T14:07:9", "2024-13-05T14:07:09",
+                            "2023-02-29T00:00:00", "2024-03-05T24:00:00", "2024-03-05T14:60:00",
+                            "+024-03-05T14:07:09", "2024-03-05T14:07:09Z", "２024-03-05T14:07:0"}) {
+        EXPECT_EQ(PelagoStd::ParseDateTime(bad), std::nullopt) << bad;
+    }
+}
+
+class EventsFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { core::SetLogSink({}); }
+    static std::vector<std::string> Read(const std::filesystem::path& path) {
+        std::vector<std::string> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    test_support::TempDirectory temp{"events"};
+    const std::filesystem::path folder = temp.Path();
+};
+
+TEST_F(EventsFileTest, TheFileRollsOverKeepingOneOldFile) {
+    const std::filesystem::path analytics = folder / "analytics";
+    {
+        EventsFile file(analytics, 100);  // four lines of 24 bytes fit
+        for (int i = 0; i < 10; ++i) {
+            char line[32];
+            const int n = std::snprintf(line, sizeof(line), "{\"n\": %d, \"pad\": \"xxx\"}\n", i);
+            ASSERT_TRUE(file.Append({line, static_cast<std::size_t>(n)}));
+        }
+        file.Drain();
+    }
+    const std::vector<std::string> current = Read(analytics / "events.jsonl");
+    const std::vector<std::string> old = Read(analytics / "events.1.jsonl");
+    ASSERT_EQ(current.size(), 2u);
+    ASSERT_EQ(old.size(), 4u);
+    EXPECT_EQ(old.front(), R"({"n": 4, "pad": "xxx"})");
+    EXPECT_EQ(current.back(), R"({"n": 9, "pad": "xxx"})");
+    EXPECT_FALSE(std::filesystem::exists(analytics / "events.2.jsonl"));
+}
+
+TEST_F(EventsFileTest, AFolderThatCannotBeMadeCostsOneLogLine) {
+    std::ofstream(folder / "analytics") << "not a folder";
+    std::vector<std::string> errors;
+    core::SetLogSink([&](core::LogLevel level, std::string_view line) {
+        if (level == core::LogLevel::Error) errors.emplace_back(line);
+    });
+    EventsFile file(folder / "analytics", EventsFile::DefaultMaxBytes);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(file.Append("{}\n"));
+    file.Drain();
+    core::SetLogSink({});
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(file.FailedLines(), 5u);
+}
+
+TEST_F(EventsFileTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+    std::filesystem::create_directories(folder / "analytics");
+    std::ofstream(folder / "elsewhere") << "";
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "analytics" / "events.jsonl");
+    core::SetLogSink([](core::LogLevel, std::string_view) {});
+    EventsFile file(folder / "analytics", EventsFile::DefaultMaxBytes);
+    EXPECT_TRUE(file.Append("{}\n"));
+    file.Drain();
+    EXPECT_EQ(file.FailedLines(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(folder / "elsewhere"), 0u);
+}
+
+TEST_F(EventsFileTest, OverlongLinesAreDroppedNotCut) {
+    EventsFile file(folder, EventsFile::DefaultMaxBytes);
+    EXPECT_FALSE(file.Append(std::string(EventsFile::LineCapacity + 1, 'x')));
+    file.Drain();
+    EXPECT_EQ(file.DroppedLines(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "events.jsonl"));
+}
+
+}  // namespace
+}  // namespace brindle
