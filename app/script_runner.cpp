@@ -10,6 +10,7 @@
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/application_events.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/printable.h"
 #include "engine/prefs/preference_store.h"
@@ -128,6 +129,17 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
     if (verb == "print") {
         command.kind = ScriptCommand::Kind::Print;
         return arity(0, "print");
+    }
+    if (verb == "focus") {
+        command.kind = ScriptCommand::Kind::Focus;
+        if (args != 1 || (tokens[1] != "lost" && tokens[1] != "gained")) return "usage: focus lost|gained";
+        command.on = tokens[1] == "gained";
+        return {};
+    }
+    if (verb == "minimise" || verb == "restore") {
+        command.kind = ScriptCommand::Kind::Pause;
+        command.on = verb == "minimise";
+        return arity(0, verb == "minimise" ? "minimise" : "restore");
     }
     return "unknown command '" + verb + "'";
 }
@@ -361,6 +373,12 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                 break;
             case ScriptCommand::Kind::Swipe:
                 Swipe(command);
+                break;
+            case ScriptCommand::Kind::Focus:
+                core::ApplicationEvents::OnFocus.Invoke(command.on);
+                break;
+            case ScriptCommand::Kind::Pause:
+                core::ApplicationEvents::OnPause.Invoke(command.on);
                 break;
         }
         if (!ok) return ExitFailed;

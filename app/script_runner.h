@@ -17,9 +17,10 @@ namespace brindle {
 //   swipe DX DY S     a touch of the game's screen from its centre, moved by DX, DY screen widths
 //                     over S seconds, then released
 //   print             one JSON line of every key
+//   focus lost|gained, minimise, restore   the window's focus and minimised state, as the window reports them
 // Blank lines and everything after '#' are ignored.
 struct ScriptCommand {
-    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe };
+    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe, Focus, Pause };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -29,6 +30,7 @@ struct ScriptCommand {
     std::string value;  // expect: the expected value
     float dx = 0.0f;    // swipe: screen widths
     float dy = 0.0f;
+    bool on = false;    // focus: gained; pause: minimised
 };
 
 struct ParsedScript {

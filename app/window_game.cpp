@@ -11,6 +11,7 @@
 #include "engine/canvas/canvas_drawing.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/application_events.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/entities/render_hook.h"
@@ -232,8 +233,13 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     _focusPause = std::make_unique<FocusPause>(core::MainLoop().GetClock());
     WindowInputActions actions;
     actions.toggleFullscreen = [this] { _window->ToggleFullscreen(); };
-    actions.quit = [this] { _quit = true; };
+    actions.quit = [this] {
+        // Once: the loop ends on this frame, with the game still whole for the listeners.
+        if (!_quit) core::ApplicationEvents::OnQuit.Invoke();
+        _quit = true;
+    };
     actions.focus = [this](bool focused) { OnFocus(focused); };
+    actions.pause = [](bool paused) { core::ApplicationEvents::OnPause.Invoke(paused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
     actions.back = {CloseVideo, LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
     actions.confirm = [this] { return PressKeyTarget(platform::Key::Enter); };
@@ -340,6 +346,7 @@ void WindowGame::OnFocus(bool focused) {
     _focusPause->SetFocused(focused);
     // The video's countdown runs on real time; nobody watches a window in the background.
     if (RewardedVideoStandIn* video = FindVideo()) video->OnApplicationPause(!focused);
+    core::ApplicationEvents::OnFocus.Invoke(focused);
 }
 
 }  // namespace brindle

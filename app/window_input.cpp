@@ -38,6 +38,10 @@ void WindowInput::Handle(const InputEvent& event) {
         case InputEventType::FocusGained:
             if (_actions.focus) _actions.focus(true);
             break;
+        case InputEventType::Minimised:
+        case InputEventType::Restored:
+            if (_actions.pause) _actions.pause(event.type == InputEventType::Minimised);
+            break;
         case InputEventType::Quit:
             if (_actions.quit) _actions.quit();
             break;

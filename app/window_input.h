@@ -20,6 +20,8 @@ struct WindowInputActions {
     std::function<void()> toggleFullscreen;
     std::function<void()> quit;
     std::function<void(bool focused)> focus;
+    // Minimised (true) and brought back (false).
+    std::function<void(bool paused)> pause;
     std::function<void(platform::Size drawable)> resize;
     // Space or Enter: true when the menus took the key (pressed their default button); otherwise
     // the key taps the game's screen.

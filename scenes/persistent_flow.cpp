@@ -8,6 +8,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
+#include "scenes/persistent_services.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/ads_overlay.h"
@@ -76,6 +77,7 @@ void BuildPersistentFlow(scene::Scene& scene) {
     flow.AddComponent<TurtleItemManager>();
 
     BuildAds(scene);
+    BuildServices(scene);
 }
 
 void RegisterPersistentFlow(scene::SceneManager& scenes) {

@@ -10,21 +10,34 @@
 namespace brindle {
 namespace {
 
-std::unique_ptr<IAnalyticsService>& Slot() {
-    static std::unique_ptr<IAnalyticsService> service;
-    return service;
+struct ServiceSlot {
+    std::unique_ptr<IAnalyticsService> service;
+    bool installed = false;
+    // The data directory the local service was made for: it follows a change of directory.
+    std::filesystem::path dataDirectory;
+};
+
+ServiceSlot& Slot() {
+    static ServiceSlot slot;
+    return slot;
 }
 
 }  // namespace
 
 IAnalyticsService& IAnalyticsService::Current() {
-    std::unique_ptr<IAnalyticsService>& service = Slot();
-    if (!service) service = std::make_unique<LocalAnalytics>(platform::DataDirectory() / "analytics");
-    return *service;
+    ServiceSlot& slot = Slot();
+    if (!slot.installed && (!slot.service || slot.dataDirectory != platform::DataDirectory())) {
+        slot.service.reset();
+        slot.dataDirectory = platform::DataDirectory();
+        slot.service = std::make_unique<LocalAnalytics>(slot.dataDirectory / "analytics");
+    }
+    return *slot.service;
 }
 
 void IAnalyticsService::Install(std::unique_ptr<IAnalyticsService> service) {
-    Slot() = std::move(service);
+    ServiceSlot& slot = Slot();
+    slot.installed = service != nullptr;
+    slot.service = std::move(service);
 }
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path folder)

@@ -86,6 +86,12 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     out.type = InputEventType::FocusGained;
                     return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.type = InputEventType::Minimised;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.type = InputEventType::Restored;
+                    return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.type = InputEventType::Resize;
                     out.size = space.drawable;

@@ -15,6 +15,8 @@ enum class InputEventType {
     KeyDown,
     FocusLost,
     FocusGained,
+    Minimised,
+    Restored,
     Quit,
     Resize
 };

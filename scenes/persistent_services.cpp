@@ -1,0 +1,33 @@
+#include "scenes/persistent_services.h"
+
+#include "engine/scene/game_object.h"
+#include "services/analytics/analytics_initializer.h"
+#include "services/analytics/application_version.h"
+#include "services/analytics/event_logger.h"
+#include "services/analytics/secret_gem_logger.h"
+#include "services/analytics/session_counter.h"
+#include "services/analytics/stage_start_end_logger.h"
+#include "services/analytics/ts_counter.h"
+
+namespace brindle {
+
+void BuildServices(scene::Scene& scene) {
+    scene::GameObject& services = scene.CreateObject("Services");
+    services.AddComponent<AnalyticsInitializer>();
+
+    scene::GameObject& analytics = services.AddChild("EventLogger");
+    auto& ts = analytics.AddComponent<TSCounter>();
+    auto& session = analytics.AddComponent<SessionCounter>();
+    session.tsCounter = &ts;
+    auto& stages = analytics.AddComponent<StageStartEndLogger>();
+    stages.tsCounter = &ts;
+    // The gem manager's announcements are wired in once the gems exist.
+    auto& gems = analytics.AddComponent<SecretGemLogger>();
+    auto& logger = analytics.AddComponent<EventLogger>();
+    logger.sessionCounter = &session;
+    logger.stageStartEndLogger = &stages;
+    logger.secretGemLogger = &gems;
+    logger.applicationVersion = ApplicationVersion;
+}
+
+}  // namespace brindle

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/scene/scene.h"
+
+namespace brindle {
+
+// The object "Services" of the persistent scene: analytics start-up and its loggers.
+void BuildServices(scene::Scene& scene);
+
+}  // namespace brindle
