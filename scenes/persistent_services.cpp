@@ -1,6 +1,8 @@
 #include "scenes/persistent_services.h"
 
 #include "engine/scene/game_object.h"
+#include "gems/secret_gem.h"
+#include "gems/secret_gem_manager.h"
 #include "services/analytics/analytics_initializer.h"
 #include "services/analytics/application_version.h"
 #include "services/analytics/event_logger.h"
@@ -21,8 +23,10 @@ void BuildServices(scene::Scene& scene) {
     session.tsCounter = &ts;
     auto& stages = analytics.AddComponent<StageStartEndLogger>();
     stages.tsCounter = &ts;
-    // The gem manager's announcements are wired in once the gems exist.
     auto& gems = analytics.AddComponent<SecretGemLogger>();
+    gems.revealedGemNames = SecretGemManager::OnGetSecretGem()
+                                .Where([](SecretGem* gem) { return gem != nullptr && gem->data != nullptr; })
+                                .Select([](SecretGem* gem) { return gem->data->gemName; });
     auto& logger = analytics.AddComponent<EventLogger>();
     logger.sessionCounter = &session;
     logger.stageStartEndLogger = &stages;
