@@ -1,10 +1,11 @@
 #include "app/script_runner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "app/script_play_keys.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/pointer_router.h"
@@ -40,10 +41,35 @@ constexpr int TapPointer = 0;
 
 // ---- parsing ----
 
-std::vector<std::string> Tokens(const std::string& line) {
-    std::istringstream in(line.substr(0, line.find('#')));
+// Words split on spaces; a word in double quotes may hold spaces (or be empty) and a '#' outside
+// quotes starts a comment. Empty with `error` set when a quote is left open.
+std::vector<std::string> Tokens(const std::string& line, std::string& error) {
     std::vector<std::string> tokens;
-    for (std::string token; in >> token;) tokens.push_back(token);
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == '#') break;
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) {
+                error = "a double quote is not closed";
+                return {};
+            }
+            tokens.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) &&
+               line[end] != '#' && line[end] != '"')
+            ++end;
+        tokens.push_back(line.substr(i, end - i));
+        i = end;
+    }
     return tokens;
 }
 
@@ -266,6 +292,10 @@ canvas::Selectable* SelectableAbove(scene::GameObject* object) {
 
 }  // namespace
 
+scene::GameObject* FindScriptObject(const std::string& name) {
+    return FindByName(name);
+}
+
 void ScriptRunner::SetFrameStep(std::function<void()> step) {
     FrameStep() = std::move(step);
 }
@@ -275,7 +305,13 @@ ParsedScript ParseScript(std::istream& in) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        const std::vector<std::string> tokens = Tokens(line);
+        std::string quoteError;
+        const std::vector<std::string> tokens = Tokens(line, quoteError);
+        if (!quoteError.empty()) {
+            script.errorLine = number;
+            script.error = std::move(quoteError);
+            return script;
+        }
         if (tokens.empty()) continue;
         ScriptCommand command;
         command.line = number;
@@ -290,10 +326,14 @@ ParsedScript ParseScript(std::istream& in) {
 }
 
 const std::vector<std::string>& ScriptRunner::Keys() {
-    static const std::vector<std::string> keys = {
-        "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
-        "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
-        "reveal",       "stone_hits"};
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all = {
+            "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
+            "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
+            "reveal",       "stone_hits"};
+        for (const std::string& key : PlayScriptKeys()) all.push_back(key);
+        return all;
+    }();
     return keys;
 }
 
@@ -337,6 +377,7 @@ std::string ScriptRunner::Value(const std::string& key) {
         return (dirty ? gem->Dirty().IsDirty().Value() : gem->HasCollected().Value()) ? "1" : "0";
     }
     if (key.rfind("pref:", 0) == 0) return PreferenceText(key.substr(5));
+    if (std::optional<std::string> value = PlayScriptValue(key)) return *value;
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
             FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));
@@ -466,7 +507,7 @@ void ScriptRunner::Print() {
     for (const std::string& key : Keys()) {
         const std::string value = Value(key);
         int number = 0;
-        if (key != "state" && ParseInt(value, number)) {
+        if (key != "state" && !IsTextScriptKey(key) && ParseInt(value, number)) {
             line[key] = number;
         } else {
             line[key] = value;

@@ -8,6 +8,13 @@
 
 namespace brindle {
 
+namespace scene {
+class GameObject;
+}
+
+// The object of that name in the loaded scenes, an active one when there are several; none if absent.
+scene::GameObject* FindScriptObject(const std::string& name);
+
 // One line of a game script. Scripts drive the real game headless, one command a line:
 //   wait N            N frames of 1/60 s
 //   wait-seconds S    frames until S seconds of real time have passed
@@ -18,7 +25,8 @@ namespace brindle {
 //                     over S seconds, then released
 //   print             one JSON line of every key
 //   focus lost|gained, minimise, restore   the window's focus and minimised state, as the window reports them
-// Blank lines and everything after '#' are ignored.
+// Blank lines and everything after '#' are ignored. A word in double quotes may hold spaces or be
+// empty: expect hud_stage_label "STAGE 1".
 struct ScriptCommand {
     enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe, Focus, Pause };
 

@@ -107,7 +107,13 @@ bool ArtLibrary::Load(render::Renderer& renderer) {
                 continue;
             }
             _meshes.push_back(handle);
-            _objects[i].push_back({handle, _backgroundMaterial});
+            glm::vec3 low(0.0f), high(0.0f);
+            for (std::size_t v = 0; v < mesh.mesh.vertices.size(); ++v) {
+                const glm::vec3 q = mesh.mesh.vertices[v].position;
+                low = v == 0 ? q : glm::min(low, q);
+                high = v == 0 ? q : glm::max(high, q);
+            }
+            _objects[i].push_back({handle, _backgroundMaterial, (low + high) * 0.5f, (high - low) * 0.5f});
         }
     }
     return ok;

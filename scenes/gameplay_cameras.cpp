@@ -1,12 +1,7 @@
 #include "scenes/gameplay_cameras.h"
 
-#include "art/art_library.h"
 #include "art/palette.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/renderer.h"
 #include "engine/render/scene/camera_component.h"
-#include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/vcam/camera_brain.h"
@@ -30,35 +25,11 @@ constexpr int MainDepth = 0;
 constexpr float RigHeight = -8.0f;
 constexpr glm::vec3 GameplayVCamOffset{0.0f, -8.0f, 0.0f};
 
-// The ground lies far under the track, square to the background camera's view, its picture
-// repeated so the world's pattern stays fine.
-constexpr float GroundDistance = 60.0f;
-constexpr float GroundSize = 420.0f;
-constexpr float GroundRepeats = 14.0f;
-
 CameraRigSettings RigSettings() {
     CameraRigSettings settings;
     settings.rigHeight = RigHeight;
     settings.gameplayVCamLocalPosition = GameplayVCamOffset;
     return settings;
-}
-
-struct Ground {
-    render::MeshHandle mesh;
-    render::MaterialHandle material;
-};
-
-// Made once per process in the game's renderer; every run's ground shares them.
-const Ground& SharedGround(render::Renderer& renderer) {
-    static const Ground ground = [&renderer] {
-        render::MeshData quad = render::MakeQuad(glm::vec2(GroundSize));
-        for (render::Vertex& v : quad.vertices) v.uv *= GroundRepeats;
-        render::MaterialDesc material;
-        material.shader = render::ShaderKind::UnlitTexture;
-        material.SetColor(render::properties::Color(), glm::vec4(1.0f));
-        return Ground{renderer.CreateMesh(quad), renderer.CreateMaterial(material)};
-    }();
-    return ground;
 }
 
 rx::Observable<scene::Transform*> TransformOf(rx::ReadOnlyReactiveProperty<TileObject*> tile) {
@@ -78,13 +49,11 @@ void BackgroundLook::Start() {
     Lifetime().Add(Level::Current().Subscribe([this](const int& level) {
         const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(level);
         camera->backgroundColor = art::PaletteOf(gimmick).ground;
-        if (ground != nullptr && art != nullptr)
-            ground->SetTexture(render::properties::MainTexture(), art->PlainTexture(gimmick));
     }));
 }
 
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
-                             render::Renderer* renderer, const art::ArtLibrary* art) {
+                             const art::ArtLibrary* art) {
     CameraRigLinks links;
     links.playerObject = &runner.Object();
     links.player = &runner.Player();
@@ -111,16 +80,7 @@ CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTil
     backgroundCamera.cullingMask = 1u << BackgroundLayer;
     backgroundCamera.backgroundColor = {0.55f, 0.78f, 0.55f, 1.0f};
     if (art == nullptr) return rig;
-    auto& look = background.AddComponent<BackgroundLook>();
-    look.camera = &backgroundCamera;
-    look.art = art;
-    if (renderer != nullptr) {
-        const Ground& shared = SharedGround(*renderer);
-        scene::GameObject& ground = scene.CreateObject("Ground");
-        ground.SetLayer(BackgroundLayer);
-        ground.GetTransform().SetPosition({0.0f, 0.0f, GroundDistance});
-        look.ground = &ground.AddComponent<render::MeshRenderer>(shared.mesh, shared.material);
-    }
+    background.AddComponent<BackgroundLook>().camera = &backgroundCamera;
     return rig;
 }
 

@@ -5,8 +5,6 @@
 
 namespace brindle::render {
 class CameraComponent;
-class MeshRenderer;
-class Renderer;
 }  // namespace brindle::render
 namespace brindle::art {
 class ArtLibrary;
@@ -28,13 +26,10 @@ protected:
     void LateUpdate() override;
 };
 
-// Dresses the background after the current stage's world: the background camera's colour and the
-// ground's picture.
+// Clears the background camera's picture to the current stage's ground colour.
 class BackgroundLook : public scene::Component {
 public:
     render::CameraComponent* camera = nullptr;
-    render::MeshRenderer* ground = nullptr;  // none: only the colour changes
-    const art::ArtLibrary* art = nullptr;
 
 protected:
     void Start() override;
@@ -45,8 +40,8 @@ inline constexpr int BackgroundLayer = 20;
 
 // The game-play cameras: the rig of the in-game camera on the runner and the start tiles, the real
 // camera the brain drives (drawing everything but the background layer), and the background camera
-// under it. With `art` (uploaded into `renderer`) the background gets the stage's colours and ground.
+// under it. With `art` the background camera takes the stage's ground colour.
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
-                             render::Renderer* renderer, const art::ArtLibrary* art);
+                             const art::ArtLibrary* art);
 
 }  // namespace brindle

@@ -17,7 +17,9 @@
 #include "runner/tile_remover.h"
 #include "runner/tile_step_controller.h"
 #include "runner/x_pos_fixer.h"
+#include "scenes/gameplay_background.h"
 #include "scenes/gameplay_cameras.h"
+#include "scenes/gameplay_hud.h"
 #include "scenes/persistent_world.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
@@ -131,9 +133,11 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     auto& saver = scene.CreateObject("StarSaver").AddComponent<StarSaver>();
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
+    AddGamePlayHud(scene, playerObject, settings.art);
+
     // Last, so their LateUpdates follow everything that moves the runner.
-    const CameraRig cameras =
-        AddGamePlayCameras(scene, playerObject, startTiles, settings.renderer, settings.art);
+    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
+    AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr)
         BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());

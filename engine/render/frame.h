@@ -26,9 +26,10 @@ struct DirectionalLight {
     glm::vec3 ambient{0.55f};
 };
 
-// Per-draw overrides of a material's properties (a tint, a fade) without a material per object.
+// Per-draw overrides of a material's properties (a tint, a fade, two blended pictures and their
+// blend) without a material per object.
 struct PropertyOverrides {
-    static constexpr int Max = 2;
+    static constexpr int Max = 3;
     std::array<PropertyValue, Max> values{};
     int count = 0;
 

@@ -16,6 +16,8 @@ enum class ShaderKind {
     UnlitColor,      // "_Color" times vertex colour
     Sprite,          // like UnlitTexture, alpha-tested and blended, drawn on quads
     UI,              // the canvas pass
+    // UnlitTexture over a blend of two pictures: "_MainTex" at "_Fading" 0, "_MainTex2" at 1.
+    UnlitTextureBlend,
 };
 
 // A shader property name ("_Color", "_AlphaFade") interned once to a small number, so draws carry

@@ -79,6 +79,8 @@ int ProgramIndex(ShaderKind kind) {
             return 3;
         case ShaderKind::UI:
             return 1;  // a UI material on a mesh draws as unlit texture
+        case ShaderKind::UnlitTextureBlend:
+            return 4;
     }
     return 2;
 }
@@ -131,6 +133,7 @@ bool GlRenderer::Initialise(int width, int height) {
         {ShaderKind::UnlitTexture, "#define TEXTURED\n"},
         {ShaderKind::UnlitColor, ""},
         {ShaderKind::Sprite, "#define TEXTURED\n"},
+        {ShaderKind::UnlitTextureBlend, "#define TEXTURED\n#define BLEND\n"},
     };
     auto locate = [](Program& program) {
         program.viewProjection = glGetUniformLocation(program.id, "u_viewProjection");

@@ -33,6 +33,10 @@ in vec4 v_color;
 in float v_highlight;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+#ifdef BLEND
+uniform sampler2D _MainTex2;
+uniform float _Fading;
+#endif
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -40,7 +44,9 @@ uniform float u_alphaCutoff;
 out vec4 fragColor;
 void main() {
     vec4 color = v_color * _Color;
-#ifdef TEXTURED
+#if defined(BLEND)
+    color *= mix(texture(_MainTex, v_uv), texture(_MainTex2, v_uv), clamp(_Fading, 0.0, 1.0));
+#elif defined(TEXTURED)
     color *= texture(_MainTex, v_uv);
 #endif
 #ifdef LIT

@@ -1,5 +1,7 @@
 #include "engine/render/scene/mesh_renderer.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 
 namespace brindle::render {
@@ -14,8 +16,9 @@ bool MeshRenderer::Set(const PropertyValue& value) {
         }
     }
     if (_overrides.count >= PropertyOverrides::Max) {
-        core::LogWarning("MeshRenderer::Set(): a renderer overrides at most 2 properties; \"" +
-                         value.id.Name() + "\" is dropped (clear the others or use a material of its own)");
+        core::LogWarning("MeshRenderer::Set(): a renderer overrides at most " +
+                         std::to_string(PropertyOverrides::Max) + " properties; \"" + value.id.Name() +
+                         "\" is dropped (clear the others or use a material of its own)");
         return false;
     }
     _overrides.values[static_cast<std::size_t>(_overrides.count++)] = value;

@@ -157,14 +157,15 @@ TEST_F(RenderSystemTest, ColourOverridesStayBatchedOtherOverridesDrawAlone) {
     EXPECT_EQ(frame.MeshDraws()[1].overrides.values[0].value, glm::vec4(1, 0, 0, 1));
 }
 
-TEST_F(RenderSystemTest, OverridesReplaceInPlaceAndRefuseAThirdId) {
+TEST_F(RenderSystemTest, OverridesReplaceInPlaceAndRefuseOneIdTooMany) {
     MeshRenderer& tile = AddTile({0, 0, 0});
     EXPECT_TRUE(tile.SetFloat(PropertyId::Of("_A"), 1.0f));
     EXPECT_TRUE(tile.SetFloat(PropertyId::Of("_A"), 2.0f));
     EXPECT_TRUE(tile.SetColor(properties::Color(), glm::vec4(1.0f)));
+    EXPECT_TRUE(tile.SetTexture(properties::MainTexture(), TextureHandle{}));
     EXPECT_FALSE(tile.SetFloat(PropertyId::Of("_B"), 3.0f));
     EXPECT_FALSE(tile.SetFloat(PropertyId(), 3.0f));
-    EXPECT_EQ(tile.Overrides().count, 2);
+    EXPECT_EQ(tile.Overrides().count, PropertyOverrides::Max);
     EXPECT_EQ(tile.FindProperty(PropertyId::Of("_A"))->value.x, 2.0f);
     EXPECT_EQ(logs.size(), 1u);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
+
+namespace brindle::canvas {
+class Text;
+}
+
+namespace brindle {
+
+// The short word that celebrates a cleared stage, one letter label per character, livelier the more
+// stars the run saved (index 4: the run also completed the stage's crown).
+class ClearText : public scene::Component {
+public:
+    static constexpr int AnimationCount = 5;
+
+    struct ClearTextStructure {
+        std::string text;
+        glm::vec4 textColor{1.0f};
+        glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+
+    // One letter of the word: its label and, behind it, the label drawn as its outline (may be none).
+    struct Letter {
+        canvas::Text* label = nullptr;
+        canvas::Text* outline = nullptr;
+    };
+
+    explicit ClearText(tween::TweenManager& tweens = tween::TweenManager::Main()) : _tweens(tweens) {}
+
+    // Set in the scene. There must be at least as many letters as the longest text has characters.
+    std::vector<Letter> alphabets;
+    std::array<ClearTextStructure, AnimationCount> clearTexts;
+    float animationTime = 0.15f;
+    // Centre-to-centre distance of neighbouring letters, canvas units.
+    float letterSpacing = 40.0f;
+
+    void FetchText(const std::string& text);
+    void PlayAnimation(int index, const ClearTextStructure& structure);
+
+    // The word being shown ("" when no letter is active).
+    std::string ShownText() const;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void SetAlpha(std::size_t i, float alpha);
+    tween::Tween Fade(std::size_t i, float to);
+    tween::Tween Shake(std::size_t i, float seconds, float strength, int vibrato);
+
+    tween::TweenManager& _tweens;
+    std::size_t _length = 0;
+    std::vector<tween::Sequence> _sequences;
+    std::vector<glm::vec2> _basePositions;
+};
+
+}  // namespace brindle
