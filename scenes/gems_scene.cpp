@@ -50,8 +50,8 @@ constexpr int CollectionSortOrder = 160;  // over the menus, under the game-over
 constexpr int RevealSortOrder = 300;      // over the game-over screen, under the wipe
 // The one stage-clear gem: clearing stage 100 as the stage select shows it (99 inside the game).
 constexpr int StageClearLevelToClear = 100;
-constexpr glm::vec4 RevealBackdrop{0.03f, 0.03f, 0.08f, 0.86f};
-constexpr glm::vec4 CollectionBackdrop{0.08f, 0.09f, 0.16f, 0.97f};
+constexpr glm::vec4 RevealBackdrop{0.03f, 0.03f, 0.08f, 0.93f};
+constexpr glm::vec4 CollectionBackdrop{0.08f, 0.09f, 0.16f, 1.0f};
 constexpr glm::vec4 WindowColor{0.17f, 0.19f, 0.30f, 1.0f};
 constexpr glm::vec4 HintColor{1.0f, 0.86f, 0.45f, 1.0f};
 constexpr glm::vec4 FlavorColor{0.80f, 0.84f, 0.95f, 1.0f};
@@ -262,9 +262,12 @@ GemDetail& BuildDetail(scene::GameObject& parent, const Pictures& pictures) {
     windowImage.color = WindowColor;
 
     canvas::Image& glow =
-        AddImage(window, "GemDetailGlow", {0.5f, 1.0f}, {0.0f, -140.0f}, {300.0f, 300.0f}, pictures.glow);
-    scene::GameObject& pictureObject = window.AddChild("GemDetailPicture");
-    Place(pictureObject, {0.5f, 1.0f}, {0.0f, -140.0f}, {170.0f, 170.0f});
+        AddImage(window, "GemDetailGlow", {0.5f, 0.5f}, {0.0f, 120.0f}, {300.0f, 300.0f}, pictures.glow);
+    // The picture centres itself in its holder, so the holder says where it goes.
+    scene::GameObject& holder = window.AddChild("GemDetailPictureHolder");
+    Place(holder, {0.5f, 0.5f}, {0.0f, 120.0f}, {170.0f, 170.0f});
+    scene::GameObject& pictureObject = holder.AddChild("GemDetailPicture");
+    Place(pictureObject, {0.5f, 0.5f}, {}, {170.0f, 170.0f});
     auto& picture = pictureObject.AddComponent<canvas::Image>();
     picture.raycastTarget = false;
     auto& gemImage = pictureObject.AddComponent<GemImage>();
@@ -272,18 +275,18 @@ GemDetail& BuildDetail(scene::GameObject& parent, const Pictures& pictures) {
     scene::GameObject& collectedObject = window.AddChild("GemTextCollected");
     Fill(collectedObject);
     auto& collected = collectedObject.AddComponent<GemTextCollected>();
-    collected._nameText = &AddTextAt(collectedObject, "GemName", {0.0f, -30.0f}, {420.0f, 50.0f}, 36.0f);
+    collected._nameText = &AddTextAt(collectedObject, "GemName", {0.0f, 0.0f}, {420.0f, 50.0f}, 36.0f);
     collected._condition =
-        &AddTextAt(collectedObject, "GemCondition", {0.0f, -90.0f}, {420.0f, 60.0f}, 22.0f);
+        &AddTextAt(collectedObject, "GemCondition", {0.0f, -55.0f}, {420.0f, 60.0f}, 22.0f);
     collected._flavor =
-        &AddTextAt(collectedObject, "GemFlavor", {0.0f, -150.0f}, {420.0f, 60.0f}, 20.0f, FlavorColor);
+        &AddTextAt(collectedObject, "GemFlavor", {0.0f, -120.0f}, {420.0f, 60.0f}, 20.0f, FlavorColor);
     collected.wrapColumns = WrapColumns;
 
     scene::GameObject& hiddenObject = window.AddChild("GemTextHidden");
     Fill(hiddenObject);
     auto& hidden = hiddenObject.AddComponent<GemTextHidden>();
-    AddTextAt(hiddenObject, "GemUnknownName", {0.0f, -30.0f}, {420.0f, 50.0f}, 36.0f).text = "? ? ?";
-    hidden.hint = &AddTextAt(hiddenObject, "GemHint", {0.0f, -100.0f}, {420.0f, 80.0f}, 22.0f, HintColor);
+    AddTextAt(hiddenObject, "GemUnknownName", {0.0f, 0.0f}, {420.0f, 50.0f}, 36.0f).text = "? ? ?";
+    hidden.hint = &AddTextAt(hiddenObject, "GemHint", {0.0f, -75.0f}, {420.0f, 80.0f}, 22.0f, HintColor);
     hidden.wrapColumns = WrapColumns;
 
     canvas::Button& close = AddButton(window, "GemDetailCloseButton", "Close", {0.5f, 0.0f}, {0.0f, 50.0f},
