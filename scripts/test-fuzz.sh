@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in their own build folder and runs each for a bounded time,
-# seeded with save files written by the game and, when Mono is installed, by a real .NET writer.
+# Builds the libFuzzer targets with clang in their own build folder and runs each for a bounded time:
+# the save-file reader (seeded with files written by the game and, when Mono is installed, by a real
+# .NET writer), the preference store's loader (seeded with stores the store wrote) and the script
+# reader (seeded with the end-to-end scripts). BRINDLE_FUZZ_SECONDS is the time of all three together.
 # Exits non-zero when a target crashes, leaks or trips a sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +11,8 @@ seconds="${BRINDLE_FUZZ_SECONDS:-60}"
 
 cmake -S . -B "$build" -G Ninja -DBRINDLE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz-progress-reader fuzz-progress-seeds
+cmake --build "$build" --target fuzz-progress-reader fuzz-progress-seeds fuzz-prefs-loader fuzz-prefs-seeds \
+  fuzz-script-reader
 
 corpus="$build/corpus/progress"
 mkdir -p "$corpus"
@@ -24,12 +27,22 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mono "$peer" write-string "$corpus/peer-string.sav"
 fi
 
-for target in fuzz-progress-reader; do
-  echo "== $target for ${seconds}s"
+mkdir -p "$build/corpus/prefs" "$build/corpus/script"
+"$build/bin/fuzz-prefs-seeds" "$build/corpus/prefs"
+cp tests/e2e/scripts/*.script tests/window/*.script "$build/corpus/script/"
+
+# The share of the time each target gets, in percent: the save reader is the oldest and widest.
+declare -A share=([fuzz-progress-reader]=40 [fuzz-prefs-loader]=35 [fuzz-script-reader]=25)
+declare -A corpora=([fuzz-progress-reader]=progress [fuzz-prefs-loader]=prefs [fuzz-script-reader]=script)
+for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader; do
+  time_for=$((seconds * share[$target] / 100))
+  time_for=$((time_for > 0 ? time_for : 1))
+  corpus="$build/corpus/${corpora[$target]}"
+  echo "== $target for ${time_for}s"
   # -rss_limit_mb and -timeout turn unbounded allocation and hangs into failures.
   # The fuzzer's own chatter goes to a log; it is shown only when the target fails.
   log="$build/$target.log"
-  if ! "$build/bin/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=5 \
+  if ! "$build/bin/$target" -max_total_time="$time_for" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=5 \
       -artifact_prefix="$build/" "$corpus" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "$target: FAILED (artifacts in $build/)"

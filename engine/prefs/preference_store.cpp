@@ -262,6 +262,9 @@ void PreferenceStore::Configure(sqlite3* db) {
     // The file may come from anywhere: no schema-defined code runs with our privileges.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // Nor may a file's triggers or views change what our plain reads and upserts do.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 }
 
 std::string PreferenceStore::JournalMode() {
