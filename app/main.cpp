@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
     if (!parsed.options) {
-        std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
     switch (parsed.options->mode) {

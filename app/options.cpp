@@ -1,120 +1,144 @@
 #include "app/options.h"
 
-#include <CLI/CLI.hpp>
 #include <string_view>
 
+#include "cli/command_line.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/install_layout.h"
 #include "state/level.h"
 
 namespace brindle {
 namespace {
 
-ParsedOptions Fail(std::string message) {
-    return {std::nullopt, UsageExitCode, std::move(message)};
-}
-
-}  // namespace
-
-ParsedOptions ParseOptions(int argc, const char* const* argv) {
-    CLI::App app("Brindle, a one-touch runner.", "brindle");
+// Every option as parsed, before the mode is worked out. A new option adds a field here, a line in
+// AddOptions() and, when a mode uses it, a line in that mode's part of ToAppOptions().
+struct RawOptions {
     bool headless = false;
     bool autoplay = false;
     std::string dataDir;
     int stage = 0;
     std::optional<int> untilStage;
     std::optional<int> failAtStage;
-    app.add_flag("--headless", headless, "run without a window or audio");
-    app.add_flag("--autoplay", autoplay, "let the autopilot play one run");
-    // Any stage can be played in the window; a headless autoplay run must still enter a later one.
-    app.add_option("--stage", stage, "the stage the run starts on, 0 to 499")
-        ->check(CLI::Range(0, Level::LevelMax));
-    app.add_option("--until-stage", untilStage, "stop when the runner enters this stage")
-        ->check(CLI::Range(1, Level::LevelMax));
-    app.add_option("--fail-at-stage", failAtStage, "miss the first tap of this stage on purpose and fall")
-        ->check(CLI::Range(0, Level::LevelMax));
-    app.add_option("--data-dir", dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)");
     std::optional<int> width, height;
+    bool fullscreen = false;
     std::string screenshot;
     int frames = 1;
-    bool fullscreen = false;
-    app.add_option("--width", width, "window width in screen units")->check(CLI::Range(320, 16384));
-    app.add_option("--height", height, "window height in screen units")->check(CLI::Range(240, 16384));
-    app.add_flag("--fullscreen", fullscreen, "start in fullscreen (F11 toggles)");
-    app.add_option("--screenshot", screenshot,
-                   "render --frames frames in a hidden window, write this PNG, exit");
-    app.add_option("--frames", frames, "frames of 1/60 s before the screenshot")
-        ->check(CLI::Range(1, 100000));
     std::string script;
     bool noAds = false;
-    app.add_option(
-        "--script", script,
-        "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)");
-    app.add_flag("--no-ads", noAds, "make no rewarded video available");
     std::string saveSync = "each";
-    app.add_option("--save-sync", saveSync,
+};
+
+void AddOptions(CLI::App& app, RawOptions& o) {
+    app.add_flag("--headless", o.headless, "run without a window or audio");
+    app.add_flag("--autoplay", o.autoplay, "let the autopilot play one run");
+    // Any stage can be played in the window; a headless autoplay run must still enter a later one.
+    app.add_option("--stage", o.stage, "the stage the run starts on, 0 to 499")
+        ->type_name("N")
+        ->check(cli::Quiet(CLI::Range(0, Level::LevelMax)));
+    app.add_option("--until-stage", o.untilStage, "stop when the runner enters this stage, 1 to 499")
+        ->type_name("T")
+        ->check(cli::Quiet(CLI::Range(1, Level::LevelMax)));
+    app.add_option("--fail-at-stage", o.failAtStage, "miss the first tap of this stage on purpose and fall")
+        ->type_name("K")
+        ->check(cli::Quiet(CLI::Range(0, Level::LevelMax)));
+    app.add_option("--data-dir", o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)")
+        ->type_name("DIR");
+    app.add_option("--width", o.width, "window width in screen units, 320 to 16384")
+        ->type_name("W")
+        ->check(cli::Quiet(CLI::Range(320, 16384)));
+    app.add_option("--height", o.height, "window height in screen units, 240 to 16384")
+        ->type_name("H")
+        ->check(cli::Quiet(CLI::Range(240, 16384)));
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles)");
+    app.add_option("--screenshot", o.screenshot,
+                   "render --frames frames in a hidden window, write this PNG, exit")
+        ->type_name("PNG");
+    app.add_option("--frames", o.frames, "frames of 1/60 s before the screenshot, 1 to 100000")
+        ->type_name("N")
+        ->check(cli::Quiet(CLI::Range(1, 100000)));
+    app.add_option(
+           "--script", o.script,
+           "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)")
+        ->type_name("FILE");
+    app.add_flag("--no-ads", o.noAds, "make no rewarded video available");
+    app.add_option("--save-sync", o.saveSync,
                    "headless autoplay: 'each' flushes every save to the disk before the run goes on, as the "
                    "game does; 'end' flushes them once when the run ends (a crash of the machine meanwhile "
                    "can lose the run's saves)")
-        ->check(CLI::IsMember({"each", "end"}));
+        ->type_name("WHEN")
+        ->check(cli::Quiet(CLI::IsMember({"each", "end"})));
+}
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return {std::nullopt, 0, app.help()};
-    } catch (const CLI::ParseError& e) {
-        return Fail(std::string(e.what()) + "\nRun with --help for more information.");
-    }
+// The folders in use, under the option list (--help comes after --data-dir has been read).
+std::string Footer(const RawOptions& o) {
+    const std::filesystem::path data =
+        o.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    return "Data directory: " + data.string() + "\nGame files: " + platform::GameFilesDirectory().string();
+}
+
+ParsedOptions Fail(const CLI::App& app, std::string_view message) {
+    cli::ParseOutcome outcome = cli::UsageError(app, message);
+    return {std::nullopt, outcome.exitCode, std::move(outcome.text)};
+}
+
+ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     // An empty value would quietly mean the default directory, or no script at all.
     for (const char* name : {"--data-dir", "--script"}) {
-        const std::string& value = std::string_view(name) == "--data-dir" ? dataDir : script;
+        const std::string& value = std::string_view(name) == "--data-dir" ? o.dataDir : o.script;
         if (app.count(name) > 0 && value.empty()) {
-            return Fail(std::string(name) +
-                        " \"\": the value is empty; give a path, or leave the option out");
+            return Fail(
+                app, std::string(name) + " \"\": the value is empty; give a path, or leave the option out");
         }
     }
-
-    if (!headless) {
-        if (autoplay && !script.empty()) return Fail("--script and --autoplay cannot be combined");
-        AppOptions options;
-        options.windowAutoplay = autoplay;
-        options.mode = screenshot.empty() ? AppMode::Windowed : AppMode::Screenshot;
-        options.dataDir = dataDir;
-        options.stage = stage;
-        options.stageGiven = app.count("--stage") > 0;
-        options.width = width;
-        options.height = height;
-        options.fullscreen = fullscreen;
-        options.screenshotPath = screenshot;
-        options.frames = frames;
-        options.script = script;
-        options.noAds = noAds;
-        return {options, 0, {}};
-    }
-    if (headless && !script.empty()) {
-        if (autoplay) return Fail("--script and --autoplay cannot be combined");
-        AppOptions options;
-        options.mode = AppMode::HeadlessScript;
-        options.dataDir = dataDir;
-        options.script = script;
-        options.noAds = noAds;
-        return {options, 0, {}};
-    }
-    if (!headless || !autoplay) {
-        return Fail("headless runs need --autoplay or --script FILE");
-    }
-    if (!untilStage) return Fail("--until-stage is required with --autoplay");
-    if (*untilStage <= stage) return Fail("--until-stage must be after --stage");
-    if (failAtStage && (*failAtStage < stage || *failAtStage >= *untilStage)) {
-        return Fail("--fail-at-stage must be from --stage up to, not including, --until-stage");
-    }
-
     AppOptions options;
+    options.dataDir = o.dataDir;
+    if (!o.headless) {
+        if (o.autoplay && !o.script.empty()) return Fail(app, "--script and --autoplay cannot be combined");
+        options.windowAutoplay = o.autoplay;
+        options.mode = o.screenshot.empty() ? AppMode::Windowed : AppMode::Screenshot;
+        options.stage = o.stage;
+        options.stageGiven = app.count("--stage") > 0;
+        options.width = o.width;
+        options.height = o.height;
+        options.fullscreen = o.fullscreen;
+        options.screenshotPath = o.screenshot;
+        options.frames = o.frames;
+        options.script = o.script;
+        options.noAds = o.noAds;
+        return {options, 0, {}};
+    }
+    if (!o.script.empty()) {
+        if (o.autoplay) return Fail(app, "--script and --autoplay cannot be combined");
+        options.mode = AppMode::HeadlessScript;
+        options.script = o.script;
+        options.noAds = o.noAds;
+        return {options, 0, {}};
+    }
+    if (!o.autoplay) return Fail(app, "headless runs need --autoplay or --script FILE");
+    if (!o.untilStage) return Fail(app, "--until-stage is required with --autoplay");
+    if (*o.untilStage <= o.stage) return Fail(app, "--until-stage must be after --stage");
+    if (o.failAtStage && (*o.failAtStage < o.stage || *o.failAtStage >= *o.untilStage)) {
+        return Fail(app, "--fail-at-stage must be from --stage up to, not including, --until-stage");
+    }
     options.mode = AppMode::HeadlessAutoplay;
-    options.dataDir = dataDir;
-    options.stage = stage;
-    options.untilStage = *untilStage;
-    options.failAtStage = failAtStage;
-    options.saveDurability = saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
+    options.stage = o.stage;
+    options.untilStage = *o.untilStage;
+    options.failAtStage = o.failAtStage;
+    options.saveDurability = o.saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
     return {options, 0, {}};
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    CLI::App app("Brindle, a one-touch runner.", "brindle");
+    cli::Prepare(app);
+    RawOptions raw;
+    AddOptions(app, raw);
+    app.footer([&raw] { return Footer(raw); });
+    cli::ParseOutcome outcome = cli::Parse(app, argc, argv);
+    if (!outcome.proceed) return {std::nullopt, outcome.exitCode, std::move(outcome.text)};
+    return ToAppOptions(app, raw);
 }
 
 }  // namespace brindle

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line.h"
 #include "progress/save_queue.h"
 
 namespace brindle {
@@ -37,7 +38,8 @@ struct AppOptions {
     Durability saveDurability = Durability::EverySave;
 };
 
-// Either options or what to tell the user and the exit code (0 for --help, 2 for bad arguments).
+// Either options or what to tell the user, ending in a newline, and the exit code (0 for --help and
+// --version on stdout, 2 for bad arguments on stderr).
 struct ParsedOptions {
     std::optional<AppOptions> options;
     int exitCode = 0;
@@ -46,6 +48,6 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
-inline constexpr int UsageExitCode = 2;
+inline constexpr int UsageExitCode = cli::UsageExitCode;
 
 }  // namespace brindle

@@ -315,6 +315,10 @@ void DrawTileSprite(Canvas& c, TileOutline outline, glm::vec4 top, bool endStrip
 
 }  // namespace
 
+void DrawRunnerFrame(Canvas& c, bool side, int runFrame) {
+    DrawRunner(c, side, Pose::Run, runFrame);
+}
+
 SpriteSheet MakeRunnerSheet() {
     SheetBuilder sheet("runner", 128, 4, 4);
     for (bool side : {false, true}) {

@@ -31,6 +31,9 @@ inline constexpr const char* Jump = "jump";
 // The runner: back and side views (side faces right; presenters mirror it), each with a run
 // cycle, a tucked jump and a surprised fall, all on one sheet with the feet at the same spot.
 SpriteSheet MakeRunnerSheet();
+// One run frame of the runner drawn into any canvas whose local 0..1 is the runner's cell (the
+// game's icon draws it at every size).
+void DrawRunnerFrame(Canvas& c, bool side, int runFrame);
 // Costume overlays drawn in the runner's frame: rabbit ears and turtle shell, back and side.
 SpriteSheet MakeCostumeSheet();
 // The puff that hides a costume change, growing and fading over its frames.

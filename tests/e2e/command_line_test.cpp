@@ -7,11 +7,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_directory.h"
+#include "version/version.h"
 
 namespace {
 
@@ -92,6 +94,80 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
         BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Every executable shares one command-line shape: --help and --version on stdout with exit 0, and
+// for an unknown option or a bad value one line saying what is wrong, the help hint and exit 2.
+struct Executable {
+    const char* name;
+    const char* binary;
+    std::vector<std::string> badValue;
+};
+
+void PrintTo(const Executable& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class SharedConventionsTest : public CommandLineTest, public ::testing::WithParamInterface<Executable> {};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_P(SharedConventionsTest, HelpVersionAndUsageErrors) {
+    const std::string name = GetParam().name;
+    const Result version = Run(GetParam().binary, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, name + " " + std::string(brindle::GameVersion) + "\n");
+
+    const Result help = Run(GetParam().binary, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.empty()) << help.err;
+    int optionLines = 0;
+    for (const std::string& line : LinesOf(help.out)) {
+        if (!line.starts_with("  -")) continue;
+        ++optionLines;
+        // The option, at least two spaces, its description: never a name alone on its line.
+        EXPECT_TRUE(std::regex_search(line, std::regex(R"(^  -\S.*\S {2,}\S)"))) << line;
+    }
+    EXPECT_GE(optionLines, 3) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, GetParam().badValue}) {
+        const Result bad = Run(GetParam().binary, args);
+        EXPECT_EQ(bad.exitCode, 2) << args.front();
+        EXPECT_TRUE(bad.out.empty()) << bad.out;
+        const std::vector<std::string> lines = LinesOf(bad.err);
+        ASSERT_EQ(lines.size(), 2u) << bad.err;
+        EXPECT_TRUE(lines[0].starts_with(name + ": ")) << lines[0];
+        EXPECT_NE(lines[1].find(name + " --help"), std::string::npos) << lines[1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, SharedConventionsTest,
+    ::testing::Values(Executable{"brindle", BRINDLE_GAME_BIN, {"--stage", "500"}},
+                      Executable{"brindle-autopilot", BRINDLE_AUTOPILOT_BIN, {"--from", "x", "--to", "1"}},
+                      Executable{"brindle-mapcode", BRINDLE_MAPCODE_BIN, {"--from", "9", "--to", "3"}},
+                      Executable{"brindle-progress", BRINDLE_PROGRESS_BIN, {"set", "7", "12", "0"}},
+                      Executable{"brindle-chunks", BRINDLE_CHUNKS_BIN, {"--out="}},
+                      Executable{"brindle-art-preview", BRINDLE_ART_PREVIEW_BIN, {"--out"}},
+                      Executable{
+                          "brindle-icon", BRINDLE_ICON_BIN, {"--out", "x", "--name", "y", "--size", "8"}}),
+    [](const auto& param) {
+        std::string name = param.param.name;
+        std::erase(name, '-');
+        return name;
+    });
+
+TEST_F(CommandLineTest, HelpNamesTheDataDirectoryInUse) {
+    const Result r = Run(BRINDLE_GAME_BIN, {"--data-dir", (dir / "given").string(), "--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\nData directory: " + (dir / "given").string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nGame files: "), std::string::npos) << r.out;
+}
 
 TEST_F(CommandLineTest, HeadlessRunCreatesTheDataDirectoryAndReportsOneLine) {
     const fs::path data = dir / "not" / "there" / "yet";

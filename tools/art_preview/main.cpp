@@ -14,6 +14,7 @@
 
 #include "art/art_library.h"
 #include "art/palette.h"
+#include "cli/command_line.h"
 #include "presentation/tiles/tile_mesh_shapes.h"
 
 namespace {
@@ -119,10 +120,14 @@ render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, in
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes Brindle's generated art as PNG files."};
+    CLI::App app{"Writes Brindle's generated art as PNG files.", "brindle-art-preview"};
+    brindle::cli::Prepare(app);
     std::string outDir;
-    app.add_option("--out", outDir, "folder for the PNG files (created when missing)")->required();
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--out", outDir, "folder for the PNG files (created when missing)")
+        ->required()
+        ->type_name("DIR");
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);

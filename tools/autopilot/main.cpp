@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/command_line.h"
 #include "engine/platform/data_directory_lock.h"
 #include "play/autoplay_run.h"
 #include "play/boot.h"
@@ -25,34 +26,37 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Plays stages with the autopilot, each from its own start, one JSON line per stage.");
+    CLI::App app("Plays stages with the autopilot, each from its own start, one JSON line per stage.",
+                 "brindle-autopilot");
+    brindle::cli::Prepare(app);
     int from = 0;
     int to = 0;
     int stride = 1;
     std::string dataDir;
     app.add_option("--from", from, "first stage, 0 to 499")
         ->required()
-        ->check(CLI::Range(0, brindle::Level::LevelMax));
+        ->type_name("A")
+        ->check(brindle::cli::Quiet(CLI::Range(0, brindle::Level::LevelMax)));
     app.add_option("--to", to, "last stage, 0 to 499")
         ->required()
-        ->check(CLI::Range(0, brindle::Level::LevelMax));
-    app.add_option("--stride", stride, "play every Nth stage")->check(CLI::PositiveNumber);
+        ->type_name("B")
+        ->check(brindle::cli::Quiet(CLI::Range(0, brindle::Level::LevelMax)));
+    app.add_option("--stride", stride, "play every Nth stage, 1 or more")
+        ->type_name("N")
+        ->check(brindle::cli::Quiet(CLI::PositiveNumber));
     app.add_option("--data-dir", dataDir,
-                   "keep the progress here (default: a temporary folder, removed after)");
+                   "keep the progress here (default: a temporary folder, removed after)")
+        ->type_name("DIR");
     std::string saveSync = "each";
     app.add_option("--save-sync", saveSync,
                    "'each' flushes every save to the disk before the next stage, as the game does; 'end' "
                    "flushes them once when the tool ends (a crash of the machine meanwhile can lose saves)")
-        ->check(CLI::IsMember({"each", "end"}));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return UsageError;
-    }
-    if (to < from) return Fail("--to must not be before --from");
+        ->type_name("WHEN")
+        ->check(brindle::cli::Quiet(CLI::IsMember({"each", "end"})));
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
+    if (to < from)
+        return brindle::cli::Report(brindle::cli::UsageError(app, "--to must not be before --from"));
 
     if (app.count("--data-dir") > 0 && dataDir.empty()) {
         return Fail("--data-dir \"\": the value is empty; give a path, or leave the option out");

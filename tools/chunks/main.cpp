@@ -2,41 +2,21 @@
 
 #include <iostream>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
 #include "generation/chunk_complexity.h"
 
-namespace {
-
-constexpr std::string_view Usage =
-    "usage: brindle-chunks [--out PATH]\n"
-    "  writes one rating line per five-tile chunk (default Assets/Build/all.txt)\n";
-
-int Fail(const std::string& message) {
-    std::cerr << "brindle-chunks: " << message << "\n" << Usage;
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    CLI::App app("Writes one rating line per five-tile chunk.", "brindle-chunks");
+    brindle::cli::Prepare(app);
     std::string out = brindle::GenerateAllC::DefaultReportPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-        if (arg == "--out") {
-            if (i + 1 >= argc) return Fail("--out needs a path");
-            out = argv[++i];
-        } else if (arg.starts_with("--out=")) {
-            out = std::string(arg.substr(6));
-        } else {
-            return Fail("unknown argument '" + std::string(arg) + "'");
-        }
-        if (out.empty()) return Fail("--out needs a path");
-    }
+    app.add_option("--out", out, "the report file (default " + out + ")")
+        ->type_name("PATH")
+        ->check([](const std::string& path) {
+            return path.empty() ? std::string("needs a path") : std::string();
+        });
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
     if (!brindle::GenerateAllC::Generate(out)) {
         std::cerr << "brindle-chunks: could not write " << out << "\n";
         return 1;

@@ -2,13 +2,11 @@
 // --json its gimmick and tuning numbers too.
 
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
 #include "engine/core/log.h"
 #include "generation/level_gimmick.h"
 #include "generation/level_tuning.h"
@@ -18,30 +16,12 @@ namespace {
 
 constexpr int FirstLevel = 0;
 constexpr int LastLevel = 499;
-constexpr int UsageError = 2;
-
-constexpr std::string_view Usage =
-    "usage: brindle-mapcode [--from A] [--to B] [--json]\n"
-    "  prints one line per stage from A to B (default 0 to 499, both within 0 to 499)\n";
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
 
 // Keeps the float's shortest decimal form instead of the longer double it widens to.
 double ShortestDouble(float value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::stod(std::string(text, result.ptr));
-}
-
-int Fail(const std::string& message) {
-    std::cerr << "brindle-mapcode: " << message << "\n" << Usage;
-    return UsageError;
 }
 
 nlohmann::ordered_json Describe(int level, const std::string& code) {
@@ -69,39 +49,24 @@ nlohmann::ordered_json Describe(int level, const std::string& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Prints one line per stage with its map code, from --from to --to.", "brindle-mapcode");
+    brindle::cli::Prepare(app);
     int from = FirstLevel;
     int to = LastLevel;
     bool json = false;
-
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--json") {
-            json = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        if (name != "--from" && name != "--to") return Fail("unknown argument '" + std::string(arg) + "'");
-        if (!value) {
-            if (i + 1 >= argc) return Fail(std::string(name) + " needs a stage number");
-            value = argv[++i];
-        }
-        const std::optional<int> level = ParseInt(*value);
-        if (!level)
-            return Fail(std::string(name) + " expects a whole number, got '" + std::string(*value) + "'");
-        if (*level < FirstLevel || *level > LastLevel)
-            return Fail(std::string(name) + " " + std::to_string(*level) + " is outside the stages 0 to 499");
-        (name == "--from" ? from : to) = *level;
+    app.add_option("--from", from, "first stage, 0 to 499 (default 0)")
+        ->type_name("A")
+        ->check(brindle::cli::Quiet(CLI::Range(FirstLevel, LastLevel)));
+    app.add_option("--to", to, "last stage, 0 to 499 (default 499)")
+        ->type_name("B")
+        ->check(brindle::cli::Quiet(CLI::Range(FirstLevel, LastLevel)));
+    app.add_flag("--json", json, "one JSON object a line, with the gimmick and tuning numbers too");
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
+    if (from > to) {
+        return brindle::cli::Report(brindle::cli::UsageError(
+            app, "--from " + std::to_string(from) + " is after --to " + std::to_string(to)));
     }
-    if (from > to) return Fail("--from " + std::to_string(from) + " is after --to " + std::to_string(to));
 
     brindle::core::SetMinimumLogLevel(brindle::core::LogLevel::Warning);
     for (int level = from; level <= to; ++level) {

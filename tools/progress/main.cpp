@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
@@ -23,10 +24,6 @@ constexpr int UsageError = 2;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brindle-progress: %s\n", message.c_str());
     return UsageError;
-}
-
-bool IsFlag(const std::string& text) {
-    return text == "0" || text == "1";
 }
 
 int Dump() {
@@ -45,16 +42,8 @@ int Dump() {
     return 0;
 }
 
+// The values are checked while parsing, before anything touches the data directory.
 int Set(int level, const std::string& stars, const std::string& crown) {
-    if (level < 0 || level >= LevelProgressManager::LevelCount) {
-        return Fail("LEVEL must be 0 to " + std::to_string(LevelProgressManager::LevelCount - 1));
-    }
-    if (stars.size() != 3 ||
-        !std::all_of(stars.begin(), stars.end(), [](char c) { return c == '0' || c == '1'; })) {
-        return Fail("stars must be three 0/1 digits, such as 101");
-    }
-    if (!IsFlag(crown)) return Fail("CROWN must be 0 or 1");
-
     const int partition = LevelProgressManager::GetPartition(level);
     std::vector<Record> records = LevelProgressManager::ProgressStatusPartition(partition).Values();
     Record updated(level, {stars[0] == '1', stars[1] == '1', stars[2] == '1'}, crown == "1");
@@ -77,9 +66,12 @@ int Set(int level, const std::string& stars, const std::string& crown) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Prints and edits the stored stage progress (save/ssf0.sav to ssf9.sav).");
+    CLI::App app("Prints and edits the stored stage progress (save/ssf0.sav to ssf9.sav).",
+                 "brindle-progress");
+    brindle::cli::Prepare(app);
     std::string dataDir;
-    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)");
+    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)")
+        ->type_name("DIR");
     app.require_subcommand(1);
     CLI::App* dump =
         app.add_subcommand("dump", "one line per stored record, LEVEL C0 C1 C2 CROWN, then the totals");
@@ -87,18 +79,21 @@ int main(int argc, char** argv) {
     int level = 0;
     std::string stars;
     std::string crown;
-    set->add_option("LEVEL", level, "stage number, 0 to 499")->required();
-    set->add_option("C0C1C2", stars, "the three star flags, such as 101")->required();
-    set->add_option("CROWN", crown, "1 when the stage is complete")->required();
+    set->add_option("LEVEL", level, "stage number, 0 to 499")
+        ->required()
+        ->check(brindle::cli::Quiet(CLI::Range(0, LevelProgressManager::LevelCount - 1)));
+    set->add_option("C0C1C2", stars, "the three star flags, such as 101")
+        ->required()
+        ->check([](const std::string& text) {
+            const bool flags = text.size() == 3 && text.find_first_not_of("01") == std::string::npos;
+            return flags ? std::string() : "must be three 0/1 digits, such as 101";
+        });
+    set->add_option("CROWN", crown, "1 when the stage is complete")
+        ->required()
+        ->check(brindle::cli::Quiet(CLI::IsMember({"0", "1"})));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return UsageError;
-    }
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
 
     const std::filesystem::path directory =
         dataDir.empty() ? brindle::platform::DefaultDataDirectory() : std::filesystem::path(dataDir);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/install_layout.h"
 
 namespace brindle::render {
 namespace {
@@ -74,9 +75,10 @@ bool RasterizeFont(const std::filesystem::path& path, int pixelSize, FontAtlas& 
         core::LogError(std::string("RasterizeFont(): TTF_Init failed: ") + TTF_GetError());
         return false;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::filesystem::path file = platform::FindFont(path);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
-        core::LogError("RasterizeFont(): cannot open " + path.string() + ": " + TTF_GetError() +
+        core::LogError("RasterizeFont(): cannot open " + file.string() + ": " + TTF_GetError() +
                        " (install fonts-dejavu-core)");
         TTF_Quit();
         return false;

@@ -1,0 +1,61 @@
+#include "cli/command_line.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "version/version.h"
+
+namespace brindle::cli {
+namespace {
+
+// CLI11 moves a description to the next line when the option's name is wider than the first column;
+// a long name here only pushes its own description to the right.
+class OneLineFormatter : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* opt, bool isPositional) const override {
+        std::string line = "  " + make_option_name(opt, isPositional) + make_option_opts(opt);
+        const std::string description = make_option_desc(opt);
+        if (!description.empty()) {
+            line.resize(std::max(line.size() + 2, get_column_width()), ' ');
+            line += description;
+        }
+        return line + "\n";
+    }
+};
+
+}  // namespace
+
+void Prepare(CLI::App& app) {
+    auto formatter = std::make_shared<OneLineFormatter>();
+    formatter->column_width(34);
+    app.formatter(formatter);
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", app.get_name() + " " + std::string(GameVersion),
+                         "print the version and exit");
+}
+
+ParseOutcome Parse(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {false, 0, app.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {false, 0, std::string(e.what()) + "\n"};
+    } catch (const CLI::ParseError& e) {
+        return UsageError(app, e.what());
+    }
+    return {};
+}
+
+ParseOutcome UsageError(const CLI::App& app, std::string_view message) {
+    const std::string& name = app.get_name();
+    return {false, UsageExitCode,
+            name + ": " + std::string(message) + "\nRun '" + name + " --help' to see the options.\n"};
+}
+
+int Report(const ParseOutcome& outcome) {
+    std::fputs(outcome.text.c_str(), outcome.exitCode == 0 ? stdout : stderr);
+    return outcome.exitCode;
+}
+
+}  // namespace brindle::cli

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the game from the existing build/ into a temporary prefix and checks it the way a player
+# and a desktop see it: the layout, the desktop entry and metainfo through their validators, the
+# icons' sizes, the man page against --help, and the installed game run from another folder (a
+# short headless script, then a screenshot in a real window under xvfb-run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/install-checks.sh
+
+started=$SECONDS
+cmake --build build >/dev/null # up to date after setup.sh: only checks
+work=$(mktemp -d "${TMPDIR:-/tmp}/brindle-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install build --prefix "$prefix" --strip >"$work/install.log"
+
+check_layout "$prefix" bin
+check_desktop_files "$prefix"
+
+# The man page names every option that --help lists.
+mapfile -t options < <("$prefix/bin/brindle" --help | grep -oE '^  (-h,)?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+((${#options[@]} > 5)) || fail "--help lists only ${#options[@]} options"
+page=$(gzip -dc "$prefix/share/man/man6/brindle.6.gz" | sed 's/\\-/-/g')
+for option in "${options[@]}"; do
+  grep -qF -- "$option" <<<"$page" || fail "brindle.6 does not describe $option"
+done
+
+check_installed_game "$prefix/bin/brindle" "$prefix/share/brindle" "$work/elsewhere"
+
+echo "test-install: the installed game passed in $((SECONDS - started)) s"
