@@ -52,7 +52,11 @@ TEST_P(BadValues, ExitTwoWithOneEscapedLine) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape byte reached the terminal";
-    EXPECT_EQ(testing::Count(r.err, "\n"), 1u) << r.err;
+    // A value the options reject carries the hint to --help on a line of its own after it.
+    std::string message = r.err;
+    if (const std::string hint = "Run 'brindle --help' to see the options.\n"; message.ends_with(hint))
+        message.resize(message.size() - hint.size());
+    EXPECT_EQ(testing::Count(message, "\n"), 1u) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
 

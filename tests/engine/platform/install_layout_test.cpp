@@ -2,10 +2,10 @@
 #include "engine/platform/install_layout.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
-#include <string>
+
+#include "tests/support/temp_directory.h"
 
 namespace brindle::platform {
 namespace {
@@ -21,9 +21,7 @@ TEST(InstallLayout, GameFilesLieBesideTheExecutablesFolder) {
 }
 
 TEST(InstallLayout, FontsAreLookedUpInOrder) {
-    std::string pattern = (fs::temp_directory_path() / "brindle-fonts-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const test_support::TempDirectory root("fonts");
     const fs::path installed = root / "share" / "fonts", system = root / "system";
     fs::create_directories(installed);
     fs::create_directories(system);
@@ -45,7 +43,6 @@ TEST(InstallLayout, FontsAreLookedUpInOrder) {
     for (const Case& c : cases) {
         EXPECT_EQ(FindFontIn(c.name, {installed, system}), c.expected) << c.name;
     }
-    fs::remove_all(root);
 }
 
 }  // namespace
