@@ -34,7 +34,7 @@ check_layout() {
   done
   for size in "${icon_sizes[@]}"; do
     f="$p/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
-    file "$f" | grep -q "PNG image data, $size x $size," || fail "icon $f: $(file -b "$f")"
+    grep -q "PNG image data, $size x $size," <<<"$(file "$f")" || fail "icon $f: $(file -b "$f")"
   done
   if [[ -e data/config.json ]]; then
     cmp -s data/config.json "$p/share/brindle/config.json" || fail "share/brindle/config.json is not data/config.json"
@@ -45,7 +45,7 @@ check_layout() {
   f=$(find "$p" \( -name 'test-*' -o -name 'bench-*' -o -name 'fuzz-*' -o -name '*.a' -o -name '*.h' \) -print -quit)
   [[ -z "$f" ]] || fail "a build product that is not for players: $f"
   for f in "$p/$bindir"/*; do
-    ! readelf -d "$f" | grep -qE 'RPATH|RUNPATH' || fail "$f keeps a run path into the build"
+    ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$f")" || fail "$f keeps a run path into the build"
     ! grep -qF "$PWD/build" "$f" || fail "$f names the build folder $PWD/build"
     [[ $(basename "$f") == brindle-prefs && ! -e dist/brindle-prefs.6 ]] && continue # its page comes with it
     gzip -dc "$p/share/man/man6/$(basename "$f").6.gz" >/dev/null 2>&1 || fail "no man page for $(basename "$f")"
@@ -96,7 +96,7 @@ check_installed_game() {
   "${env[@]}" LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$game" --screenshot "$work/shot.png" --frames 30 --width 480 --height 300 >"$work/shot.log" 2>&1 ||
     fail "the screenshot run failed: $(cat "$work/shot.log")"
-  file "$work/shot.png" | grep -q "PNG image data, 480 x 300," || fail "screenshot: $(file -b "$work/shot.png")"
+  grep -q "PNG image data, 480 x 300," <<<"$(file "$work/shot.png")" || fail "screenshot: $(file -b "$work/shot.png")"
   ! grep -qiE 'font' "$work/shot.log" || fail "the installed game did not find its fonts: $(cat "$work/shot.log")"
   [[ -z "$(ls -A "$work/cwd")" ]] || fail "the game wrote into its working folder: $(ls -A "$work/cwd")"
   cd - >/dev/null

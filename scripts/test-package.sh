@@ -40,7 +40,8 @@ done
 for dep in libgl1 fonts-dejavu-core; do
   grep -qxF "$dep" <<<"$dep_names" || fail "Depends lacks $dep: $depends"
 done
-dpkg-deb -I "$deb" | grep -q 'md5sums' || fail "no md5sums in the package"
+info=$(dpkg-deb -I "$deb")
+grep -q ' md5sums' <<<"$info" || fail "no md5sums in the package"
 
 # ---- the files: the installed layout under /usr, owned by root, nothing else.
 dpkg-deb -c "$deb" >"$work/contents"
@@ -52,7 +53,7 @@ dpkg-deb -x "$deb" "$root"
 check_layout "$root/usr" games
 check_desktop_files "$root/usr"
 for bin in "$root"/usr/games/*; do
-  file -b "$bin" | grep -q ', stripped' || fail "$bin is not stripped"
+  grep -q ', stripped' <<<"$(file -b "$bin")" || fail "$bin is not stripped"
 done
 
 # ---- lintian: no errors; the warnings left are listed (and explained in the README).
@@ -91,7 +92,7 @@ dpkg_root=(dpkg --root="$target" --force-not-root --force-depends --force-script
 [[ -x "$target/usr/games/brindle" ]] || fail "dpkg did not install /usr/games/brindle"
 check_installed_game "$target/usr/games/brindle" "$target/usr/share/brindle" "$work/run"
 "${dpkg_root[@]}" --purge brindle >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
-left=$(find "$target" -path "$target/var" -prune -o -path "$target/home" -prune -o -type f -print | head -5)
+left=$(find "$target" -path "$target/var" -prune -o -path "$target/home" -prune -o -type f -print -quit)
 [[ -z "$left" ]] || fail "removing the package left: $left"
 [[ "$(cat "$target/home/player/.local/share/brindle/prefs.sqlite3")" == kept ]] || fail "the player's data was touched"
 
