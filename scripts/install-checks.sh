@@ -47,7 +47,6 @@ check_layout() {
   for f in "$p/$bindir"/*; do
     ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$f")" || fail "$f keeps a run path into the build"
     ! grep -qF "$PWD/build" "$f" || fail "$f names the build folder $PWD/build"
-    [[ $(basename "$f") == brindle-prefs && ! -e dist/brindle-prefs.6 ]] && continue # its page comes with it
     gzip -dc "$p/share/man/man6/$(basename "$f").6.gz" >/dev/null 2>&1 || fail "no man page for $(basename "$f")"
   done
 }

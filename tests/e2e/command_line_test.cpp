@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Executable{"brindle-mapcode", BRINDLE_MAPCODE_BIN, {"--from", "9", "--to", "3"}},
                       Executable{"brindle-progress", BRINDLE_PROGRESS_BIN, {"set", "7", "12", "0"}},
                       Executable{"brindle-chunks", BRINDLE_CHUNKS_BIN, {"--out="}},
+                      Executable{"brindle-prefs", BRINDLE_PREFS_BIN, {"set", "--int", "--float", "key", "1"}},
                       Executable{"brindle-art-preview", BRINDLE_ART_PREVIEW_BIN, {"--out"}},
                       Executable{
                           "brindle-icon", BRINDLE_ICON_BIN, {"--out", "x", "--name", "y", "--size", "8"}}),

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
 #include "engine/prefs/preference_store.h"
@@ -25,8 +26,10 @@ using Type = PreferenceStore::ValueType;
 constexpr int UsageError = 2;
 constexpr int Missing = 1;
 
+// A usage error (a value the command cannot take) also points to --help, as the parser's own do.
 int Fail(const std::string& message, int code = UsageError) {
-    std::fprintf(stderr, "brindle-prefs: %s\n", message.c_str());
+    std::fprintf(stderr, "brindle-prefs: %s\n%s", message.c_str(),
+                 code == UsageError ? "Run 'brindle-prefs --help' to see the options.\n" : "");
     return code;
 }
 
@@ -92,7 +95,8 @@ int Set(PreferenceStore& store, const std::string& key, const std::string& value
     switch (type) {
         case Type::Int: {
             int parsed = 0;
-            if (!ParseInt(value, parsed)) return Fail("'" + value + "' is not a whole number (use --string or --float)");
+            if (!ParseInt(value, parsed))
+                return Fail("'" + value + "' is not a whole number (use --string or --float)");
             store.SetInt(key, parsed);
             break;
         }
@@ -119,9 +123,12 @@ int main(int argc, char** argv) {
     CLI::App app(
         "Prints and edits the stored preferences (prefs.sqlite3 in the data directory). A running game\n"
         "keeps its own copy of the store in memory: it sees a change made here only when it starts again,\n"
-        "and while it runs it holds the data directory, so this tool waits briefly and then gives up.");
+        "and while it runs it holds the data directory, so this tool waits briefly and then gives up.",
+        "brindle-prefs");
+    brindle::cli::Prepare(app);
     std::string dataDir;
-    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)");
+    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)")
+        ->type_name("DIR");
     app.require_subcommand(1);
     CLI::App* dump = app.add_subcommand("dump", "one line per key: KEY TYPE VALUE, sorted by key");
     CLI::App* get = app.add_subcommand("get", "print the value of KEY (exit 1 when it is not stored)");
@@ -143,14 +150,8 @@ int main(int argc, char** argv) {
     intFlag->excludes(floatFlag)->excludes(stringFlag);
     floatFlag->excludes(stringFlag);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return UsageError;
-    }
+    if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
+        return brindle::cli::Report(outcome);
 
     const std::filesystem::path directory =
         dataDir.empty() ? brindle::platform::DefaultDataDirectory() : std::filesystem::path(dataDir);
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
         return claim.exitCode;
     }
     PreferenceStore store;
-    if (!store.TryOpen(directory)) return Fail("cannot open " + (directory / PreferenceStore::FileName).string(), Missing);
+    if (!store.TryOpen(directory))
+        return Fail("cannot open " + (directory / PreferenceStore::FileName).string(), Missing);
 
     int code = 0;
     if (*dump) {
