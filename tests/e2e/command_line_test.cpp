@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "3"}},
         BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
-        BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}}),
+        BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}},
+        BadArgs{"SaveSyncUnknown",
+                BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--until-stage", "1", "--save-sync", "sometimes"}},
+        BadArgs{"AutopilotSaveSyncUnknown",
+                BRINDLE_AUTOPILOT_BIN,
+                {"--from", "0", "--to", "1", "--save-sync", "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Every executable shares one command-line shape: --help and --version on stdout with exit 0, and
@@ -221,6 +227,20 @@ TEST_F(CommandLineTest, DataDirectoryThatCannotBeCreatedIsAClearError) {
         Run(BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "0", "--data-dir", data.string()});
     EXPECT_EQ(pilot.exitCode, 2);
     EXPECT_NE(pilot.err.find(data.string()), std::string::npos) << pilot.err;
+}
+
+// Flushing once at the end changes when saves reach the disk, never what they hold.
+TEST_F(CommandLineTest, SavesSyncedAtTheEndHoldTheSameProgress) {
+    std::vector<std::string> saves;
+    for (const char* sync : {"each", "end"}) {
+        const fs::path data = dir / sync;
+        const Result r = Run(BRINDLE_AUTOPILOT_BIN,
+                             {"--from", "0", "--to", "2", "--data-dir", data.string(), "--save-sync", sync});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        saves.push_back(Slurp(data / "save" / "ssf0.sav"));
+    }
+    EXPECT_FALSE(saves[0].empty());
+    EXPECT_EQ(saves[0], saves[1]);
 }
 
 TEST_F(CommandLineTest, AutopilotPrintsOneLinePerStageOfTheStride) {
