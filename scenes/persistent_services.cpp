@@ -4,12 +4,12 @@
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
 #include "services/analytics/analytics_initializer.h"
-#include "services/analytics/application_version.h"
 #include "services/analytics/event_logger.h"
 #include "services/analytics/secret_gem_logger.h"
 #include "services/analytics/session_counter.h"
 #include "services/analytics/stage_start_end_logger.h"
 #include "services/analytics/ts_counter.h"
+#include "version/version.h"
 
 namespace brindle {
 
@@ -31,7 +31,7 @@ void BuildServices(scene::Scene& scene) {
     logger.sessionCounter = &session;
     logger.stageStartEndLogger = &stages;
     logger.secretGemLogger = &gems;
-    logger.applicationVersion = ApplicationVersion;
+    logger.applicationVersion = std::string(GameVersion);
 }
 
 }  // namespace brindle
