@@ -66,22 +66,11 @@ echo "lintian warnings left:"
 grep -E '^[WI]:' "$work/lintian.log" | sed 's/^/  /' || echo "  none"
 
 # ---- install into a throw-away root with its own dpkg database, run the game there, remove it.
-# The root holds only this package, so dpkg is told to accept the dependencies the host provides;
-# they are checked against the host's packages first.
-while read -r alternatives; do
-  found=0
-  IFS='|' read -ra choices <<<"$alternatives"
-  for choice in "${choices[@]}"; do
-    name=$(awk '{print $1}' <<<"$choice")
-    relation=$(sed -nE 's/.*\(([<>=]+) *([^)]+)\).*/\1 \2/p' <<<"$choice")
-    have=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) || continue
-    [[ -z "$relation" ]] && { found=1; break; }
-    op=${relation%% *}
-    case $op in '>=') op=ge ;; '<=') op=le ;; '>>') op=gt ;; '<<') op=lt ;; '=') op=eq ;; esac
-    dpkg --compare-versions "$have" "$op" "${relation#* }" && { found=1; break; }
-  done
-  ((found)) || fail "the host lacks the dependency $alternatives"
-done < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//')
+# The root holds only this package, so dpkg is told to accept the dependencies; apt first checks
+# that the host's packages satisfy them, as `apt install ./brindle_*.deb` would.
+apt-get install -s "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install the package here"; }
+grep -q ' 0 to remove' "$work/apt.log" && grep -q '^Inst brindle ' "$work/apt.log" ||
+  fail "apt would not install brindle: $(cat "$work/apt.log")"
 
 target="$work/target"
 mkdir -p "$target/var/lib/dpkg/updates" "$target/var/lib/dpkg/info" "$target/home/player/.local/share/brindle"
