@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window_size.h"
+#include "art/icon.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_drawing.h"
 #include "engine/canvas/pointer_router.h"
@@ -35,6 +36,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
+#include "version/version.h"
 
 namespace brindle {
 namespace {
@@ -45,6 +47,8 @@ constexpr int ScreenCameraDepth = -100;
 constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
 constexpr const char* MainMenuViewPath = "Menus/MainMenuView";
 constexpr const char* StageViewName = "StageView";
+// The window's own icon; the desktop scales it for the task bar and switcher.
+constexpr int WindowIconPixels = 64;
 // Large enough that titles stay crisp when scaled up on a big window.
 constexpr int FontPixelSize = 64;
 
@@ -197,8 +201,11 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
         }
     }
     _rememberSize = settings.rememberSize;
+    options.windowClass = std::string(DesktopId);
     _window = platform::Window::TryOpen(options);
     if (_window == nullptr) return false;
+    const render::TextureDesc icon = art::MakeIcon(WindowIconPixels);
+    _window->SetIcon(icon.width, icon.height, icon.pixels);
     const platform::Size drawable = _window->DrawableSize();
     _renderer = render::GlRenderer::TryCreate(drawable.width, drawable.height);
     if (_renderer == nullptr) return false;

@@ -4,7 +4,6 @@
 # same share/ layout, so build/bin/brindle finds its files the way an installed one does.
 include(GNUInstallDirs)
 
-set(BRINDLE_APP_ID io.github.brindle_game.Brindle)
 set(BRINDLE_HOMEPAGE "https://github.com/brindle-game/brindle" CACHE STRING "The project's home page")
 set(BRINDLE_MAINTAINER "The Brindle developers <developers@brindle-game.invalid>"
   CACHE STRING "Name and address for the Debian package's Maintainer field")

@@ -15,6 +15,11 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
         window->_headlessSize = {options.width, options.height};
         return window;
     }
+    if (!options.windowClass.empty()) {
+        // SDL 2.26 reads these from the environment; a value the user set wins.
+        ::setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         core::LogError(std::string("Window::TryOpen(): SDL video init failed: ") + SDL_GetError() +
                        " (no display? run under xvfb-run or use headless mode)");
@@ -71,6 +76,21 @@ Window::~Window() {
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+}
+
+void Window::SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (_window == nullptr || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return;
+    // SDL copies the pixels, so the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        core::LogWarning(std::string("Window::SetIcon(): ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
 }
 
 Size Window::WindowSize() const {

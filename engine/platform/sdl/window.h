@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -9,6 +11,9 @@ namespace brindle::platform {
 
 struct WindowOptions {
     std::string title = "Brindle";
+    // The class the desktop matches the window to its launcher entry by (X11 WM_CLASS, Wayland
+    // app_id); empty: the executable's name. Only the first window of a process sets it.
+    std::string windowClass;
     int width = 960;
     int height = 600;
     bool resizable = true;
@@ -47,6 +52,8 @@ public:
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
     bool VsyncEnabled() const { return _vsync; }
     void Show();
+    // The picture the desktop shows for the window: straight-alpha RGBA8, rows top to bottom.
+    void SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba);
     void SwapBuffers();
 
     SDL_Window* Native() const { return _window; }
