@@ -1,7 +1,9 @@
 #include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -398,6 +400,42 @@ TEST_F(PreferenceStoreTest, ClosingLeavesOnlyTheFileAndAnUnchangedSessionWritesN
     }
     EXPECT_EQ(Listing(Dir()), rested);
     EXPECT_TRUE(_logs.empty());
+}
+
+// A disk that fills up before the exit: the log cannot be folded into the file, so it stays, a line
+// says so, and the next start reads every value back from it.
+TEST_F(PreferenceStoreTest, ALogThatCannotBeFoldedAtCloseStaysAndIsReadBack) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.TryOpen(Dir()));
+        store.SetInt("first", 1);
+    }
+    const auto fileBytes = static_cast<rlim_t>(fs::file_size(File()));
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.TryOpen(Dir()));
+        for (int i = 0; i < 300; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'v'));
+        // From here no file may grow past the store's size: folding the log in would have to.
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = before;
+        full.rlim_cur = fileBytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        store.Close();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_TRUE(fs::exists(File().string() + "-wal"));
+    EXPECT_TRUE(Logged("stays beside it and is read back at the next start"));
+
+    PreferenceStore store;
+    ASSERT_TRUE(store.TryOpen(Dir()));
+    EXPECT_EQ(store.GetInt("first"), 1);
+    EXPECT_EQ(store.GetString("key 299"), std::string(200, 'v'));
+    store.Close();
+    EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(File().string() + "-shm"));
 }
 
 TEST_F(PreferenceStoreTest, TheLogLineCarriesTheSqliteError) {
