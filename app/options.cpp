@@ -6,6 +6,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/install_layout.h"
 #include "state/level.h"
+#include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
 namespace {
@@ -38,9 +39,12 @@ void AddOptions(CLI::App& app, RawOptions& o) {
     app.add_option("--until-stage", o.untilStage, "stop when the runner enters this stage, 1 to 499")
         ->type_name("T")
         ->check(cli::Quiet(CLI::Range(1, Level::LevelMax)));
-    app.add_option("--fail-at-stage", o.failAtStage, "miss the first tap of this stage on purpose and fall")
+    // The tutorial stages wait for every tap, so nobody can fall there.
+    app.add_option("--fail-at-stage", o.failAtStage,
+                   "miss the first tap of this stage on purpose and fall, 4 to 499 (the tutorial stages wait "
+                   "for every tap)")
         ->type_name("K")
-        ->check(cli::Quiet(CLI::Range(0, Level::LevelMax)));
+        ->check(cli::Quiet(CLI::Range(TutorialManager::TutorialLevels, Level::LevelMax)));
     app.add_option("--data-dir", o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)")
         ->type_name("DIR");
     app.add_option("--width", o.width, "window width in screen units, 320 to 16384")

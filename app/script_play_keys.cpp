@@ -1,10 +1,15 @@
 #include "app/script_play_keys.h"
 
+#include <cstdio>
+
 #include "app/script_runner.h"
 #include "engine/canvas/graphic.h"
+#include "engine/core/frame_loop.h"
 #include "engine/scene/game_object.h"
 #include "presentation/background/background_swap_system.h"
+#include "runner/player_object.h"
 #include "ui/hud/in_game_star_slot_panel.h"
+#include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
 namespace {
@@ -18,12 +23,13 @@ T* Find(const char* name) {
 }  // namespace
 
 const std::vector<std::string>& PlayScriptKeys() {
-    static const std::vector<std::string> keys = {"hud_stars", "hud_stage_label", "background_objects"};
+    static const std::vector<std::string> keys = {"hud_stars",  "hud_stage_label", "tutorial_message",
+                                                  "time_scale", "input_held",      "background_objects"};
     return keys;
 }
 
 bool IsTextScriptKey(const std::string& key) {
-    return key == "hud_stars" || key == "hud_stage_label";
+    return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" || key == "time_scale";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -35,6 +41,16 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
         const auto* label = Find<canvas::Text>("HudStageLabel");
         return label ? label->text : std::string("none");
     }
+    if (key == "tutorial_message") {
+        const auto* manager = Find<TutorialManager>("TutorialManager");
+        return manager ? manager->ShownMessage() : std::string();
+    }
+    if (key == "time_scale") {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(core::MainLoop().GetClock().TimeScale()));
+        return std::string(text);
+    }
+    if (key == "input_held") return std::string(PlayerObject::HoldInput().Value() ? "1" : "0");
     if (key == "background_objects") {
         // The decorations standing or on their way, without their clusters.
         const auto* swap = Find<BackgroundSwapSystem>("BackgroundWorld");

@@ -6,6 +6,7 @@
 
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
+#include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
 namespace {
@@ -31,6 +32,11 @@ float Autopilot::JumpMultiplier(int level, float ahead) {
 
 bool Autopilot::Decide(const View& view) {
     if (view.player == nullptr || view.player->IsDead().Value()) return false;
+    // The tutorial froze the game in front of the tile and waits for the tap: a player taps now.
+    if (TutorialManager::WaitingForTap().Value()) {
+        const Tap* waitedFor = TapQueue::Head().Value();
+        return waitedFor != nullptr && Consume(*waitedFor);
+    }
     // Standing still (the start delay) or on a start tile, where taps are ignored.
     if (glm::dot(view.velocity, view.velocity) <= 0.0f || view.player->OnStartTile()) return false;
     const Tap* head = TapQueue::Head().Value();

@@ -11,7 +11,8 @@ namespace brindle {
 
 // Plays like a perfect player. Before every frame it is asked whether to tap in that frame; it reads
 // only what a player could see (the runner's position, motion and state, the next expected tap and
-// the tiles) and never changes game state. It can be told to make one mistake, for tests.
+// the tiles, and whether the first stages' tutorial has frozen the game for a tap) and never
+// changes game state. It can be told to make one mistake, for tests.
 //
 // Timing: a tap reaches the runner after the frame's physics step, so a turn pivots where this
 // frame's movement leaves the runner; a jump measures its length from where the runner stood before

@@ -29,6 +29,7 @@
 #include "state/level.h"
 #include "track/tap_queue.h"
 #include "track/tile_manager.h"
+#include "ui/tutorial/tutorial_manager.h"
 #include "world/map_generator.h"
 #include "world/object_pool.h"
 #include "world/start_tile_manager.h"
@@ -149,6 +150,11 @@ void HeadlessGame::Release(int pointer) {
 }
 
 void HeadlessGame::StepPerfect() {
+    // Frozen in front of the tile by the tutorial: the tap goes in now.
+    if (TutorialManager::WaitingForTap().Value()) {
+        Tap();
+        return;
+    }
     const brindle::Tap* head = TapQueue::Head().Value();
     const Tile* tile = head != nullptr ? TileManager::GetTile(head->TileId) : nullptr;
     if (tile == nullptr || !Runner().IsMoving() || GetPlayer().IsDead().Value()) {

@@ -20,6 +20,7 @@
 #include "scenes/gameplay_background.h"
 #include "scenes/gameplay_cameras.h"
 #include "scenes/gameplay_hud.h"
+#include "scenes/gameplay_tutorial.h"
 #include "scenes/persistent_world.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
@@ -133,7 +134,9 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     auto& saver = scene.CreateObject("StarSaver").AddComponent<StarSaver>();
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
-    AddGamePlayHud(scene, playerObject, settings.art);
+    scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
+    AddGamePlayTutorial(scene, hud, playerObject, *startTiles.Object().GetComponent<MapGenerator>(),
+                        settings.art);
 
     // Last, so their LateUpdates follow everything that moves the runner.
     const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);

@@ -64,6 +64,10 @@ rx::Subscription TweenManager::AttachTo(core::FrameLoop& loop) {
     return loop.AddHook(core::FramePhase::Timers, [this](const core::Clock&) { Tick(); });
 }
 
+namespace {
+constexpr std::size_t SequenceEntriesReserved = 8;
+}  // namespace
+
 void TweenManager::Reserve(std::size_t slots) {
     _free.reserve(slots);
     _pendingFree.reserve(slots);
@@ -96,11 +100,16 @@ Tween TweenManager::Create(Kind kind, float duration) {
         _free.pop_back();
     } else {
         index = static_cast<int>(_slots.size());
-        _slots.emplace_back();
+        // Room for a short sequence's entries, kept through every reuse of the slot, so making a
+        // sequence in steady play allocates nothing.
+        _slots.emplace_back().entries.reserve(SequenceEntriesReserved);
     }
     Slot& s = _slots[static_cast<std::size_t>(index)];
     const std::uint32_t generation = s.generation;
+    std::vector<Entry> entries = std::move(s.entries);
+    entries.clear();
     s = Slot{};
+    s.entries = std::move(entries);
     s.generation = generation;
     s.used = true;
     s.kind = kind;

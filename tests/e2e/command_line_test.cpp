@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--autoplay", "--stage", "x", "--until-stage", "3"}},
         BadArgs{"FailAfterTarget",
                 BRINDLE_GAME_BIN,
-                {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "3"}},
+                {"--headless", "--autoplay", "--until-stage", "5", "--fail-at-stage", "5"}},
+        BadArgs{"FailOnATutorialStage",
+                BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "2"}},
         BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
         BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}},
@@ -205,13 +208,13 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheDataDirectoryAndReportsOneLine) {
 }
 
 TEST_F(CommandLineTest, FailAtStageFallsThereAndKeepsTheStagesBefore) {
-    const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "0", "--until-stage", "4",
-                                            "--fail-at-stage", "2", "--data-dir", (dir / "data").string()});
+    const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "4", "--until-stage", "8",
+                                            "--fail-at-stage", "6", "--data-dir", (dir / "data").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json line = nlohmann::json::parse(r.out);
-    EXPECT_EQ(line["final_stage"], 2);
+    EXPECT_EQ(line["final_stage"], 6);
     EXPECT_EQ(line["stages_cleared"], 2);
-    EXPECT_EQ(line["next_level"], 2);
+    EXPECT_EQ(line["next_level"], 6);
     EXPECT_EQ(line["deaths"], 1);
     EXPECT_EQ(line["stars_saved"], 6);
 }

@@ -18,6 +18,7 @@
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
 #include "track/tap_queue.h"
+#include "track/tile_id_decoder.h"
 #include "track/tile_manager.h"
 
 namespace brindle {
@@ -82,8 +83,8 @@ void PrintTo(const MissCase& c, std::ostream* os) {
 
 class MissedTapTest : public RunTest, public ::testing::WithParamInterface<MissCase> {};
 
-// Stage 0 starts "----*>": the first turn is tile 6. Stage 2 starts "-----^ ": the first jump is
-// tile 6 and its gap tile 7.
+// Past the tutorial stages, which wait for every tap: stage 13 starts "------>", so its first turn is
+// tile 7; stage 7 starts "----*-^ ", so its first jump is tile 7 and its gap tile 8.
 TEST_P(MissedTapTest, KillsOnTheRightTileThenGameOverAndTheTrackStays) {
     const MissCase& c = GetParam();
     DeathRecord death;
@@ -123,8 +124,8 @@ TEST_P(MissedTapTest, KillsOnTheRightTileThenGameOverAndTheTrackStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, MissedTapTest,
-                         ::testing::Values(MissCase{"MissedTurn", 0, false, 0},
-                                           MissCase{"MissedJump", 2, true, 1}),
+                         ::testing::Values(MissCase{"MissedTurn", 13, false, 0},
+                                           MissCase{"MissedJump", 7, true, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 struct TurnTimingCase {
@@ -139,17 +140,21 @@ void PrintTo(const TurnTimingCase& c, std::ostream* os) {
 
 class TurnTimingTest : public RunTest, public ::testing::WithParamInterface<TurnTimingCase> {};
 
-// The first turn of stage 0 is tile 6; tiles 7 to 9 follow on the new leg before the next turn.
+// The first turn of stage 13 ("------>--<") is tile 7; tiles 8 and 9 follow on the new leg before the
+// next turn. (The tutorial stages 0 to 3 take no tap far from its tile.)
 TEST_P(TurnTimingTest, UpToHalfATileOffSurvivesAndFurtherFalls) {
     const TurnTimingCase& c = GetParam();
-    harness.LoadRun(0);
-    const Tile* turn = TileManager::GetTile(6);
+    constexpr int Stage = 13;
+    harness.LoadRun(Stage);
+    const Tile* turn = TileManager::GetTile(TileIDDecoder::LevelToId(Stage) + 7);
     ASSERT_NE(turn, nullptr);
     Autopilot pilot;
     pilot.OffsetNextTurn(c.offset * turn->Scale);
     for (int frame = 0; frame < 60 * 20; ++frame) {
         const Tile* on = harness.GetPlayer().TileSteppingOn().Value();
-        if (harness.GetPlayer().IsDead().Value() || (on != nullptr && on->Id == 9)) break;
+        if (harness.GetPlayer().IsDead().Value() ||
+            (on != nullptr && on->Id == TileIDDecoder::LevelToId(Stage) + 9))
+            break;
         StepWithAutopilot(harness, pilot);
     }
     EXPECT_EQ(!harness.GetPlayer().IsDead().Value(), c.survives);

@@ -74,7 +74,7 @@ TEST_F(RunnerTest, OnlyTheFirstTouchInTheFrameItBeginsIsATap) {
 }
 
 TEST_F(RunnerTest, TapsWhileInputIsHeldAreLost) {
-    h.LoadRun(0);
+    h.LoadRun(4);  // past the tutorial, which holds input on its own
     RunOntoTrack();
     int performed = 0;
     rx::Subscription counting = TapController::OnTap().Subscribe([&](Tap* const&) { ++performed; });

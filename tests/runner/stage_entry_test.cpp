@@ -108,12 +108,12 @@ TEST_F(RunnerTest, ProceedingNeverLowersTheNextStage) {
 }
 
 TEST_F(RunnerTest, RecentresOnTheStartTileOverSevenTenthsOfASecond) {
-    h.LoadRun(1);
+    h.LoadRun(4);  // into stage 5: the tutorial stages freeze the game at their taps
     ASSERT_TRUE(h.StepPerfectUntil(
         [&] { return SteppingOn() != nullptr && SteppingOn()->Type == TileType::End; }, 12000));
     ASSERT_EQ(h.GetPlayer().Direction().Value(), glm::ivec2(0, 1));
     h.NudgeRunner({0.3f, 0.0f});
-    ASSERT_TRUE(h.StepPerfectUntil([&] { return Level::Current().Value() == 2; }, 600));
+    ASSERT_TRUE(h.StepPerfectUntil([&] { return Level::Current().Value() == 5; }, 600));
     const float startX = SteppingOn()->Position.x;
     const float offAt = h.RunnerPosition().x - startX;
     EXPECT_NEAR(offAt, 0.3f, 0.01f);

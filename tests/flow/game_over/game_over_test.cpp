@@ -128,6 +128,9 @@ protected:
         BirdEyeCam::TurnOffBirdEye();
     }
 
+    // The first stage without the tutorial, which would wait for the tap instead of letting it fall.
+    static constexpr int FirstUntaughtStage = 4;
+
     // A run on `stage` that nobody taps: the runner falls at its first turn.
     static void FallOn(int stage) {
         starter->StartGame(stage);
@@ -192,7 +195,7 @@ TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt)
             ++revealsDone;
         }
     };
-    FallOn(0);
+    FallOn(FirstUntaughtStage);
     StartLog log;
     Frames(30);
     ASSERT_EQ(revealsDone, 0);
@@ -214,7 +217,7 @@ TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt)
     Frames(Second / 2);
     for (const char* name : {"RestartButton", "MainButton", "GameOverGemsButton", "TurtleRestartButton"})
         EXPECT_TRUE(Shown(name)) << name;
-    EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 1");
+    EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 5");
     EXPECT_TRUE(log.starts.empty());
     EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
     EXPECT_EQ(CurrentState(), State::GameOver);
@@ -247,7 +250,7 @@ TEST_F(GameOverTest, RestartAfterAFallOnALaterStageStartsThatStageOnceOnly) {
 }
 
 TEST_F(GameOverTest, BirdEyeTwiceBringsTheButtonsBackAndLeavingTurnsItOff) {
-    FallOn(0);
+    FallOn(FirstUntaughtStage);
     Frames(Second);
     Click("BirdEyeButton");
     EXPECT_TRUE(BirdEyeCam::BirdEyeOn().Value());
@@ -272,7 +275,7 @@ TEST_F(GameOverTest, BirdEyeTwiceBringsTheButtonsBackAndLeavingTurnsItOff) {
 
 TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfterTheVideo) {
     while (TurtleItemManager::HasItem()) TurtleItemManager::Use();
-    FallOn(0);
+    FallOn(FirstUntaughtStage);
     Frames(Second);
     StartLog log;
     Click("TurtleRestartButton");
@@ -284,9 +287,9 @@ TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfte
 
     video->Watch();
     ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 30 * Second));
-    EXPECT_EQ(log.turtleStarts, std::vector<int>{0});
-    EXPECT_EQ(log.starts, std::vector<int>{0});
-    EXPECT_EQ(Level::Current().Value(), 0);
+    EXPECT_EQ(log.turtleStarts, std::vector<int>{FirstUntaughtStage});
+    EXPECT_EQ(log.starts, std::vector<int>{FirstUntaughtStage});
+    EXPECT_EQ(Level::Current().Value(), FirstUntaughtStage);
     EXPECT_TRUE(GameStartDataBoard::IsTurtle);
     // The reward paid one item, the run spent it.
     EXPECT_EQ(TurtleItemManager::TurtleItemCount(), 0);
@@ -301,7 +304,7 @@ struct ReturnCase {
 class GameOverReturnTest : public GameOverTest, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(GameOverReturnTest, GoesToItsMainMenuPageBehindTheWipe) {
-    FallOn(0);
+    FallOn(FirstUntaughtStage);
     Frames(Second);
     Click(GetParam().button);
     Click("RestartButton");  // already leaving: ignored
