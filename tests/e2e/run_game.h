@@ -25,10 +25,16 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// Runs the game with both output streams on pipes; `fileSizeLimit` stands in for a full disk (no
-// write can make a file grow) without touching what the test reads.
-inline Outcome RunGame(const std::vector<std::string>& args,
-                       std::optional<rlim_t> fileSizeLimit = std::nullopt,
+// A resource limit for the game's process alone: RLIMIT_FSIZE stands in for a full disk (no write can
+// make a file grow), RLIMIT_NOFILE for a process out of file descriptors.
+struct ProcessLimit {
+    int resource;
+    rlim_t value;
+};
+
+// Runs the game with both output streams on pipes, under `limit` if given, without touching what the
+// test reads.
+inline Outcome RunGame(const std::vector<std::string>& args, std::optional<ProcessLimit> limit = std::nullopt,
                        const char* binary = BRINDLE_GAME_BIN) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -36,12 +42,12 @@ inline Outcome RunGame(const std::vector<std::string>& args,
     if (child == 0) {
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        if (fileSizeLimit) {
+        // Nothing of the test's own reaches the game: it starts with its three streams only.
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        if (limit) {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit value{limit->value, limit->value};
+            ::setrlimit(limit->resource, &value);
         }
         std::vector<char*> argv{const_cast<char*>(binary)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

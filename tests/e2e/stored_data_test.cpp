@@ -49,7 +49,7 @@ struct DamageCase {
     const char* name;
     std::function<void(StoredData&)> damage;
     std::function<void(StoredData&, const Outcome&)> check;
-    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+    std::optional<testing::ProcessLimit> limit = std::nullopt;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -165,7 +165,7 @@ TEST_P(StoredData, TheGamePlaysOnAndKeepsWhatItCannotUse) {
     if (HasFatalFailure() || IsSkipped()) return;
     const Outcome outcome = RunGame(
         {"--headless", "--autoplay", "--stage", "0", "--until-stage", "2", "--data-dir", data.string()},
-        c.fileSizeLimit);
+        c.limit);
     held.reset();
     c.check(*this, outcome);
 }
@@ -305,7 +305,19 @@ const DamageCase Cases[] = {
          EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
          t.ExpectNoLeftovers();
      },
-     rlim_t{0}},
+     testing::ProcessLimit{RLIMIT_FSIZE, 0}},
+    // Standard streams, the directory lock, the store and a thread's worth: no room to open a save.
+    {"OutOfFileDescriptors", [](StoredData&) {},
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_NE(o.err.find("Too many open files"), std::string::npos) << o.err;
+         EXPECT_EQ(t.Levels(0), std::set<int>{7});
+         EXPECT_EQ(t.Levels(1), std::set<int>{60});
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
+         for (const std::string& name : t.Names(t.data))
+             EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+     },
+     testing::ProcessLimit{RLIMIT_NOFILE, 6}},
     {"SecondInstance",
      [](StoredData& t) {
          t.held = platform::ClaimDataDirectory(t.data, 0ms);
