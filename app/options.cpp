@@ -5,7 +5,9 @@
 #include "cli/command_line.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/install_layout.h"
+#include "play/autoplay_run.h"
 #include "state/level.h"
+#include "track/tile_id_decoder.h"
 #include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
@@ -20,6 +22,7 @@ struct RawOptions {
     int stage = 0;
     std::optional<int> untilStage;
     std::optional<int> failAtStage;
+    std::optional<int> failAtTile;
     std::optional<int> width, height;
     bool fullscreen = false;
     std::string screenshot;
@@ -45,6 +48,11 @@ void AddOptions(CLI::App& app, RawOptions& o) {
                    "for every tap)")
         ->type_name("K")
         ->check(cli::Quiet(CLI::Range(TutorialManager::TutorialLevels, Level::LevelMax)));
+    app.add_option("--fail-at-tile", o.failAtTile,
+                   "fall on purpose from this tile (stage x 1000 + its place on the stage): miss its tap, or "
+                   "turn early on it; a stage of 4 or later, as the first ones teach")
+        ->type_name("ID")
+        ->check(cli::Quiet(CLI::Range(TutorialManager::TutorialLevels * 1000, Level::LevelMax * 1000 + 999)));
     app.add_option("--data-dir", o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)")
         ->type_name("DIR");
     app.add_option("--width", o.width, "window width in screen units, 320 to 16384")
@@ -124,10 +132,27 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     if (o.failAtStage && (*o.failAtStage < o.stage || *o.failAtStage >= *o.untilStage)) {
         return Fail(app, "--fail-at-stage must be from --stage up to, not including, --until-stage");
     }
+    if (o.failAtStage && o.failAtTile)
+        return Fail(app, "--fail-at-stage and --fail-at-tile cannot be combined");
+    if (o.failAtTile) {
+        const int tileStage = TileIDDecoder::GetLevel(*o.failAtTile);
+        if (tileStage < o.stage || tileStage >= *o.untilStage) {
+            return Fail(
+                app,
+                "--fail-at-tile must be a tile of a stage from --stage up to, not including, --until-stage");
+        }
+        if (!IsFallTile(*o.failAtTile)) {
+            return Fail(app,
+                        "--fail-at-tile " + std::to_string(*o.failAtTile) +
+                            ": no tile of the track to fall from (a gap, the start platform, or past the "
+                            "stage's end)");
+        }
+    }
     options.mode = AppMode::HeadlessAutoplay;
     options.stage = o.stage;
     options.untilStage = *o.untilStage;
     options.failAtStage = o.failAtStage;
+    options.failAtTile = o.failAtTile;
     options.saveDurability = o.saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
     return {options, 0, {}};
 }

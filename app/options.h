@@ -24,6 +24,7 @@ struct AppOptions {
     int stage = 0;
     int untilStage = 1;
     std::optional<int> failAtStage;
+    std::optional<int> failAtTile;
     // The windowed modes.
     bool stageGiven = false;  // --stage was given: start a run on it instead of the main menu
     std::optional<int> width, height;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/script_play_keys.h"
@@ -22,10 +23,15 @@
 #include "gems/screens/secret_gem_stone.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
+#include "play/autopilot.h"
+#include "play/autoplay_run.h"
+#include "runner/player_object.h"
 #include "runner/touch_input.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "track/tile_id_decoder.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
 namespace {
@@ -162,6 +168,23 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
         command.on = tokens[1] == "gained";
         return {};
     }
+    if (verb == "autopilot") {
+        command.kind = ScriptCommand::Kind::Autopilot;
+        using Mode = ScriptCommand::AutopilotMode;
+        const char* usage = "usage: autopilot on|off|fail-at-stage K|fail-at-tile ID";
+        if (args == 1 && (tokens[1] == "on" || tokens[1] == "off")) {
+            command.autopilot = tokens[1] == "on" ? Mode::On : Mode::Off;
+            return {};
+        }
+        if (args != 2 || (tokens[1] != "fail-at-stage" && tokens[1] != "fail-at-tile")) return usage;
+        command.autopilot = tokens[1] == "fail-at-stage" ? Mode::FailAtStage : Mode::FailAtTile;
+        const int max =
+            command.autopilot == Mode::FailAtStage ? Level::LevelMax : Level::LevelMax * 1000 + 999;
+        if (!ParseInt(tokens[2], command.number) || command.number < 0 || command.number > max)
+            return tokens[1] + " takes a number from 0 to " + std::to_string(max) + ", not '" + tokens[2] +
+                   "'";
+        return {};
+    }
     if (verb == "minimise" || verb == "restore") {
         command.kind = ScriptCommand::Kind::Pause;
         command.on = verb == "minimise";
@@ -177,12 +200,36 @@ std::function<void()>& FrameStep() {
     return step;
 }
 
-void Frames(int count) {
-    if (!FrameStep()) {
-        core::FixedStepDriver(core::MainLoop()).Run(count);
-        return;
+// The script's autopilot, when on.
+std::unique_ptr<Autopilot>& ScriptAutopilot() {
+    static std::unique_ptr<Autopilot> autopilot;
+    return autopilot;
+}
+
+constexpr int AutopilotPointer = 7;
+
+PlayerObject* FindRunner();
+
+void OneFrame() {
+    // The autopilot's tap is a touch held for exactly the frame, as a quick finger makes it.
+    bool tapped = false;
+    if (Autopilot* autopilot = ScriptAutopilot().get();
+        autopilot && GameState::CurrentState().Value() == GameState::State::Playing) {
+        if (PlayerObject* runner = FindRunner(); runner && autopilot->Decide(ViewOfRunner(*runner))) {
+            TouchInput::Press(AutopilotPointer);
+            tapped = true;
+        }
     }
-    for (int i = 0; i < count; ++i) FrameStep()();
+    if (FrameStep()) {
+        FrameStep()();
+    } else {
+        core::FixedStepDriver(core::MainLoop()).Run(1);
+    }
+    if (tapped) TouchInput::Release(AutopilotPointer);
+}
+
+void Frames(int count) {
+    for (int i = 0; i < count; ++i) OneFrame();
 }
 
 void Collect(scene::GameObject& object, const std::string& name, scene::GameObject*& active,
@@ -207,6 +254,11 @@ scene::GameObject* FindByName(const std::string& name) {
     for (std::size_t i = 0; i < scenes.SceneCount() && !active; ++i) search(scenes.SceneAt(i));
     if (!active) search(scenes.PersistentScene());
     return active ? active : any;
+}
+
+PlayerObject* FindRunner() {
+    scene::GameObject* object = FindByName("Runner");
+    return object ? object->GetComponent<PlayerObject>() : nullptr;
 }
 
 const FocusScrollView* ViewNamed(const char* name) {
@@ -418,6 +470,9 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
             case ScriptCommand::Kind::Focus:
                 core::ApplicationEvents::OnFocus.Invoke(command.on);
                 break;
+            case ScriptCommand::Kind::Autopilot:
+                ok = SetAutopilot(command);
+                break;
             case ScriptCommand::Kind::Pause:
                 core::ApplicationEvents::OnPause.Invoke(command.on);
                 break;
@@ -452,6 +507,31 @@ bool ScriptRunner::Tap(const ScriptCommand& command) {
         return true;
     }
     return Fail(command, "tap: UI objects cover the whole screen; nothing reaches the game");
+}
+
+bool ScriptRunner::SetAutopilot(const ScriptCommand& command) {
+    using Mode = ScriptCommand::AutopilotMode;
+    std::unique_ptr<Autopilot>& autopilot = ScriptAutopilot();
+    if (command.autopilot == Mode::Off) {
+        autopilot.reset();
+        return true;
+    }
+    const int stage =
+        command.autopilot == Mode::FailAtTile ? TileIDDecoder::GetLevel(command.number) : command.number;
+    if (command.autopilot != Mode::On && TutorialManager::IsTutorial(stage)) {
+        return Fail(command, "autopilot: stage " + std::to_string(stage) +
+                                 " teaches the taps and lets no tap be missed; fail on stage 4 or later");
+    }
+    if (command.autopilot == Mode::FailAtTile && !IsFallTile(command.number)) {
+        return Fail(command,
+                    "autopilot fail-at-tile " + std::to_string(command.number) +
+                        ": no tile of the track to fall from (a gap, the start platform, or past the "
+                        "stage's end)");
+    }
+    autopilot = std::make_unique<Autopilot>();
+    if (command.autopilot == Mode::FailAtStage) autopilot->MissFirstTapOfStage(command.number);
+    if (command.autopilot == Mode::FailAtTile) autopilot->FailAtTile(command.number);
+    return true;
 }
 
 void ScriptRunner::Swipe(const ScriptCommand& command) {

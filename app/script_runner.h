@@ -24,11 +24,16 @@ scene::GameObject* FindScriptObject(const std::string& name);
 //   swipe DX DY S     a touch of the game's screen from its centre, moved by DX, DY screen widths
 //                     over S seconds, then released
 //   print             one JSON line of every key
+//   autopilot on|off  the autopilot plays every frame of a run while on, as a perfect player
+//   autopilot fail-at-stage K | fail-at-tile ID   on, and it falls on purpose: at the first tap
+//                     of stage K, or from tile ID (its tap missed, or an early turn on it); a tile
+//                     that is not on the track fails the line
 //   focus lost|gained, minimise, restore   the window's focus and minimised state, as the window reports them
 // Blank lines and everything after '#' are ignored. A word in double quotes may hold spaces or be
 // empty: expect hud_stage_label "STAGE 1".
 struct ScriptCommand {
-    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe, Focus, Pause };
+    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe, Focus, Pause, Autopilot };
+    enum class AutopilotMode { Off, On, FailAtStage, FailAtTile };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -38,7 +43,9 @@ struct ScriptCommand {
     std::string value;  // expect: the expected value
     float dx = 0.0f;    // swipe: screen widths
     float dy = 0.0f;
-    bool on = false;    // focus: gained; pause: minimised
+    bool on = false;  // focus: gained; pause: minimised
+    AutopilotMode autopilot = AutopilotMode::Off;
+    int number = 0;  // autopilot: the stage or tile
 };
 
 struct ParsedScript {
@@ -78,6 +85,7 @@ private:
     bool Tap(const ScriptCommand& command);
     bool Press(const ScriptCommand& command);
     void Swipe(const ScriptCommand& command);
+    bool SetAutopilot(const ScriptCommand& command);
     bool Expect(const ScriptCommand& command);
     void Print();
     bool Fail(const ScriptCommand& command, const std::string& message);

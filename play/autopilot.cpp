@@ -40,12 +40,34 @@ bool Autopilot::Decide(const View& view) {
     // Standing still (the start delay) or on a start tile, where taps are ignored.
     if (glm::dot(view.velocity, view.velocity) <= 0.0f || view.player->OnStartTile()) return false;
     const Tap* head = TapQueue::Head().Value();
+    bool decided = false;
+    const bool failTap = DecideFail(view, head, decided);
+    if (decided) return failTap;
     if (head == nullptr || (_missedTileId && head->TileId == *_missedTileId)) return false;
     const Tile* tile = TileManager::GetTile(head->TileId);
     if (tile == nullptr) return false;
     const bool due =
         dynamic_cast<const JumpTap*>(head) != nullptr ? DecideJump(view, *tile) : DecideTurn(view, *tile);
     return due && Consume(*head);
+}
+
+bool Autopilot::DecideFail(const View& view, const Tap* head, bool& decided) {
+    if (!_failTile) return false;
+    if (head != nullptr && head->TileId == *_failTile) {
+        _missedTileId = head->TileId;  // runs straight on past its own tile
+        decided = true;
+        return false;
+    }
+    const Tile* on = view.player->TileSteppingOn().Value();
+    if (_failTapped || on == nullptr || on->Id != *_failTile) return false;
+    decided = true;
+    // At the centre: the turn that comes too early leaves the track right there.
+    const float speed = glm::length(view.velocity);
+    const float pivot = glm::dot(view.position - on->Position, view.velocity / speed) + speed * Frame;
+    if (pivot < 0.0f) return false;
+    _failTapped = true;
+    ++_tapsMade;
+    return true;
 }
 
 bool Autopilot::Consume(const Tap& tap) {

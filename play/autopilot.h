@@ -37,6 +37,9 @@ public:
     void MissNextTap() { _missNext = true; }
     // Leaves out the first tap due on `stage`.
     void MissFirstTapOfStage(int stage) { _missStage = stage; }
+    // Falls on purpose with `tileId` as the tile under the runner: it leaves out that tile's own tap
+    // (an action tile), or turns early at the centre of any other tile.
+    void FailAtTile(int tileId) { _failTile = tileId; }
     // The next turn is tapped `distance` after the turn tile's centre along the direction of travel
     // (negative: before it).
     void OffsetNextTurn(float distance) { _turnOffset = distance; }
@@ -53,10 +56,14 @@ private:
     bool DecideTurn(const View& view, const Tile& tile);
     bool DecideJump(const View& view, const Tile& tile);
     bool Consume(const Tap& tap);
+    // Whether the on-purpose fall at a tile taps in this frame; sets `decided` when it had a say.
+    bool DecideFail(const View& view, const Tap* head, bool& decided);
 
     bool _missNext = false;
     std::optional<int> _missStage;
     std::optional<float> _turnOffset;
+    std::optional<int> _failTile;
+    bool _failTapped = false;
     std::optional<int> _missedTileId;
     int _tapsMade = 0;
 };

@@ -11,12 +11,11 @@
 #include "runner/player_object.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "track/tile_id_decoder.h"
 
 namespace brindle {
-namespace {
 
-Autopilot::View ViewOf(HeadlessGame& harness) {
-    PlayerObject& runner = harness.Runner();
+Autopilot::View ViewOfRunner(PlayerObject& runner) {
     Autopilot::View view;
     view.player = &runner.Player();
     view.level = Level::Current().Value();
@@ -25,6 +24,23 @@ Autopilot::View ViewOf(HeadlessGame& harness) {
         view.velocity = runner.myRigidbody->Velocity();
     }
     return view;
+}
+
+bool IsFallTile(int tileId) {
+    const int stage = TileIDDecoder::GetLevel(tileId);
+    const int order = TileIDDecoder::GetOrder(tileId);
+    if (tileId < 0 || stage > Level::LevelMax || order < 1) return false;
+    const std::string& code = MapCodeFactory::GetCode(stage);
+    // Order 1 is the code's first tile; the one after the code's last is the stage's end tile.
+    if (order > static_cast<int>(code.size()) + 1) return false;
+    return order == static_cast<int>(code.size()) + 1 ||
+           code[static_cast<std::size_t>(order - 1)] != TileCode::EMPTY;
+}
+
+namespace {
+
+Autopilot::View ViewOf(HeadlessGame& harness) {
+    return ViewOfRunner(harness.Runner());
 }
 
 // Records the tile of the runner's death while it lives.
@@ -54,6 +70,7 @@ AutoplayReport PlayAutoplay(HeadlessGame& harness, const AutoplayPlan& plan) {
     DeathWatch death;
     Autopilot autopilot;
     if (plan.failAtStage) autopilot.MissFirstTapOfStage(*plan.failAtStage);
+    if (plan.failAtTile) autopilot.FailAtTile(*plan.failAtTile);
 
     const double simStart = harness.Time();
     harness.LoadRun(plan.startStage);
@@ -62,7 +79,9 @@ AutoplayReport PlayAutoplay(HeadlessGame& harness, const AutoplayPlan& plan) {
         std::int64_t{plan.maxFramesPerStage} * std::max(1, plan.untilStage - plan.startStage);
     while (report.frames < maxFrames) {
         if (GameState::CurrentState().Value() == GameState::State::GameOver) break;
-        if (Level::Current().Value() >= plan.untilStage && !plan.failAtStage) break;
+        if (Level::Current().Value() >= plan.untilStage && !plan.failAtStage && !plan.failAtTile) break;
+        // Past the stage of the tile without a fall there: nothing later can make it one.
+        if (plan.failAtTile && Level::Current().Value() > TileIDDecoder::GetLevel(*plan.failAtTile)) break;
         StepWithAutopilot(harness, autopilot);
         ++report.frames;
     }

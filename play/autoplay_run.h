@@ -8,6 +8,15 @@
 
 namespace brindle {
 
+class PlayerObject;
+
+// What the autopilot sees of this runner before a frame.
+Autopilot::View ViewOfRunner(PlayerObject& runner);
+
+// Whether `tileId` is a tile of its stage's track that a runner can fall from (not the start
+// platform, where taps are ignored, nor a gap).
+bool IsFallTile(int tileId);
+
 // One frame of the harness, tapping when the autopilot says so.
 void StepWithAutopilot(HeadlessGame& harness, Autopilot& autopilot);
 
@@ -18,6 +27,8 @@ struct AutoplayPlan {
     int untilStage = 1;
     // Miss the first tap of this stage on purpose, then play on until the game is over.
     std::optional<int> failAtStage;
+    // Fall on purpose with this tile under the runner (see Autopilot::FailAtTile).
+    std::optional<int> failAtTile;
     // Per stage to play; a runner still alive after this many frames counts as stuck.
     int maxFramesPerStage = 60 * 120;
 };

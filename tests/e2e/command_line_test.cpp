@@ -93,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"FailOnATutorialStage",
                 BRINDLE_GAME_BIN,
                 {"--headless", "--autoplay", "--until-stage", "3", "--fail-at-stage", "2"}},
+        BadArgs{"FailAtTheStartTileOfStageZero",
+                BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--until-stage", "1", "--fail-at-tile", "0"}},
+        BadArgs{
+            "FailAtAGap",
+            BRINDLE_GAME_BIN,
+            {"--headless", "--autoplay", "--stage", "76", "--until-stage", "77", "--fail-at-tile", "76019"}},
+        BadArgs{
+            "FailAtATileOfAnotherStage",
+            BRINDLE_GAME_BIN,
+            {"--headless", "--autoplay", "--stage", "76", "--until-stage", "77", "--fail-at-tile", "41042"}},
         BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
         BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}},
@@ -217,6 +228,42 @@ TEST_F(CommandLineTest, FailAtStageFallsThereAndKeepsTheStagesBefore) {
     EXPECT_EQ(line["next_level"], 6);
     EXPECT_EQ(line["deaths"], 1);
     EXPECT_EQ(line["stars_saved"], 6);
+}
+
+// The gem tiles: a missed turn on stage 42 as the stage select shows it, an early turn on a plain
+// tile of stage 77.
+struct FallTileCase {
+    const char* stage;
+    const char* tile;
+    const char* gem;
+};
+
+class FailAtTileTest : public CommandLineTest, public ::testing::WithParamInterface<FallTileCase> {};
+
+TEST_P(FailAtTileTest, FallsFromThatTileAndReportsTheGemItFinds) {
+    const FallTileCase& c = GetParam();
+    const std::string until = std::to_string(std::stoi(c.stage) + 1);
+    const Result r =
+        Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", c.stage, "--until-stage", until,
+                               "--fail-at-tile", c.tile, "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json line = nlohmann::json::parse(r.out);
+    EXPECT_EQ(line["death_tile"], std::stoi(c.tile));
+    EXPECT_EQ(line["game_over"], true);
+    EXPECT_EQ(line["gems_collected"], nlohmann::json::array({c.gem}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailAtTileTest,
+                         ::testing::Values(FallTileCase{"41", "41042", "secret_gem_heart_of_gold"},
+                                           FallTileCase{"76", "76007", "secret_gem_seven_citrine"}));
+
+TEST_F(CommandLineTest, AFailAtATileTheRunnerCannotFallFromIsReported) {
+    // The last tile of stage 20 has no tap left to make early: the runner passes it.
+    const Result r =
+        Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "20", "--until-stage", "21",
+                               "--fail-at-tile", "20050", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("did not fall from tile 20050"), std::string::npos) << r.err;
 }
 
 TEST_F(CommandLineTest, DataDirectoryThatCannotBeCreatedIsAClearError) {
