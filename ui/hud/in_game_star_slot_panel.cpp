@@ -38,6 +38,11 @@ void InGameStarSlotPanel::Start() {
                                                   [this, level] { FetchRealtimeProgress(level); });
         })
         .AddTo(Lifetime());
+    // One listener for the panel's life instead of one per slot and stage, so following a new stage's
+    // slots costs nothing.
+    LevelProgressManager::OnCollectStar()
+        .Subscribe([this](const rx::Unit&) { OnStarCollected(); })
+        .AddTo(Lifetime());
     LevelProgressManager::OnStarSaved()
         .Subscribe([this](const int& saved) {
             if (saved >= CrownValue) PlayCrownAnimation();
@@ -48,13 +53,12 @@ void InGameStarSlotPanel::Start() {
 
 void InGameStarSlotPanel::OnDestroy() {
     _fetchTimer.Dispose();
-    for (rx::Subscription& s : _slotSubscriptions) s.Dispose();
     _crownSequence.Kill(false);
 }
 
 void InGameStarSlotPanel::FetchRealtimeProgress(int level) {
-    for (rx::Subscription& s : _slotSubscriptions) s.Dispose();
     _progress = LevelProgressManager::GetRealtimeProgress(level);
+    _watching = {};
     if (!_progress) return;
     const auto slots = _progress->Slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -62,11 +66,19 @@ void InGameStarSlotPanel::FetchRealtimeProgress(int level) {
         if (!slot) continue;
         if (slots[i].Value()) {
             slot->Appear();
-            continue;
+        } else {
+            _watching[i] = true;
         }
-        _slotSubscriptions[i] = slots[i].AsObservable().Skip(1).Subscribe([slot](const bool& collected) {
-            if (collected) slot->Collect();
-        });
+    }
+}
+
+void InGameStarSlotPanel::OnStarCollected() {
+    if (!_progress) return;
+    const auto slots = _progress->Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!_watching[i] || !slots[i].Value()) continue;
+        _watching[i] = false;
+        if (starUis[i]) starUis[i]->Collect();
     }
 }
 

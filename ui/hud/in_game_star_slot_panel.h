@@ -48,12 +48,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnStarCollected();
+
     tween::TweenManager& _tweens;
     core::FrameLoop& _loop;
     rx::Subscription _fetchTimer;
     // The stage whose slots are followed; the stage left behind can no longer change its own.
     std::shared_ptr<const LevelProgressManager::RealtimeProgress> _progress;
-    std::array<rx::Subscription, 3> _slotSubscriptions;
+    // The slots of that stage still empty when it was fetched: a pickup fills them.
+    std::array<bool, 3> _watching{};
     tween::Sequence _crownSequence;
 };
 
