@@ -27,6 +27,10 @@
 #include "play/autoplay_run.h"
 #include "runner/player_object.h"
 #include "runner/touch_input.h"
+#include "services/platform/game_services.h"
+#include "services/platform/link_opener.h"
+#include "services/platform/push_messaging.h"
+#include "services/platform/push_service.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
@@ -382,7 +386,7 @@ const std::vector<std::string>& ScriptRunner::Keys() {
         std::vector<std::string> all = {
             "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
             "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
-            "reveal",       "stone_hits"};
+            "reveal",       "stone_hits",    "push_topic", "signed_in",      "last_link"};
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
         return all;
     }();
@@ -400,6 +404,9 @@ std::string ScriptRunner::Value(const std::string& key) {
     if (key == "current_stage") return std::to_string(Level::Current().Value());
     if (key == "next_level") return std::to_string(Level::NextLevel().Value());
     if (key == "turtle_items") return std::to_string(TurtleItemManager::TurtleItemCount());
+    if (key == "push_topic") return PushService::Current().IsSubscribed(PushMessaging::Topic) ? "1" : "0";
+    if (key == "signed_in") return GameServices::Current().IsAuthenticated() ? "1" : "0";
+    if (key == "last_link") return LinkOpener::LastLink().empty() ? "none" : LinkOpener::LastLink();
     if (key == "turtle_used_since_skip") return std::to_string(TurtleItemManager::UsageAccumulatedCount());
     if (key == "focused_page" || key == "stage_page") {
         const FocusScrollView* view = ViewNamed(key == "focused_page" ? MainMenuViewName : StageViewName);

@@ -9,11 +9,13 @@
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/sdl/open_link.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
 #include "services/ads/ad_network_manager.h"
+#include "services/platform/link_opener.h"
 
 namespace brindle {
 
@@ -75,6 +77,8 @@ int RunWindowed(const AppOptions& options) {
         CloseStoredData();
         return result;
     }
+    // A player at the window: links go to the desktop's browser (scripted runs only record them).
+    LinkOpener::SetOpener(platform::OpenLink);
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!game->QuitRequested()) {
@@ -91,6 +95,7 @@ int RunWindowed(const AppOptions& options) {
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
     }
+    LinkOpener::SetOpener({});
     game.reset();
     CloseStoredData();
     return 0;

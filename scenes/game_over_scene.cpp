@@ -16,7 +16,9 @@
 #include "flow/turtle/turtle_button.h"
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
+#include "scenes/services_panels.h"
 #include "scenes/ui_style.h"
+#include "services/platform/rating_window.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
@@ -127,6 +129,13 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui.birdEyeButton = &birdEye;
     ui.gemCollectionButton = &gems;
     ui.stageText = &stageText;
+
+    // Over the screen and its bird's-eye button; it comes after the tutorials.
+    RatingWindow& rating = BuildRatingWindow(root, settings.art);
+    auto& opener = root.AddComponent<RatingWindowOpener>();
+    opener.ratingWindow = &rating;
+    RatingWindowOpener* openerHandle = &opener;
+    ui.openRatingIfBuffered = [openerHandle] { openerHandle->OpenIfBuffered(); };
     ui.handleBufferedGems = [] { return SecretGemManager::HandleBufferedGemsAsync(); };
 }
 

@@ -21,9 +21,11 @@
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
 #include "menus/menu_widgets.h"
-#include "menus/sound_setting_toggle.h"
 #include "scenes/credits_panel.h"
+#include "scenes/services_panels.h"
+#include "scenes/title_services.h"
 #include "scenes/ui_style.h"
+#include "services/platform/game_services_manager.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
@@ -257,7 +259,7 @@ void AddGemCollectionButton(scene::GameObject& panel, const Pictures& pictures) 
 
 // Returns the credits button, whose panel goes over the whole canvas.
 canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
-                               const Pictures& pictures) {
+                               GameServicesManager* gameServices, const Pictures& pictures) {
     scene::GameObject& panel = page.AddChild("TitlePanel");
     Fill(panel);
 
@@ -277,8 +279,8 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     playComponent.gameStarter = starter;
 
     canvas::Toggle& sound = AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
-    sound.Object().AddComponent<SoundSettingToggle>().soundToggle = &sound;
-    AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, false, pictures);
+    canvas::Toggle& push = AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, true, pictures);
+    AddTitleServices(panel, sound, push, gameServices, pictures.button);
     return AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
                      pictures.button, SecondaryColor, 28.0f);
 }
@@ -349,7 +351,10 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     FocusScrollViewContent& stages = AddPage(content, StagePage);
     mainView.contents = {&title, &stages};
     viewObject.AddComponent<StaticFocusScrollView>().focusOn = MainFocusOn;
-    canvas::Button& credits = BuildTitlePage(title.Object(), mainView, starter, pictures);
+    GameServicesManager* gameServices = nullptr;
+    if (scene::GameObject* services = scene.Manager().Find("Services"))
+        gameServices = services->GetComponent<GameServicesManager>();
+    canvas::Button& credits = BuildTitlePage(title.Object(), mainView, starter, gameServices, pictures);
     BuildStagePage(stages.Object(), starter, pictures);
 
     // Over the view, so they stay put while the pages move.
@@ -364,6 +369,7 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
 
     // Last: over everything else on the canvas.
     BuildCreditsPanel(root, credits, pictures.panel, pictures.button);
+    BuildLeaderboardPanel(root, settings.art);
 }
 
 void RegisterMenusScene(scene::SceneManager& scenes, const MenusSettings& settings) {

@@ -9,6 +9,8 @@
 #include "services/analytics/session_counter.h"
 #include "services/analytics/stage_start_end_logger.h"
 #include "services/analytics/ts_counter.h"
+#include "services/platform/game_services_manager.h"
+#include "services/platform/push_messaging.h"
 #include "version/version.h"
 
 namespace brindle {
@@ -16,6 +18,8 @@ namespace brindle {
 void BuildServices(scene::Scene& scene) {
     scene::GameObject& services = scene.CreateObject("Services");
     services.AddComponent<AnalyticsInitializer>();
+    services.AddComponent<PushMessaging>();
+    services.AddComponent<GameServicesManager>();
 
     scene::GameObject& analytics = services.AddChild("EventLogger");
     auto& ts = analytics.AddComponent<TSCounter>();

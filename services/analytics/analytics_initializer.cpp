@@ -1,5 +1,7 @@
 #include "services/analytics/analytics_initializer.h"
 
+#include <chrono>
+
 #include "engine/core/log.h"
 
 namespace brindle {
@@ -9,8 +11,11 @@ void AnalyticsInitializer::Start() {
     IAnalyticsService::Current().CheckAndFixDependenciesAsync(
         [mailbox](IAnalyticsService::DependencyStatus status, std::string detail) {
             if (std::shared_ptr<Mailbox> box = mailbox.lock()) {
-                std::lock_guard lock(box->mutex);
-                box->answer = Answer{status, std::move(detail)};
+                {
+                    std::lock_guard lock(box->mutex);
+                    box->answer = Answer{status, std::move(detail)};
+                }
+                box->arrived.notify_all();
             }
         });
 }
@@ -19,7 +24,12 @@ void AnalyticsInitializer::Update() {
     if (_answered) return;
     std::optional<Answer> answer;
     {
-        std::lock_guard lock(_mailbox->mutex);
+        std::unique_lock lock(_mailbox->mutex);
+        if (!_waited) {
+            _waited = true;
+            _mailbox->arrived.wait_for(lock, std::chrono::milliseconds(FirstFrameWaitMilliseconds),
+                                       [this] { return _mailbox->answer.has_value(); });
+        }
         answer.swap(_mailbox->answer);
     }
     if (!answer) return;

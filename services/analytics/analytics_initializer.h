@@ -1,5 +1,7 @@
 #pragma once
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,8 +13,8 @@
 namespace brindle {
 
 // Starts the analytics service: asks it to check its dependencies on the first frame and, when the
-// answer (from the service's thread) has been handed over to the main thread, either marks analytics
-// ready for the rest of the run or logs why it never will be.
+// answer (from the service's thread) has been taken over by the main thread on a later frame, either
+// marks analytics ready for the rest of the run or logs why it never will be.
 class AnalyticsInitializer : public scene::Component {
 public:
     static bool IsAnalyticsInitialized() { return _isAnalyticsInitialized; }
@@ -37,10 +39,15 @@ private:
     // Shared with the service's thread, which may answer after this component is gone.
     struct Mailbox {
         std::mutex mutex;
+        std::condition_variable arrived;
         std::optional<Answer> answer;
     };
+    // How long the first frame after the request waits for the answer. The local service answers in
+    // well under that, so start-up is the same frame in every run; a slower one is taken later.
+    static constexpr int FirstFrameWaitMilliseconds = 2000;
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>();
     bool _answered = false;
+    bool _waited = false;
 };
 
 }  // namespace brindle

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/core/log.h"
-#include "state/level.h"
 #include "services/analytics/analytics_service.h"
+#include "state/level.h"
 
 namespace brindle {
 

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "engine/core/log.h"
-#include "state/level.h"
 #include "flow/level_flow/game_starter.h"
-#include "progress/level_progress_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "player/player.h"
+#include "progress/level_progress_manager.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/ts_counter.h"
+#include "state/level.h"
 
 namespace brindle {
 namespace {

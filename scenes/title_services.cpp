@@ -1,0 +1,75 @@
+#include "scenes/title_services.h"
+
+#include "engine/canvas/button.h"
+#include "engine/core/log.h"
+#include "scenes/ui_style.h"
+#include "services/platform/game_services_manager.h"
+#include "services/platform/options.h"
+#include "ui/pelago/ui_element_group.h"
+#include "ui/pelago/ui_elements.h"
+
+namespace brindle {
+namespace {
+
+using ui_style::AddButton;
+using ui_style::Place;
+
+// Values set in the scene. Canvas units of the 960 x 600 reference.
+constexpr glm::vec2 ServiceButtonSize{190.0f, 50.0f};
+constexpr glm::vec2 SignInPosition{-120.0f, -44.0f};  // from the top-right corner
+constexpr float ServiceRowStep = 60.0f;
+constexpr glm::vec2 PrivacySize{170.0f, 40.0f};
+constexpr glm::vec2 PrivacyPosition{150.0f, 34.0f};  // from the bottom centre, under the credits
+constexpr glm::vec4 SignedInColor{0.30f, 0.80f, 0.45f, 1.0f};
+
+}  // namespace
+
+void AddTitleServices(scene::GameObject& titlePanel, canvas::Toggle& sound, canvas::Toggle& push,
+                      GameServicesManager* gameServices, const canvas::Sprite& buttonPicture) {
+    auto& options = titlePanel.AddComponent<Options>();
+    options.soundToggle = &sound;
+    options.pushNotificationToggle = &push;
+
+    canvas::Button& privacy =
+        AddButton(titlePanel, "PrivacyPolicyButton", "Privacy", {0.5f, 0.0f}, PrivacyPosition, PrivacySize,
+                  buttonPicture, ui_style::SecondaryColor, 20.0f);
+    privacy.Object().AddComponent<PrivacyPolicyButton>().button = &privacy;
+
+    if (!gameServices) {
+        core::LogError(
+            "AddTitleServices(): no GameServicesManager on \"Services\"; load the persistent flow first");
+        return;
+    }
+    canvas::Button& signIn = AddButton(titlePanel, "SignInButton", "Sign in", {1.0f, 1.0f}, SignInPosition,
+                                       ServiceButtonSize, buttonPicture, ui_style::SecondaryColor, 24.0f);
+    signIn.OnClick()
+        .Subscribe([gameServices](const rx::Unit&) { gameServices->SignIn(); })
+        .AddTo(signIn.Lifetime());
+
+    // Shown while signed in; scaled to nothing (and so not pressable) otherwise.
+    scene::GameObject& group = titlePanel.AddChild("GameServicesPanel");
+    Place(group, {1.0f, 1.0f}, SignInPosition - glm::vec2(0.0f, ServiceRowStep * 1.5f),
+          {ServiceButtonSize.x, ServiceButtonSize.y + ServiceRowStep});
+    auto& groupComponent = group.AddComponent<pelago::ui::UIElementGroup>();
+    scene::GameObject& pop = group.AddChild("GameServicesPop");
+    pop.AddComponent<canvas::RectTransform>().Stretch();
+    pop.AddComponent<ScaleElement>();
+    canvas::Button& leaderboard =
+        AddButton(pop, "LeaderboardButton", "Leaderboards", {0.5f, 1.0f}, {0.0f, -ServiceButtonSize.y * 0.5f},
+                  ServiceButtonSize, buttonPicture, SignedInColor, 21.0f);
+    leaderboard.OnClick()
+        .Subscribe([gameServices](const rx::Unit&) { gameServices->ShowLeaderBoard(); })
+        .AddTo(leaderboard.Lifetime());
+    canvas::Button& signOut =
+        AddButton(pop, "SignOutButton", "Sign out", {0.5f, 0.0f}, {0.0f, ServiceButtonSize.y * 0.5f},
+                  ServiceButtonSize, buttonPicture, ui_style::SecondaryColor, 22.0f);
+    signOut.OnClick()
+        .Subscribe([gameServices](const rx::Unit&) { gameServices->SignOut(); })
+        .AddTo(signOut.Lifetime());
+
+    auto& ui = group.AddComponent<GameServicesUI>();
+    ui.uiElementGroup = &groupComponent;
+    ui.gameServicesManager = gameServices;
+}
+
+}  // namespace brindle

@@ -1,0 +1,135 @@
+#include "services/platform/deployment_config.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace brindle {
+namespace {
+
+std::unique_ptr<DeploymentConfig>& Slot() {
+    static std::unique_ptr<DeploymentConfig> config;
+    return config;
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// Empty when the file is missing, unreadable or too large to be a config.
+bool ReadSmallFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > DeploymentConfig::MaxFileBytes) {
+        error =
+            ec ? ec.message() : "larger than " + std::to_string(DeploymentConfig::MaxFileBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read it";
+        return false;
+    }
+    return true;
+}
+
+DeploymentConfig Load() {
+    DeploymentConfig config;
+    std::string error;
+    if (!DeploymentConfig::Parse(DefaultConfigText(), config, error))
+        core::LogError("DeploymentConfig: the compiled-in config.json is broken: " + error);
+    for (const std::filesystem::path& path : DeploymentConfig::SearchPath()) {
+        std::string text;
+        error.clear();
+        if (!ReadSmallFile(path, text, error)) {
+            if (!error.empty()) core::LogWarning("DeploymentConfig: skipped " + path.string() + ": " + error);
+            continue;
+        }
+        if (!DeploymentConfig::Parse(text, config, error)) {
+            core::LogWarning("DeploymentConfig: skipped " + path.string() + ": " + error);
+            continue;
+        }
+        config.source = path;
+        break;
+    }
+    return config;
+}
+
+bool ReadField(const nlohmann::json& object, const char* key, std::string& out, std::string& error) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_string()) {
+        error = std::string("\"") + key + "\" is not a string";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+const DeploymentConfig& DeploymentConfig::Current() {
+    std::unique_ptr<DeploymentConfig>& config = Slot();
+    if (!config) config = std::make_unique<DeploymentConfig>(Load());
+    return *config;
+}
+
+void DeploymentConfig::Reload() {
+    Slot().reset();
+}
+
+std::vector<std::filesystem::path> DeploymentConfig::SearchPath() {
+    std::vector<std::filesystem::path> paths;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    // Relative values are to be ignored, as the desktop's base-directory rules say.
+    if (configHome && configHome[0] == '/') {
+        paths.push_back(std::filesystem::path(configHome) / "brindle" / "config.json");
+    } else if (home && home[0] == '/') {
+        paths.push_back(std::filesystem::path(home) / ".config" / "brindle" / "config.json");
+    }
+    if (const std::filesystem::path exe = ExecutableFolder(); !exe.empty())
+        paths.push_back(exe.parent_path() / "share" / "brindle" / "config.json");
+#ifdef BRINDLE_SOURCE_CONFIG
+    paths.push_back(BRINDLE_SOURCE_CONFIG);
+#endif
+    return paths;
+}
+
+bool DeploymentConfig::Parse(std::string_view text, DeploymentConfig& base, std::string& error) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    DeploymentConfig read = base;
+    if (!ReadField(json, "store_page", read.storePage, error) ||
+        !ReadField(json, "privacy_page", read.privacyPage, error)) {
+        return false;
+    }
+    if (const auto boards = json.find("leaderboards"); boards != json.end()) {
+        if (!boards->is_object()) {
+            error = "\"leaderboards\" is not an object";
+            return false;
+        }
+        if (!ReadField(*boards, "stage_reached", read.stageReachedLeaderboard, error) ||
+            !ReadField(*boards, "stars_collected", read.starsCollectedLeaderboard, error) ||
+            !ReadField(*boards, "crowns_collected", read.crownsCollectedLeaderboard, error)) {
+            return false;
+        }
+    }
+    base = std::move(read);
+    return true;
+}
+
+}  // namespace brindle

@@ -1,0 +1,85 @@
+#include "services/platform/game_services.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/data_directory.h"
+#include "services/analytics/pelago_std.h"
+
+namespace brindle {
+namespace {
+
+std::unique_ptr<GameServices>& Slot() {
+    static std::unique_ptr<GameServices> services;
+    return services;
+}
+
+double& SignInDelay() {
+    static double seconds = 0.4;
+    return seconds;
+}
+
+}  // namespace
+
+GameServices& GameServices::Current() {
+    if (!Slot()) Slot() = std::make_unique<GameServices>();
+    return *Slot();
+}
+
+void GameServices::Reset() {
+    Slot().reset();
+}
+
+void GameServices::SetSignInSeconds(double seconds) {
+    SignInDelay() = seconds;
+}
+
+double GameServices::SignInSeconds() {
+    return SignInDelay();
+}
+
+GameServices::GameServices() = default;
+
+GameServices::~GameServices() {
+    if (_signIn.joinable()) _signIn.join();
+}
+
+void GameServices::Configure() {
+    if (_debugLog) core::LogInfo("GameServices :: configured with the default configuration");
+}
+
+void GameServices::Activate() {
+    _active = true;
+    if (_debugLog) core::LogInfo("GameServices :: active social platform: local profile");
+}
+
+std::future<bool> GameServices::Authenticate() {
+    if (_signIn.joinable()) _signIn.join();
+    std::promise<bool> answer;
+    std::future<bool> result = answer.get_future();
+    // The local profile is always there to sign in to.
+    _signIn = std::thread([answer = std::move(answer)]() mutable { answer.set_value(true); });
+    return result;
+}
+
+void GameServices::SignOut() {
+    _signedIn = false;
+    if (_debugLog) core::LogInfo("GameServices :: signed out");
+}
+
+LocalLeaderboards& GameServices::Leaderboards() {
+    if (!_leaderboards)
+        _leaderboards =
+            std::make_unique<LocalLeaderboards>(platform::DataDirectory() / LocalLeaderboards::FileName);
+    return *_leaderboards;
+}
+
+void GameServices::ReportScore(std::int64_t score, std::string_view board, const Callback& done) {
+    const bool ok = Leaderboards().Report(board, score, PelagoStd::NowAsString());
+    if (done) done(ok);
+}
+
+void GameServices::ShowLeaderboardUI() {
+    _leaderboardsRequested = true;
+    if (_showLeaderboards) _showLeaderboards();
+}
+
+}  // namespace brindle

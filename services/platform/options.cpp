@@ -1,0 +1,40 @@
+#include "services/platform/options.h"
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/toggle.h"
+#include "presentation/audio/sound_manager.h"
+#include "services/platform/deployment_config.h"
+#include "services/platform/link_opener.h"
+#include "services/platform/push_messaging.h"
+
+namespace brindle {
+namespace {
+
+// Both ways: equal values notify nobody, so neither side echoes the other.
+template <typename Setting, typename Set>
+void Bind(canvas::Toggle* toggle, Setting setting, Set set, rx::Lifetime& lifetime) {
+    if (!toggle) return;
+    setting.Subscribe([toggle](const bool& on) { toggle->SetIsOn(on); }).AddTo(lifetime);
+    toggle->IsOnProperty()
+        .Subscribe([setting, set](const bool& on) {
+            if (on != setting.Value()) set(on);
+        })
+        .AddTo(lifetime);
+}
+
+}  // namespace
+
+void Options::Start() {
+    Bind(pushNotificationToggle, PushMessaging::PushNotification(), &PushMessaging::SetPushNotification,
+         Lifetime());
+    Bind(soundToggle, SoundManager::SoundSetting(), &SoundManager::SetSound, Lifetime());
+}
+
+void PrivacyPolicyButton::Start() {
+    if (!button) return;
+    button->OnClick()
+        .Subscribe([](const rx::Unit&) { LinkOpener::Open(DeploymentConfig::Current().privacyPage); })
+        .AddTo(Lifetime());
+}
+
+}  // namespace brindle
