@@ -10,6 +10,26 @@
 #include "app/screenshot_mode.h"
 #include "app/script_mode.h"
 #include "app/window_mode.h"
+#include "engine/context/context.h"
+#include "play/boot.h"
+
+namespace {
+
+int Run(const brindle::AppOptions& options) {
+    switch (options.mode) {
+        case brindle::AppMode::HeadlessAutoplay:
+            return brindle::RunHeadlessAutoplay(options);
+        case brindle::AppMode::Windowed:
+            return brindle::RunWindowed(options);
+        case brindle::AppMode::Screenshot:
+            return brindle::RunScreenshot(options);
+        case brindle::AppMode::HeadlessScript:
+            return brindle::RunHeadlessScript(options);
+    }
+    return brindle::UsageExitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
@@ -17,15 +37,9 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    switch (parsed.options->mode) {
-        case brindle::AppMode::HeadlessAutoplay:
-            return brindle::RunHeadlessAutoplay(*parsed.options);
-        case brindle::AppMode::Windowed:
-            return brindle::RunWindowed(*parsed.options);
-        case brindle::AppMode::Screenshot:
-            return brindle::RunScreenshot(*parsed.options);
-        case brindle::AppMode::HeadlessScript:
-            return brindle::RunHeadlessScript(*parsed.options);
-    }
-    return brindle::UsageExitCode;
+    // The running game's engine and session: made here, gone before main returns.
+    brindle::engine::Context context;
+    const int code = Run(*parsed.options);
+    brindle::ShutDownGame();
+    return code;
 }

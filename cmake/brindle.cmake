@@ -35,7 +35,8 @@ function(brindle_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} brindle_test_temp GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} brindle_test_temp brindle_test_context GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   brindle_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "BRINDLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

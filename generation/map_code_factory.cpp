@@ -8,6 +8,7 @@
 #include "engine/random/random.h"
 #include "generation/chunk_builder.h"
 #include "generation/tile_code.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -53,8 +54,7 @@ struct FactoryState {
 };
 
 FactoryState& State() {
-    static FactoryState state;
-    return state;
+    return GameSession::Get<FactoryState>();
 }
 
 }  // namespace

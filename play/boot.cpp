@@ -12,64 +12,59 @@
 #include "progress/level_progress_manager.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
 constexpr const char* PersistentWorldName = "PersistentWorld";
 
-bool& Booted() {
-    static bool booted = false;
-    return booted;
-}
+// The session's boot: once per engine context.
+struct Boot {
+    bool booted = false;
+    rx::Subscription savePump;
+};
 
-rx::Subscription& SavePump() {
-    static rx::Subscription pump;
-    return pump;
-}
-
-void UnloadAtExit() {
-    // Statics made after boot (the save queue among them) may be gone by now: this last frame only
-    // unloads.
-    SavePump().Dispose();
-    scene::SceneManager& main = scene::SceneManager::Main();
-    if (!main.IsLoaded(PersistentWorldName)) return;
-    // A run still loaded goes in the same frame, before anything of it could play on.
-    if (main.IsLoaded(GamePlaySceneName)) main.Unload(GamePlaySceneName);
-    main.Unload(PersistentWorldName);
-    core::FixedStepDriver(core::MainLoop()).Run(1);
+Boot& State() {
+    return GameSession::Get<Boot>();
 }
 
 }  // namespace
 
 void BootGame(const BootSettings& settings) {
-    if (Booted()) return;
-    Booted() = true;
+    Boot& boot = State();
+    if (boot.booted) return;
+    boot.booted = true;
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
-    SavePump() = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
+    boot.savePump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
         LevelProgressManager::SaveFileIO::PumpCompletions();
     });
 
     scene::SceneManager& scenes = scene::SceneManager::Main();
     PersistentWorldSettings world;
     world.renderer = settings.renderer;
-    // The pool registry is a static the pools make when they wake, after the scene manager, so it
-    // would die first at exit while the pools still unregister from it: once the world is loaded,
-    // have the pools unloaded at exit before it goes.
-    static rx::Subscription loaded =
-        scenes
-            .LoadAdditive(PersistentWorldName,
-                          [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); })
-            .Completed()
-            .Subscribe([](const rx::Unit&) { std::atexit(UnloadAtExit); });
+    scenes.LoadAdditive(PersistentWorldName,
+                        [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); });
     GamePlaySettings gamePlay;
     gamePlay.renderer = settings.renderer;
     RegisterGamePlay(scenes, gamePlay);
 }
 
 bool IsGameBooted() {
-    return Booted();
+    return State().booted;
+}
+
+void ShutDownGame() {
+    Boot& boot = State();
+    if (!boot.booted) return;
+    boot.savePump.Dispose();
+    scene::SceneManager& main = scene::SceneManager::Main();
+    if (!main.IsLoaded(PersistentWorldName)) return;
+    // A run still loaded goes in the same frame, before anything of it could play on.
+    if (main.IsLoaded(GamePlaySceneName)) main.Unload(GamePlaySceneName);
+    main.Unload(PersistentWorldName);
+    core::FixedStepDriver(core::MainLoop()).Run(1);
 }
 
 int UseDataDirectory(const std::filesystem::path& directory, const char* program,

@@ -16,12 +16,15 @@ struct BootSettings {
     render::Renderer* renderer = nullptr;
 };
 
-// Starts the process-wide parts of the game once, on the main loop: the hand-back of finished saves
-// to the main thread every frame, the persistent world (pools, art tables) and the registered
-// "GamePlay". Later calls do nothing. The pools fill one copy per frame: run PoolFillFrames frames
+// Starts the game once in the current engine context: the hand-back of finished saves to the main
+// thread every frame, the persistent world (pools, art tables) and the registered "GamePlay". Later
+// calls in the same context do nothing. The pools fill one copy per frame: run PoolFillFrames frames
 // before the first run starts.
 void BootGame(const BootSettings& settings);
 bool IsGameBooted();
+// Ends what BootGame started, before the context goes: stops the save hand-back and unloads the run
+// and the persistent world in one last frame. Does nothing when the context never booted.
+void ShutDownGame();
 
 // Frames after BootGame until every pool holds its preload.
 inline constexpr int PoolFillFrames = 260;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/physics/scene_bridge.h"
@@ -54,6 +55,12 @@ T& FindOn(const char* path) {
 
 }  // namespace
 
+HeadlessGame::HeadlessGame() = default;
+
+HeadlessGame::~HeadlessGame() {
+    TearDown();
+}
+
 void HeadlessGame::SetUpTemporary() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brindle-headless-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -73,14 +80,9 @@ void HeadlessGame::SetUpIn(const std::filesystem::path& dataDirectory, bool temp
     platform::SetDataDirectory(_dataDirectory);
     // The game's own directory may have its store open already (and said so, if it could not).
     if (prefs::Store().FilePath() != _dataDirectory / prefs::PreferenceStore::FileName) prefs::ReopenStore();
-    Level::Reset();
-    GameState::Reset();
+    // A context of its own: fresh engine parts and a fresh session, whatever ran before.
+    _context = std::make_unique<engine::Context>();
     GameStartDataBoard::Reset();
-    LevelProgressManager::ResetInMemoryState();
-    SoundManager::Reset();
-    TouchInput::Reset();
-    PlayerObject::SetHoldInput(false);
-    core::MainLoop().GetClock().SetTimeScale(1.0f);
     EnsurePersistentWorld();
     _setUp = true;
 }
@@ -89,11 +91,9 @@ void HeadlessGame::TearDown() {
     if (!_setUp) return;
     _setUp = false;
     UnloadRun();
-    TapQueue::Clear();
-    TileManager::Clear();
-    TouchInput::Reset();
+    ShutDownGame();
     LevelProgressManager::SaveFileIO::WaitForSaves();
-    LevelProgressManager::ResetInMemoryState();
+    _context.reset();
     if (!_temporary) return;
     std::error_code ignored;
     std::filesystem::remove_all(_dataDirectory, ignored);

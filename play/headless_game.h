@@ -4,8 +4,13 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "player/player.h"
+
+namespace brindle::engine {
+class Context;
+}
 
 namespace brindle {
 
@@ -17,18 +22,18 @@ class StartTileManager;
 class TileRemover;
 class TileStepController;
 
-// The real game headless: a data directory, the persistent world (built once per process, since
-// pools register for good), and "GamePlay" loaded anew per run, driven by fixed 1/60 s frames of the
-// main loop. The headless autoplay, the autopilot tool and the tests' harness play on it. One at a
-// time.
+// The real game headless in an engine context of its own, made at SetUp and destroyed at TearDown: a
+// data directory, the persistent world, and "GamePlay" loaded anew per run, driven by fixed 1/60 s
+// frames of the context's loop. The headless autoplay, the autopilot tool and the tests' harness play
+// on it; set up as often as you like, one at a time.
 class HeadlessGame {
 public:
     static constexpr float Frame = 1.0f / 60.0f;
 
-    HeadlessGame() = default;
+    HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
-    ~HeadlessGame() { TearDown(); }
+    ~HeadlessGame();
 
     // A fresh temporary data directory, removed at TearDown, and fresh registers; the persistent
     // world is loaded and its pools filled.
@@ -75,6 +80,7 @@ private:
     void EnsurePersistentWorld();
     void UnloadRun();
 
+    std::unique_ptr<engine::Context> _context;
     std::filesystem::path _dataDirectory;
     bool _setUp = false;
     bool _temporary = true;

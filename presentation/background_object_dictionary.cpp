@@ -6,6 +6,7 @@
 #include "art/palette.h"
 #include "engine/core/log.h"
 #include "engine/random/random.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -26,8 +27,7 @@ struct Tables {
 };
 
 Tables& GetTables() {
-    static Tables tables;
-    return tables;
+    return GameSession::Get<Tables>();
 }
 
 const Entry* Find(Gimmick gimmick) {

@@ -18,6 +18,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/stored_file.h"
 #include "engine/rx/subject.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -45,8 +46,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return GameSession::Get<State>();
 }
 
 bool IsValidPartition(int partition) {

@@ -10,13 +10,17 @@
 #include "runner/touch_input.h"
 #include "state/game_start_data_board.h"
 #include "state/level.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
+struct HoldInput {
+    rx::ReactiveProperty<bool> property{false};
+};
+
 rx::ReactiveProperty<bool>& HoldInputProperty() {
-    static rx::ReactiveProperty<bool> holdInput{false};
-    return holdInput;
+    return GameSession::Get<HoldInput>().property;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -42,13 +43,13 @@ struct State {
     std::array<int, TouchInput::MaxTouches> deferred{};
     std::size_t deferredCount = 0;
     Gesture gesture;
+    // Touches move on at the start of every frame of the context's loop.
+    rx::Subscription hook = core::MainLoop().AddHook(core::FramePhase::Input,
+                                                     [](const core::Clock&) { TouchInput::BeginFrame(); });
 };
 
 State& Instance() {
-    static State state;
-    static rx::Subscription hook = core::MainLoop().AddHook(
-        core::FramePhase::Input, [](const core::Clock&) { TouchInput::BeginFrame(); });
-    return state;
+    return GameSession::Get<State>();
 }
 
 std::size_t Find(const State& s, int pointer) {

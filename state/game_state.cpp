@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/rx/subject.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -13,15 +14,8 @@ struct Registers {
     rx::Subject<GameState::State> _onStateExit;
 };
 
-std::unique_ptr<Registers>& Slot() {
-    static std::unique_ptr<Registers> registers;
-    return registers;
-}
-
 Registers& Instance() {
-    auto& registers = Slot();
-    if (!registers) registers = std::make_unique<Registers>();
-    return *registers;
+    return GameSession::Get<Registers>();
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ rx::Observable<GameState::State> GameState::OnStateExit(State state) {
 }
 
 void GameState::Reset() {
-    Slot().reset();
+    GameSession::Drop<Registers>();
 }
 
 }  // namespace brindle

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "state/session.h"
 #include "state/writable_property.h"
 
 namespace brindle {
@@ -28,15 +29,8 @@ struct Registers {
     }
 };
 
-std::unique_ptr<Registers>& Slot() {
-    static std::unique_ptr<Registers> registers;
-    return registers;
-}
-
 Registers& Instance() {
-    auto& registers = Slot();
-    if (!registers) registers = std::make_unique<Registers>();
-    return *registers;
+    return GameSession::Get<Registers>();
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ void Level::UpdateNextLevel(int level) {
 }
 
 void Level::Reset() {
-    Slot().reset();
+    GameSession::Drop<Registers>();
 }
 
 }  // namespace brindle

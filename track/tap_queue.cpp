@@ -1,6 +1,7 @@
 #include "track/tap_queue.h"
 
 #include "state/level.h"
+#include "state/session.h"
 
 namespace brindle {
 
@@ -45,8 +46,7 @@ struct QueueState {
 };
 
 QueueState& State() {
-    static QueueState state;
-    return state;
+    return GameSession::Get<QueueState>();
 }
 
 }  // namespace

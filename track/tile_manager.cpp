@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -28,8 +29,7 @@ struct Registry {
 };
 
 Registry& State() {
-    static Registry registry;
-    return registry;
+    return GameSession::Get<Registry>();
 }
 
 }  // namespace

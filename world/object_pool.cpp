@@ -5,15 +5,18 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
-// Created on first use and never destroyed: pools unregister in OnDestroy, which can run from the
-// scene manager's own static destructor after a function-local static map would already be gone.
+// A session register: the pools unregister in OnDestroy, which runs before the session goes.
+struct Pools {
+    std::map<std::string, ObjectPool*, std::less<>> byName;
+};
+
 std::map<std::string, ObjectPool*, std::less<>>& ObjectPoolDictionary() {
-    static auto* dictionary = new std::map<std::string, ObjectPool*, std::less<>>();
-    return *dictionary;
+    return GameSession::Get<Pools>().byName;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
+#include "engine/core/installed.h"
 #include "engine/scene/game_object.h"
 
 namespace brindle::canvas {
@@ -64,8 +65,7 @@ T* FindInParents(scene::GameObject* object) {
 }  // namespace
 
 PointerRouter& PointerRouter::Main() {
-    static PointerRouter router;
-    return router;
+    return core::Installed<PointerRouter>("canvas::PointerRouter::Main()");
 }
 
 Graphic* PointerRouter::Raycast(glm::vec2 screen) const {

@@ -1,5 +1,7 @@
 #include "engine/core/frame_loop.h"
 
+#include "engine/core/installed.h"
+
 namespace brindle::core {
 
 FrameLoop::FrameLoop() {
@@ -48,8 +50,7 @@ bool FixedStepDriver::RunUntil(const std::function<bool()>& done, int maxFrames)
 }
 
 FrameLoop& MainLoop() {
-    static FrameLoop loop;
-    return loop;
+    return Installed<FrameLoop>("core::MainLoop()");
 }
 
 }  // namespace brindle::core

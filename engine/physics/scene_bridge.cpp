@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/installed.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -51,9 +52,7 @@ PhysicsScene::PhysicsScene(const WorldDef& def) : _world(def) {
 }
 
 PhysicsScene& PhysicsScene::Main() {
-    static PhysicsScene* instance = new PhysicsScene();
-    static rx::Subscription hook = instance->AttachTo(core::MainLoop());
-    return *instance;
+    return core::Installed<PhysicsScene>("physics::PhysicsScene::Main()");
 }
 
 rx::Subscription PhysicsScene::AttachTo(core::FrameLoop& loop) {

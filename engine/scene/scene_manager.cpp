@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/installed.h"
 #include "engine/core/log.h"
 
 namespace brindle::scene {
@@ -23,6 +24,11 @@ SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(*this, "Persi
 }
 
 SceneManager::~SceneManager() {
+    DestroyAll();
+    _persistent.reset();
+}
+
+void SceneManager::DestroyAll() {
     // Components own tasks parked in our scheduler, so they go first. Every scene's hooks run before
     // any object is freed: an OnDestroy may read an object of another scene.
     for (std::size_t i = _scenes.size(); i-- > 0;) RunDestroyHooks(*_scenes[i]);
@@ -32,15 +38,12 @@ SceneManager::~SceneManager() {
         _scenes.pop_back();
     }
     DestroyScene(*_persistent);
-    _persistent.reset();
+    _pendingLoads.clear();
+    _pendingUnloads.clear();
 }
 
 SceneManager& SceneManager::Main() {
-    // The loop first, so it outlives the components whose timers it holds.
-    static core::FrameLoop& loop = core::MainLoop();
-    static SceneManager instance;
-    static rx::Lifetime hooks = instance.AttachTo(loop);
-    return instance;
+    return core::Installed<SceneManager>("scene::SceneManager::Main()");
 }
 
 rx::Lifetime SceneManager::AttachTo(core::FrameLoop& loop) {

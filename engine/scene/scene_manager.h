@@ -16,8 +16,8 @@
 
 namespace brindle::scene {
 
-// Owns the loaded scenes and runs the components' frame hooks. The game uses the process-wide
-// Main() instance; tests make their own and call the phases by hand (or through RegisterPhases).
+// Owns the loaded scenes and runs the components' frame hooks. The game uses the engine context's
+// (Main()); tests may make their own and call the phases by hand (or through AttachTo).
 //
 // Frame order: BeginFrame (pending unloads, then pending loads) ... RunStart, RunUpdate ...
 // (timers, tasks and tweens) ... RunLateUpdate, EndFrame (deferred destruction) ... render.
@@ -28,7 +28,12 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
     ~SceneManager();
 
+    // The current engine context's manager.
     static SceneManager& Main();
+
+    // Destroys every scene and the persistent scene's objects now (their destroy hooks first, all of
+    // them, then the objects). The engine context calls it first when it goes.
+    void DestroyAll();
 
     // Scenes by name, so lists of names set in a scene can be loaded.
     void Register(std::string name, Scene::Builder builder);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/installed.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -51,12 +52,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager& TweenManager::Main() {
-    // Loop and scenes first, so both outlive the tweens that point into them.
-    static core::FrameLoop& loop = core::MainLoop();
-    static scene::SceneManager& scenes = scene::SceneManager::Main();
-    static TweenManager instance(&scenes);
-    static rx::Subscription hook = instance.AttachTo(loop);
-    return instance;
+    return core::Installed<TweenManager>("tween::TweenManager::Main()");
 }
 
 rx::Subscription TweenManager::AttachTo(core::FrameLoop& loop) {

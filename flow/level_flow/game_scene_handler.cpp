@@ -5,6 +5,7 @@
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -19,8 +20,7 @@ struct Shared {
 };
 
 Shared& State() {
-    static Shared shared;
-    return shared;
+    return GameSession::Get<Shared>();
 }
 
 scene::SceneManager& Scenes() {

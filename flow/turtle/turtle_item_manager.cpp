@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "state/session.h"
 #include "state/writable_property.h"
 
 namespace brindle {
@@ -14,9 +15,12 @@ struct Values {
                                          TurtleItemManager::DefaultLeastUsageToSkip};
 };
 
+struct HeldValues {
+    std::unique_ptr<Values> values;
+};
+
 std::unique_ptr<Values>& Held() {
-    static std::unique_ptr<Values> values;
-    return values;
+    return GameSession::Get<HeldValues>().values;
 }
 
 // Resolved when subscribed, so a stream taken before the manager existed still finds the values.

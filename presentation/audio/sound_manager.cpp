@@ -4,14 +4,18 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "state/session.h"
 #include "state/writable_property.h"
 
 namespace brindle {
 namespace {
 
+struct HeldSetting {
+    std::unique_ptr<WritableBoolProperty> setting;
+};
+
 std::unique_ptr<WritableBoolProperty>& Held() {
-    static std::unique_ptr<WritableBoolProperty> setting;
-    return setting;
+    return GameSession::Get<HeldSetting>().setting;
 }
 
 WritableBoolProperty& Setting() {

@@ -3,13 +3,21 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/vcam/virtual_camera.h"
+#include "state/session.h"
 #include "track/i_player.h"
 
 namespace brindle {
 
+namespace {
+
+struct BirdEye {
+    rx::ReactiveProperty<bool> on{false};
+};
+
+}  // namespace
+
 rx::ReactiveProperty<bool>& BirdEyeCam::BirdEyeState() {
-    static rx::ReactiveProperty<bool> _birdEyeOn{false};
-    return _birdEyeOn;
+    return GameSession::Get<BirdEye>().on;
 }
 
 rx::ReadOnlyReactiveProperty<bool> BirdEyeCam::BirdEyeOn() {

@@ -2,6 +2,7 @@
 // of missed taps, the tolerance of turn timing and the vanishing track.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -68,6 +69,34 @@ TEST_F(RunTest, OneRunFromTheFirstStagePassesIntoStage25AndSavesEveryStage) {
         EXPECT_TRUE(status.GemComplete()) << "stage " << stage;
     }
     EXPECT_FALSE(LevelProgressManager::HasCollected(25, 0));
+}
+
+// Boot, play a stage and shut down, three times in one process on one data directory: every boot
+// starts a fresh session that reads back what the last one saved, and plays the same way.
+TEST(GameBoots, ThreeTimesInOneProcessEachReadingWhatTheLastSaved) {
+    test_support::TempDirectory dataDirectory{"boots"};
+    std::optional<std::int64_t> framesPerStage;
+    for (int boot = 0; boot < 3; ++boot) {
+        SCOPED_TRACE(boot);
+        GameHarness harness;
+        harness.SetUp(dataDirectory.Path());
+        EXPECT_EQ(Level::NextLevel().Value(), boot);
+        EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::MainMenu);
+        EXPECT_EQ(TapQueue::Head().Value(), nullptr);
+
+        AutoplayPlan plan;
+        plan.startStage = 0;
+        plan.untilStage = 1;
+        const AutoplayReport report = PlayAutoplay(harness, plan);
+        EXPECT_TRUE(report.reachedTarget);
+        EXPECT_EQ(report.deaths, 0);
+        if (!framesPerStage) framesPerStage = report.frames;
+        EXPECT_EQ(report.frames, *framesPerStage);
+
+        // The next boot starts one stage further on.
+        Level::UpdateNextLevel(boot + 1);
+        harness.TearDown();
+    }
 }
 
 struct MissCase {

@@ -37,12 +37,6 @@ protected:
         _dataDirectory = std::make_unique<test_support::TempDirectory>("menus");
         platform::SetDataDirectory(_dataDirectory->Path());
         prefs::ReopenStore();
-        Level::Reset();
-        GameState::Reset();
-        GameStartDataBoard::Reset();
-        LevelProgressManager::ResetInMemoryState();
-        BackgroundObjectDictionary::Reset();
-        SoundManager::Reset();
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
         (void)tween::TweenManager::Main();
         (void)Scenes();
@@ -53,7 +47,6 @@ protected:
         Frames(2);
         tween::TweenManager::Main().KillAll();
         LevelProgressManager::SaveFileIO::WaitForSaves();
-        LevelProgressManager::ResetInMemoryState();
         _dataDirectory.reset();
     }
 

@@ -38,10 +38,6 @@ protected:
         TileManager::Clear();
         TapQueue::Clear();
         core::MainLoop().Reset();
-        Level::Reset();
-        GameState::Reset();
-        LevelProgressManager::ResetInMemoryState();
-        BackgroundObjectDictionary::Reset();
     }
 
     void Frames(int n) { driver.Run(n); }

@@ -15,6 +15,7 @@
 #include "art/art_library.h"
 #include "art/palette.h"
 #include "cli/command_line.h"
+#include "engine/context/context.h"
 #include "presentation/tiles/tile_mesh_shapes.h"
 
 namespace {
@@ -120,6 +121,8 @@ render::TextureDesc Shoot(const std::vector<const render::MeshData*>& meshes, in
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stage tables and stores live in the session of an engine context.
+    brindle::engine::Context context;
     CLI::App app{"Writes Brindle's generated art as PNG files.", "brindle-art-preview"};
     brindle::cli::Prepare(app);
     std::string outDir;

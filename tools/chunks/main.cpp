@@ -4,9 +4,12 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "engine/context/context.h"
 #include "generation/chunk_complexity.h"
 
 int main(int argc, char** argv) {
+    // The stage tables and stores live in the session of an engine context.
+    brindle::engine::Context context;
     CLI::App app("Writes one rating line per five-tile chunk.", "brindle-chunks");
     brindle::cli::Prepare(app);
     std::string out = brindle::GenerateAllC::DefaultReportPath;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "engine/context/context.h"
 #include "engine/core/log.h"
 #include "generation/level_gimmick.h"
 #include "generation/level_tuning.h"
@@ -49,6 +50,8 @@ nlohmann::ordered_json Describe(int level, const std::string& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stage tables and stores live in the session of an engine context.
+    brindle::engine::Context context;
     CLI::App app("Prints one line per stage with its map code, from --from to --to.", "brindle-mapcode");
     brindle::cli::Prepare(app);
     int from = FirstLevel;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "engine/context/context.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
@@ -66,6 +67,8 @@ int Set(int level, const std::string& stars, const std::string& crown) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stage tables and stores live in the session of an engine context.
+    brindle::engine::Context context;
     CLI::App app("Prints and edits the stored stage progress (save/ssf0.sav to ssf9.sav).",
                  "brindle-progress");
     brindle::cli::Prepare(app);

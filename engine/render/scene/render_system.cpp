@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <utility>
 
+#include "engine/core/installed.h"
 #include "engine/core/log.h"
 #include "engine/render/scene/animator.h"
 #include "engine/render/scene/camera_component.h"
@@ -105,11 +106,7 @@ RenderSystem* RenderSystem::For(const scene::SceneManager& manager) {
 }
 
 RenderSystem& RenderSystem::Main() {
-    static core::FrameLoop& loop = core::MainLoop();
-    static scene::SceneManager& manager = scene::SceneManager::Main();
-    static RenderSystem system(manager);
-    static rx::Lifetime hooks = system.AttachTo(loop);
-    return system;
+    return core::Installed<RenderSystem>("render::RenderSystem::Main()");
 }
 
 // Components enabled before the system existed (the boot scene built first) enlist now.

@@ -9,6 +9,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
@@ -66,11 +67,12 @@ scene::GameObject* Named(const char* sceneName, const std::string& name) {
     return found;
 }
 
-// The whole game booted headless once per process, as the game's script mode boots it: the
-// persistent scenes register for good, so every test leaves the game back in the main menu.
+// The whole game booted headless once for the binary, in an engine context of its own, as the script
+// mode boots it: every test leaves the game back in the main menu.
 class BootedGame : public ::testing::Environment {
 public:
     void SetUp() override {
+        _context = std::make_unique<engine::Context>();
         _dataDirectory = std::make_unique<test_support::TempDirectory>("game-over");
         platform::SetDataDirectory(_dataDirectory->Path());
         prefs::ReopenStore();
@@ -79,7 +81,6 @@ public:
         AdsConfiguration::Deployment() = AdsConfiguration{};
         AdsConfiguration::Deployment().adsAvailable = true;
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
-        (void)tween::TweenManager::Main();
         _pump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
             LevelProgressManager::SaveFileIO::PumpCompletions();
         });
@@ -97,10 +98,12 @@ public:
         Frames(2);
         LevelProgressManager::SaveFileIO::WaitForSaves();
         _pump.Dispose();
+        _context.reset();
         _dataDirectory.reset();
     }
 
 private:
+    std::unique_ptr<engine::Context> _context;
     std::unique_ptr<test_support::TempDirectory> _dataDirectory;
     rx::Subscription _pump;
 };
