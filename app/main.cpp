@@ -32,13 +32,14 @@ int Run(const brindle::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The running game's engine and session (the options already read stage tables): made here, gone
+    // before main returns.
+    brindle::engine::Context context;
     const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    // The running game's engine and session: made here, gone before main returns.
-    brindle::engine::Context context;
     const int code = Run(*parsed.options);
     brindle::ShutDownGame();
     return code;
