@@ -1,7 +1,7 @@
 #include "gems/fall_gems.h"
 
-#include "state/level.h"
 #include "player/player.h"
+#include "state/level.h"
 
 namespace brindle {
 

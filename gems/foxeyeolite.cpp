@@ -5,8 +5,8 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/core/frame_loop.h"
-#include "state/game_state.h"
 #include "runner/touch_input.h"
+#include "state/game_state.h"
 
 namespace brindle {
 

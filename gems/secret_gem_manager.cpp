@@ -6,8 +6,8 @@
 
 #include "engine/rx/subject.h"
 #include "engine/scene/game_object.h"
-#include "state/game_state.h"
 #include "gems/secret_gem.h"
+#include "state/game_state.h"
 
 namespace brindle {
 namespace {

@@ -1,7 +1,7 @@
 #include "gems/service_gems.h"
 
-#include "progress/level_progress_manager.h"
 #include "presentation/audio/sound_manager.h"
+#include "progress/level_progress_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/platform/credits_button.h"
 

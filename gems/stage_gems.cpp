@@ -1,9 +1,9 @@
 #include "gems/stage_gems.h"
 
-#include "state/level.h"
-#include "progress/level_progress_manager.h"
 #include "player/player.h"
+#include "progress/level_progress_manager.h"
 #include "runner/tile_step_controller.h"
+#include "state/level.h"
 
 namespace brindle {
 

@@ -26,10 +26,10 @@
 #include "gems/service_gems.h"
 #include "gems/stage_gems.h"
 #include "gems/turtle_gems.h"
+#include "menus/menu_widgets.h"
 #include "scenes/gem_data.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
-#include "menus/menu_widgets.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs the whole test suite: the unit and end-to-end tests through
-# CTest, then the extra suites in scripts/test-*.sh (fuzzing, windowed runs).
+# CTest, then the extra suites in scripts/test-*.sh (format, shuffled orders, fuzzing, install, package).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1

@@ -13,8 +13,8 @@
 #include "gems/screens/gem_widgets.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
-#include "ui/focus_scroll_view.h"
 #include "menus/menu_widgets.h"
+#include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {

@@ -5,12 +5,12 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "state/game_state.h"
-#include "state/level.h"
-#include "progress/level_progress_manager.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
 #include "presentation/audio/sound_manager.h"
+#include "progress/level_progress_manager.h"
+#include "state/game_state.h"
+#include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "tests/services/ads/ads_test_support.h"
 

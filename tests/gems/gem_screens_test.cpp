@@ -9,11 +9,11 @@
 #include "gems/screens/gem_widgets.h"
 #include "gems/screens/secret_gem_reveal.h"
 #include "gems/screens/secret_gem_stone.h"
+#include "menus/menu_widgets.h"
 #include "scenes/gems_scene.h"
 #include "services/platform/credits_button.h"
 #include "tests/gems/gem_fixture.h"
 #include "ui/focus_scroll_view.h"
-#include "menus/menu_widgets.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {

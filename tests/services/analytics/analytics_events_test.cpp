@@ -6,11 +6,11 @@
 
 #include "engine/core/application_events.h"
 #include "engine/core/log.h"
-#include "state/level.h"
 #include "flow/level_flow/game_starter.h"
-#include "progress/level_progress_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "player/player.h"
+#include "progress/level_progress_manager.h"
+#include "state/level.h"
 #include "tests/services/analytics/analytics_fixture.h"
 #include "track/tile.h"
 

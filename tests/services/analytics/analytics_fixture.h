@@ -15,8 +15,6 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "state/game_state.h"
-#include "state/level.h"
 #include "services/analytics/analytics_initializer.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/event_logger.h"
@@ -25,6 +23,8 @@
 #include "services/analytics/session_counter.h"
 #include "services/analytics/stage_start_end_logger.h"
 #include "services/analytics/ts_counter.h"
+#include "state/game_state.h"
+#include "state/level.h"
 #include "tests/support/temp_directory.h"
 
 namespace brindle::analytics_testing {
