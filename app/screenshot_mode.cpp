@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "ads/ad_network_manager.h"
 #include "app/window_game.h"
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
-#include "services/ads/ad_network_manager.h"
 
 namespace brindle {
 

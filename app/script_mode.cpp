@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_network_manager.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
 #include "engine/canvas/canvas.h"
@@ -16,7 +17,6 @@
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
 #include "scenes/menus_scene.h"  // MenusSceneName
-#include "services/ads/ad_network_manager.h"
 
 namespace brindle {
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ad_network_manager.h"
 #include "app/window_size.h"
 #include "art/icon.h"
 #include "engine/canvas/canvas.h"
@@ -32,7 +33,6 @@
 #include "scenes/game_over_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
-#include "services/ads/ad_network_manager.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"

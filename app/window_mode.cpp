@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "ads/ad_network_manager.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
 #include "app/window_game.h"
@@ -14,7 +15,6 @@
 #include "flow/level_flow/initial_setup.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
-#include "services/ads/ad_network_manager.h"
 #include "services/platform/link_opener.h"
 
 namespace brindle {

@@ -1,8 +1,8 @@
 #include "gems/service_gems.h"
 
+#include "ads/ads_manager.h"
 #include "presentation/audio/sound_manager.h"
 #include "progress/level_progress_manager.h"
-#include "services/ads/ads_manager.h"
 #include "services/platform/credits_button.h"
 
 namespace brindle {

@@ -1,5 +1,8 @@
 #include "scenes/persistent_flow.h"
 
+#include "ads/ad_network_manager.h"
+#include "ads/ads_manager.h"
+#include "ads/ads_overlay.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/mask.h"
@@ -9,9 +12,6 @@
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "scenes/persistent_services.h"
-#include "services/ads/ad_network_manager.h"
-#include "services/ads/ads_manager.h"
-#include "services/ads/ads_overlay.h"
 #include "ui/transition.h"
 
 namespace brindle {

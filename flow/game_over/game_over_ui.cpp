@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/graphic.h"
 #include "engine/scene/game_object.h"
@@ -11,7 +12,6 @@
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "presentation/camera/bird_eye_cam.h"
-#include "services/ads/ads_manager.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"

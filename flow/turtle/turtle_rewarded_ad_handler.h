@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "ads/i_ads_manager.h"
+#include "ads/rewarded_ad_handler.h"
 #include "engine/rx/static_event.h"
 #include "engine/rx/subscription.h"
-#include "services/ads/i_ads_manager.h"
-#include "services/ads/rewarded_ad_handler.h"
 
 namespace brindle {
 

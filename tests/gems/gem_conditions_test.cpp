@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/game_starter.h"
@@ -15,7 +16,6 @@
 #include "presentation/audio/sound_manager.h"
 #include "runner/tile_step_controller.h"
 #include "runner/touch_input.h"
-#include "services/ads/ads_manager.h"
 #include "services/platform/credits_button.h"
 #include "tests/gems/gem_fixture.h"
 

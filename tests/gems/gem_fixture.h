@@ -11,8 +11,8 @@
 #include "progress/level_progress_manager.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "tests/ads/ads_test_support.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "tests/services/ads/ads_test_support.h"
 
 namespace brindle::testing {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/prefs/preference_store.h"
 #include "gems/gem_found_ui.h"
 #include "gems/service_gems.h"
-#include "services/ads/ads_manager.h"
 #include "tests/gems/gem_fixture.h"
 #include "ui/pelago/ui_element_group.h"
 

@@ -12,6 +12,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "ads/ad_network_manager.h"
 #include "app/window_game.h"
 #include "app/window_size.h"
 #include "engine/core/frame_loop.h"
@@ -23,7 +24,6 @@
 #include "flow/level_flow/game_scene_handler.h"
 #include "play/autopilot.h"
 #include "runner/player_object.h"
-#include "services/ads/ad_network_manager.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "tests/support/temp_directory.h"

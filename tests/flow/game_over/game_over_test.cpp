@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_network_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/pointer_router.h"
@@ -27,7 +28,6 @@
 #include "scenes/boot_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/menus_scene.h"
-#include "services/ads/ad_network_manager.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"

@@ -4,20 +4,20 @@
 
 #include <vector>
 
+#include "ads/ad_network_manager.h"
+#include "ads/ads_manager.h"
+#include "ads/ads_overlay.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "scenes/persistent_flow.h"
-#include "services/ads/ad_network_manager.h"
-#include "services/ads/ads_manager.h"
-#include "services/ads/ads_overlay.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "tests/ads/ads_test_support.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "tests/services/ads/ads_test_support.h"
 #include "ui/transition.h"
 
 namespace brindle::testing {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/ad_network_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -13,10 +14,9 @@
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "player/player.h"
-#include "services/ads/ad_network_manager.h"
 #include "state/level.h"
+#include "tests/ads/ads_test_support.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "tests/services/ads/ads_test_support.h"
 
 namespace brindle {
 namespace {

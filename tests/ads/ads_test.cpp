@@ -4,15 +4,15 @@
 #include <thread>
 #include <vector>
 
+#include "ads/ad_network_manager.h"
+#include "ads/ads_manager.h"
+#include "ads/ads_overlay.h"
+#include "ads/rewarded_ad_handler.h"
 #include "engine/canvas/graphic.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "services/ads/ad_network_manager.h"
-#include "services/ads/ads_manager.h"
-#include "services/ads/ads_overlay.h"
-#include "services/ads/rewarded_ad_handler.h"
-#include "tests/services/ads/ads_test_support.h"
+#include "tests/ads/ads_test_support.h"
 
 namespace brindle {
 namespace {

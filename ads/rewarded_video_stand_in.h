@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "services/ads/i_ads_manager.h"
+#include "ads/i_ads_manager.h"
 
 namespace brindle {
 

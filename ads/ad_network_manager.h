@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/i_ads_manager.h"
+#include "ads/rewarded_video_stand_in.h"
 #include "engine/rx/subject.h"
 #include "engine/scene/component.h"
-#include "services/ads/i_ads_manager.h"
-#include "services/ads/rewarded_video_stand_in.h"
 
 namespace brindle {
 

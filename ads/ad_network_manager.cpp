@@ -1,8 +1,8 @@
-#include "services/ads/ad_network_manager.h"
+#include "ads/ad_network_manager.h"
 
+#include "ads/ads_overlay.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
-#include "services/ads/ads_overlay.h"
 
 namespace brindle {
 

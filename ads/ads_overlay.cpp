@@ -1,15 +1,15 @@
-#include "services/ads/ads_overlay.h"
+#include "ads/ads_overlay.h"
 
 #include <cmath>
 #include <string>
 
+#include "ads/rewarded_video_stand_in.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "services/ads/rewarded_video_stand_in.h"
 
 namespace brindle {
 namespace {

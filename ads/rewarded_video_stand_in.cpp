@@ -1,4 +1,4 @@
-#include "services/ads/rewarded_video_stand_in.h"
+#include "ads/rewarded_video_stand_in.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "services/ads/ads_manager.h"
+#include "ads/ads_manager.h"
 
 #include <vector>
 
+#include "ads/i_ads_manager.h"
+#include "ads/rewarded_ad_handler.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
-#include "services/ads/i_ads_manager.h"
-#include "services/ads/rewarded_ad_handler.h"
 
 namespace brindle {
 
