@@ -1,7 +1,5 @@
 #include "services/analytics/analytics_initializer.h"
 
-#include <chrono>
-
 #include "engine/core/log.h"
 
 namespace brindle {
@@ -27,7 +25,7 @@ void AnalyticsInitializer::Update() {
         std::unique_lock lock(_mailbox->mutex);
         if (!_waited) {
             _waited = true;
-            _mailbox->arrived.wait_for(lock, std::chrono::milliseconds(FirstFrameWaitMilliseconds),
+            _mailbox->arrived.wait_for(lock, _firstFrameWait,
                                        [this] { return _mailbox->answer.has_value(); });
         }
         answer.swap(_mailbox->answer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,14 @@ public:
     static inline rx::StaticEvent<> OnAnalyticsInitialized;
 
     // As in a new process: not ready. Tests only.
-    static void Reset() { _isAnalyticsInitialized = false; }
+    static void Reset() {
+        _isAnalyticsInitialized = false;
+        _firstFrameWait = DefaultFirstFrameWait;
+    }
+    // How long the first frame after the request waits for the answer. The local service answers in
+    // well under that, so start-up is the same frame in every run; a slower answer is taken later.
+    // Tests that hold the answer back set 0.
+    static void SetFirstFrameWait(std::chrono::milliseconds wait) { _firstFrameWait = wait; }
 
 protected:
     void Start() override;
@@ -42,9 +50,8 @@ private:
         std::condition_variable arrived;
         std::optional<Answer> answer;
     };
-    // How long the first frame after the request waits for the answer. The local service answers in
-    // well under that, so start-up is the same frame in every run; a slower one is taken later.
-    static constexpr int FirstFrameWaitMilliseconds = 2000;
+    static constexpr std::chrono::milliseconds DefaultFirstFrameWait{2000};
+    static inline std::chrono::milliseconds _firstFrameWait = DefaultFirstFrameWait;
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>();
     bool _answered = false;
     bool _waited = false;

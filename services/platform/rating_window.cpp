@@ -14,11 +14,7 @@ namespace brindle {
 
 void RatingWindow::Start() {
     if (notNowButton) {
-        notNowButton->OnClick()
-            .Subscribe([this](const rx::Unit&) {
-                if (uiElementGroup) uiElementGroup->TurnOff(TransitionSeconds);
-            })
-            .AddTo(Lifetime());
+        notNowButton->OnClick().Subscribe([this](const rx::Unit&) { NotNow(); }).AddTo(Lifetime());
     }
     for (std::size_t i = 0; i < stars.size(); ++i) {
         if (!stars[i]) continue;
@@ -45,6 +41,10 @@ void RatingWindow::Submit() {
     if (_rating.Value() >= StoreRatingFrom) LinkOpener::Open(DeploymentConfig::Current().storePage);
     if (uiElementGroup) uiElementGroup->TurnOff(TransitionSeconds);
     _onSubmit.OnNext(rx::Unit{});
+}
+
+void RatingWindow::NotNow() {
+    if (uiElementGroup) uiElementGroup->TurnOff(TransitionSeconds);
 }
 
 void RatingWindow::Open() {

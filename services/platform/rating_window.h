@@ -39,12 +39,15 @@ public:
     rx::ReadOnlyReactiveProperty<int> Rating() const { return _rating.AsReadOnly(); }
 
     void Open();
+    // What the buttons do: star i (from 0) rates i + 1; submit; not now.
+    void SelectStar(int index) { _rating.SetValue(index + 1); }
+    void Submit();
+    void NotNow();
 
 protected:
     void Start() override;
 
 private:
-    void Submit();
     void ShowStars(int rating);
 
     rx::Subject<rx::Unit> _onSubmit;

@@ -12,6 +12,7 @@
 #include "progress/level_progress_manager.h"
 #include "state/level.h"
 #include "tests/services/analytics/analytics_fixture.h"
+#include "tests/support/allocation_counter.h"
 #include "track/tile.h"
 
 namespace brindle {
@@ -224,6 +225,33 @@ TEST_F(AnalyticsEventsTest, GameTimeFollowsTheTimeScaleAndIsStoredWhenTheFocusGo
     EXPECT_FLOAT_EQ(prefs::Store().GetFloat("ts_counter", 0.0f), 10.0f);
     core::ApplicationEvents::OnFocus.Invoke(false);
     EXPECT_FLOAT_EQ(prefs::Store().GetFloat("ts_counter", 0.0f), ts->Ts());
+}
+
+}  // namespace
+}  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// Stage events come in steady play (every stage passed): once a stage's counters exist, reporting
+// allocates nothing on the main thread, and neither do the frames in between.
+TEST_F(AnalyticsEventsTest, ReportingAStageAndTheFramesBetweenAllocateNothing) {
+    Boot();
+    GameStarter::OnStartLevel.Invoke(3);
+    LevelProgressManager::OnLevelClear.Invoke(3, 2);
+    LevelProgressManager::OnLevelClear.Invoke(4, 1);
+    LevelProgressManager::OnLevelClear.Invoke(3, 2);  // stages 3 to 5 have their counters now
+    Level::SetCurrentLevel(5);
+    Tile tile;
+    tile.Id = 5003;
+    Player player;
+    player.StepOnTile(&tile);
+    Frames(2);
+    test_support::CountAllocations counter;
+    LevelProgressManager::OnLevelClear.Invoke(4, 3);
+    Frames(60);
+    player.Die();
+    EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
 }
 
 }  // namespace
