@@ -17,12 +17,15 @@ cmake --install build --prefix "$prefix" --strip >"$work/install.log"
 check_layout "$prefix" bin
 check_desktop_files "$prefix"
 
-# The man page names every option that --help lists.
-mapfile -t options < <("$prefix/bin/brindle" --help | grep -oE '^  (-h,)?--[a-z-]+' | grep -oE -- '--[a-z-]+')
-((${#options[@]} > 5)) || fail "--help lists only ${#options[@]} options"
-page=$(gzip -dc "$prefix/share/man/man6/brindle.6.gz" | sed 's/\\-/-/g')
-for option in "${options[@]}"; do
-  grep -qF -- "$option" <<<"$page" || fail "brindle.6 does not describe $option"
+# Each executable's man page names every option its --help lists.
+for bin in "$prefix"/bin/*; do
+  name=$(basename "$bin")
+  mapfile -t options < <("$bin" --help | grep -oE '^  (-h,)?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+  ((${#options[@]} >= 2)) || fail "$name --help lists only ${#options[@]} options"
+  page=$(gzip -dc "$prefix/share/man/man6/$name.6.gz" | sed 's/\\-/-/g')
+  for option in "${options[@]}"; do
+    grep -qF -- "$option" <<<"$page" || fail "$name.6 does not describe $option"
+  done
 done
 
 check_installed_game "$prefix/bin/brindle" "$prefix/share/brindle" "$work/elsewhere"
