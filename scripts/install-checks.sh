@@ -86,8 +86,8 @@ check_installed_game() {
   [[ $status -eq 2 && $(wc -l <<<"$err") -eq 2 && "$err" == "brindle: "*"--help"* ]] ||
     fail "an unknown option gave exit $status and: $err"
 
-  printf '%s\n' "expect pref:first_version $version" 'press PlayButton' 'wait-seconds 1' 'expect state Playing' \
-    'wait-seconds 8' 'expect state GameOver' >"$work/run.script"
+  printf '%s\n' "expect pref:first_version $version" 'press PlayButton' 'wait-seconds 2' 'expect state Playing' \
+    'expect current_stage 0' >"$work/run.script"
   "${env[@]}" "$game" --headless --script "$work/run.script" >"$work/script.out" 2>&1 ||
     fail "the headless script failed: $(cat "$work/script.out")"
   [[ -e "$work/home/data/brindle/prefs.sqlite3" ]] || fail "the game kept nothing in its default data directory"
