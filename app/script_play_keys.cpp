@@ -10,6 +10,7 @@
 #include "runner/player_object.h"
 #include "ui/hud/in_game_star_slot_panel.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/ui_tutorial.h"
 
 namespace brindle {
 namespace {
@@ -24,12 +25,14 @@ T* Find(const char* name) {
 
 const std::vector<std::string>& PlayScriptKeys() {
     static const std::vector<std::string> keys = {"hud_stars",  "hud_stage_label", "tutorial_message",
-                                                  "time_scale", "input_held",      "background_objects"};
+                                                  "time_scale", "input_held",      "background_objects",
+                                                  "spotlight"};
     return keys;
 }
 
 bool IsTextScriptKey(const std::string& key) {
-    return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" || key == "time_scale";
+    return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" ||
+           key == "time_scale" || key == "spotlight";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -55,6 +58,10 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
         // The decorations standing or on their way, without their clusters.
         const auto* swap = Find<BackgroundSwapSystem>("BackgroundWorld");
         return swap ? std::to_string(swap->ObjectCount()) : std::string("none");
+    }
+    if (key == "spotlight") {
+        const auto* overlay = Find<UITutorial>("TutorialOverlay");
+        return overlay && overlay->Spotlit() ? overlay->Spotlit()->Name() : std::string();
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include "flow/turtle/turtle_button.h"
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
+#include "scenes/game_over_tutorials.h"
 #include "scenes/services_panels.h"
 #include "scenes/ui_style.h"
 #include "services/platform/rating_window.h"
@@ -137,6 +138,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     RatingWindowOpener* openerHandle = &opener;
     ui.openRatingIfBuffered = [openerHandle] { openerHandle->OpenIfBuffered(); };
     ui.handleBufferedGems = [] { return SecretGemManager::HandleBufferedGemsAsync(); };
+    AddGameOverTutorials(root, ui, turtle, skip, gems, settings.art);
 }
 
 void RegisterGameOverScene(scene::SceneManager& scenes, const GameOverSettings& settings) {

@@ -33,6 +33,7 @@
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
+#include "ui/tutorial/game_over_tutorial_manager.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
@@ -78,6 +79,9 @@ public:
         prefs::ReopenStore();
         // A player who has earned the turtle button, so the screen shows it.
         prefs::Store().SetInt(TurtleButtonActivator::ActivatedKey, 1);
+        // ... and has seen the spotlights on the screen's buttons, which would cover them.
+        prefs::Store().SetInt(GameOverTutorialManager::TurtleTutorialDoneKey, 1);
+        prefs::Store().SetInt(GameOverTutorialManager::SkipTutorialDoneKey, 1);
         AdsConfiguration::Deployment() = AdsConfiguration{};
         AdsConfiguration::Deployment().adsAvailable = true;
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
