@@ -1,8 +1,34 @@
 #include "services/analytics/analytics_initializer.h"
 
 #include "engine/core/log.h"
+#include "state/session.h"
 
 namespace brindle {
+namespace {
+
+// The service's readiness for this session.
+struct Readiness {
+    bool initialized = false;
+    std::chrono::milliseconds firstFrameWait = AnalyticsInitializer::DefaultFirstFrameWait;
+};
+
+Readiness& State() {
+    return GameSession::Get<Readiness>();
+}
+
+}  // namespace
+
+bool AnalyticsInitializer::IsAnalyticsInitialized() {
+    return State().initialized;
+}
+
+void AnalyticsInitializer::Reset() {
+    GameSession::Drop<Readiness>();
+}
+
+void AnalyticsInitializer::SetFirstFrameWait(std::chrono::milliseconds wait) {
+    State().firstFrameWait = wait;
+}
 
 void AnalyticsInitializer::Start() {
     std::weak_ptr<Mailbox> mailbox = _mailbox;
@@ -25,7 +51,7 @@ void AnalyticsInitializer::Update() {
         std::unique_lock lock(_mailbox->mutex);
         if (!_waited) {
             _waited = true;
-            _mailbox->arrived.wait_for(lock, _firstFrameWait,
+            _mailbox->arrived.wait_for(lock, State().firstFrameWait,
                                        [this] { return _mailbox->answer.has_value(); });
         }
         answer.swap(_mailbox->answer);
@@ -37,8 +63,8 @@ void AnalyticsInitializer::Update() {
                        (answer->detail.empty() ? std::string() : " (" + answer->detail + ")"));
         return;
     }
-    if (_isAnalyticsInitialized) return;
-    _isAnalyticsInitialized = true;
+    if (State().initialized) return;
+    State().initialized = true;
     OnAnalyticsInitialized.Invoke();
 }
 

@@ -18,19 +18,17 @@ namespace brindle {
 // marks analytics ready for the rest of the run or logs why it never will be.
 class AnalyticsInitializer : public scene::Component {
 public:
-    static bool IsAnalyticsInitialized() { return _isAnalyticsInitialized; }
+    static bool IsAnalyticsInitialized();
     // Raised once, on the main thread, when the service becomes ready.
     static inline rx::StaticEvent<> OnAnalyticsInitialized;
 
-    // As in a new process: not ready. Tests only.
-    static void Reset() {
-        _isAnalyticsInitialized = false;
-        _firstFrameWait = DefaultFirstFrameWait;
-    }
+    // As in a new session: not ready. Tests only.
+    static void Reset();
     // How long the first frame after the request waits for the answer. The local service answers in
     // well under that, so start-up is the same frame in every run; a slower answer is taken later.
     // Tests that hold the answer back set 0.
-    static void SetFirstFrameWait(std::chrono::milliseconds wait) { _firstFrameWait = wait; }
+    static constexpr std::chrono::milliseconds DefaultFirstFrameWait{2000};
+    static void SetFirstFrameWait(std::chrono::milliseconds wait);
 
 protected:
     void Start() override;
@@ -42,16 +40,12 @@ private:
         std::string detail;
     };
 
-    static inline bool _isAnalyticsInitialized = false;
-
     // Shared with the service's thread, which may answer after this component is gone.
     struct Mailbox {
         std::mutex mutex;
         std::condition_variable arrived;
         std::optional<Answer> answer;
     };
-    static constexpr std::chrono::milliseconds DefaultFirstFrameWait{2000};
-    static inline std::chrono::milliseconds _firstFrameWait = DefaultFirstFrameWait;
     std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>();
     bool _answered = false;
     bool _waited = false;

@@ -6,6 +6,7 @@
 #include "services/analytics/event_line.h"
 #include "services/analytics/events_file.h"
 #include "services/analytics/pelago_std.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -18,8 +19,7 @@ struct ServiceSlot {
 };
 
 ServiceSlot& Slot() {
-    static ServiceSlot slot;
-    return slot;
+    return GameSession::Get<ServiceSlot>();
 }
 
 }  // namespace

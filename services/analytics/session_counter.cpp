@@ -8,11 +8,20 @@
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/pelago_std.h"
 #include "services/analytics/ts_counter.h"
+#include "state/session.h"
 
 namespace brindle {
 
+namespace {
+
+struct SessionRegister {
+    std::unique_ptr<WritableIntProperty> session;
+};
+
+}  // namespace
+
 std::unique_ptr<WritableIntProperty>& SessionCounter::SessionProperty() {
-    static std::unique_ptr<WritableIntProperty> session;
+    std::unique_ptr<WritableIntProperty>& session = GameSession::Get<SessionRegister>().session;
     if (!session) session = std::make_unique<WritableIntProperty>(SessionKey, 1);
     return session;
 }

@@ -3,13 +3,17 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "services/analytics/pelago_std.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
+struct GameServicesRegister {
+    std::unique_ptr<GameServices> services;
+};
+
 std::unique_ptr<GameServices>& Slot() {
-    static std::unique_ptr<GameServices> services;
-    return services;
+    return GameSession::Get<GameServicesRegister>().services;
 }
 
 double& SignInDelay() {

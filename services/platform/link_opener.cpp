@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/open_link.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -12,8 +13,7 @@ struct Links {
 };
 
 Links& State() {
-    static Links links;
-    return links;
+    return GameSession::Get<Links>();
 }
 
 }  // namespace

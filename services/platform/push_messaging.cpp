@@ -3,11 +3,20 @@
 #include "engine/core/log.h"
 #include "services/analytics/analytics_initializer.h"
 #include "services/platform/push_service.h"
+#include "state/session.h"
 
 namespace brindle {
 
+namespace {
+
+struct PushSetting {
+    std::unique_ptr<WritableBoolProperty> property;
+};
+
+}  // namespace
+
 std::unique_ptr<WritableBoolProperty>& PushMessaging::Property() {
-    static std::unique_ptr<WritableBoolProperty> property;
+    std::unique_ptr<WritableBoolProperty>& property = GameSession::Get<PushSetting>().property;
     if (!property) property = std::make_unique<WritableBoolProperty>(Key, true);
     return property;
 }

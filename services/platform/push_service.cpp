@@ -4,13 +4,17 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
+struct PushRegister {
+    std::unique_ptr<PushService> service;
+};
+
 std::unique_ptr<PushService>& Slot() {
-    static std::unique_ptr<PushService> service;
-    return service;
+    return GameSession::Get<PushRegister>().service;
 }
 
 }  // namespace
