@@ -140,8 +140,9 @@ void EventsFile::Write(const Slot& slot) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             Fail("cannot write " + _path.string() + ": " + std::strerror(errno));
-            // A torn line would spoil the next one too: end it, and look at the file afresh next time.
-            if (written > 0) (void)!::write(_fd, "\n", 1);
+            // Half a line would spoil the file for its readers: cut it off again (shrinking works on a
+            // full disk), and look at the file afresh next time.
+            if (written > 0) (void)!::ftruncate(_fd, static_cast<off_t>(_fileBytes));
             Close();
             return;
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -135,6 +137,45 @@ TEST_F(EventsFileTest, OverlongLinesAreDroppedNotCut) {
     file.Drain();
     EXPECT_EQ(file.DroppedLines(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder / "events.jsonl"));
+}
+
+}  // namespace
+}  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// The file stops growing (as on a full disk): the write fails, one log line, and later lines are
+// dropped without more; the lines before the failure are whole.
+TEST_F(EventsFileTest, AFailingWriteCostsOneLogLineAndLeavesWholeLines) {
+    std::vector<std::string> errors;
+    core::SetLogSink([&](core::LogLevel level, std::string_view line) {
+        if (level == core::LogLevel::Error) errors.emplace_back(line);
+    });
+    const std::string line = R"({"n": 1, "pad": "xxxxxxxxxxxxxxxx"})"
+                             "\n";
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        EventsFile file(folder, EventsFile::DefaultMaxBytes);
+        file.Append(line);
+        file.Drain();  // the file exists and holds one line
+        struct rlimit tiny = old;
+        tiny.rlim_cur = line.size() * 3 + line.size() / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        for (int i = 0; i < 6; ++i) file.Append(line);
+        file.Drain();
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_EQ(file.FailedLines(), 4u);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    core::SetLogSink({});
+    EXPECT_EQ(errors.size(), 1u);
+    for (const std::string& written : Read(folder / "events.jsonl")) {
+        if (written.empty()) continue;
+        EXPECT_TRUE(nlohmann::json::accept(written)) << written;
+    }
 }
 
 }  // namespace
