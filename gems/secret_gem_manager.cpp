@@ -8,11 +8,12 @@
 #include "engine/scene/game_object.h"
 #include "gems/secret_gem.h"
 #include "state/game_state.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
 
-// Everything the gems share across the process, behind one accessor.
+// Everything the gems share while the game runs, behind one accessor.
 struct GemRegister {
     std::unique_ptr<UiDirty> dirty;
     rx::Subject<SecretGem*> onGetSecretGem;
@@ -22,16 +23,10 @@ struct GemRegister {
     SecretGemManager* instance = nullptr;
 };
 
-// Never destroyed: scene objects torn down at process exit still reach it from their hooks.
-GemRegister*& Slot() {
-    static GemRegister* slot = nullptr;
-    return slot;
-}
-
+// A register of the game session: made on first use, gone with the session (after every scene
+// object, so the gems' own teardown still finds it).
 GemRegister& Register() {
-    GemRegister*& slot = Slot();
-    if (!slot) slot = new GemRegister();
-    return *slot;
+    return GameSession::Get<GemRegister>();
 }
 
 }  // namespace
@@ -80,7 +75,7 @@ scene::Task SecretGemManager::HandleBufferedGemsAsync() {
 }
 
 void SecretGemManager::ResetForTests() {
-    delete std::exchange(Slot(), nullptr);
+    GameSession::Drop<GemRegister>();
 }
 
 void SecretGemManager::Awake() {

@@ -3,6 +3,7 @@
 #include "art/art_library.h"
 #include "art/gem_pictures.h"
 #include "art/image.h"
+#include "state/session.h"
 
 namespace brindle {
 namespace {
@@ -44,13 +45,19 @@ constexpr std::array<Words, GemDataCount> Authored = {{
     {"PelagoCrystal", "Makers' Crystal", "Who built all these tiles?", "Read the credits.", "#A0FFF4"},
 }};
 
+// A register of the game session: the pictures are handles of the session's renderer.
+struct GemDataStore {
+    std::array<SecretGemData, GemDataCount> set;
+    bool written = false;
+    bool pictured = false;
+};
+
 }  // namespace
 
 const std::array<SecretGemData, GemDataCount>& GemDataSet(const art::ArtLibrary* art) {
-    static std::array<SecretGemData, GemDataCount> set;
-    static bool written = false;
-    static bool pictured = false;
-    if (!written) {
+    GemDataStore& store = GameSession::Get<GemDataStore>();
+    std::array<SecretGemData, GemDataCount>& set = store.set;
+    if (!store.written) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             const Words& w = Authored[i];
             set[i].name = w.name;
@@ -59,15 +66,15 @@ const std::array<SecretGemData, GemDataCount>& GemDataSet(const art::ArtLibrary*
             set[i].condition = w.condition;
             set[i].lightColor = art::Hex(w.light);
         }
-        written = true;
+        store.written = true;
     }
-    if (!pictured && art && art->IsLoaded()) {
+    if (!store.pictured && art && art->IsLoaded()) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             const art::SpriteRef ref =
                 art->Sprite(art::Sheet::Gems, art::gem_regions::Gem(static_cast<int>(i)));
             set[i].sprite = canvas::Sprite{ref.texture, ref.uvRect, {}};
         }
-        pictured = true;
+        store.pictured = true;
     }
     return set;
 }

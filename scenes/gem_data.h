@@ -13,7 +13,7 @@ namespace brindle {
 inline constexpr int GemDataCount = 13;
 
 // Every gem's authored data, in the order of the manager's children; pictures filled from the art
-// library when one is loaded. Built once per process, so gems may point into it for good.
+// library when one is loaded. Kept by the game session, so gems may point into it while it lasts.
 const std::array<SecretGemData, GemDataCount>& GemDataSet(const art::ArtLibrary* art);
 
 }  // namespace brindle
