@@ -1,7 +1,5 @@
 #include "services/platform/deployment_config.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/install_layout.h"
 
 namespace brindle {
 namespace {
@@ -16,12 +15,6 @@ namespace {
 std::unique_ptr<DeploymentConfig>& Slot() {
     static std::unique_ptr<DeploymentConfig> config;
     return config;
-}
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
 }
 
 // Empty when the file is missing, unreadable or too large to be a config.
@@ -98,8 +91,8 @@ std::vector<std::filesystem::path> DeploymentConfig::SearchPath() {
     } else if (home && home[0] == '/') {
         paths.push_back(std::filesystem::path(home) / ".config" / "brindle" / "config.json");
     }
-    if (const std::filesystem::path exe = ExecutableFolder(); !exe.empty())
-        paths.push_back(exe.parent_path() / "share" / "brindle" / "config.json");
+    if (const std::filesystem::path files = platform::GameFilesDirectory(); !files.empty())
+        paths.push_back(files / "config.json");
 #ifdef BRINDLE_SOURCE_CONFIG
     paths.push_back(BRINDLE_SOURCE_CONFIG);
 #endif
