@@ -46,7 +46,7 @@ check_layout() {
   [[ -z "$f" ]] || fail "a build product that is not for players: $f"
   for f in "$p/$bindir"/*; do
     ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$f")" || fail "$f keeps a run path into the build"
-    ! grep -qF "$PWD/build" "$f" || fail "$f names the build folder $PWD/build"
+    ! grep -qF "$PWD/" "$f" || fail "$f names the checkout it was built from ($PWD): $(strings -a "$f" | grep -F "$PWD/" | head -3)"
     gzip -dc "$p/share/man/man6/$(basename "$f").6.gz" >/dev/null 2>&1 || fail "no man page for $(basename "$f")"
   done
 }

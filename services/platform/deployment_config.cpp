@@ -91,11 +91,10 @@ std::vector<std::filesystem::path> DeploymentConfig::SearchPath() {
     } else if (home && home[0] == '/') {
         paths.push_back(std::filesystem::path(home) / ".config" / "brindle" / "config.json");
     }
+    // An installed game never reads the checkout it was built from: the path would name the build
+    // machine's folders.
     if (const std::filesystem::path files = platform::GameFilesDirectory(); !files.empty())
         paths.push_back(files / "config.json");
-#ifdef BRINDLE_SOURCE_CONFIG
-    paths.push_back(BRINDLE_SOURCE_CONFIG);
-#endif
     return paths;
 }
 

@@ -10,8 +10,8 @@ namespace brindle {
 // The deployment's service identifiers: the store and privacy pages and the three leaderboard ids.
 // Read once from the first config.json that parses, in this order:
 //   $XDG_CONFIG_HOME/brindle/config.json (default ~/.config/brindle/config.json)
-//   <prefix>/share/brindle/config.json, <prefix> being the executable's folder's parent
-//   data/config.json of the source tree the game was built from
+//   <prefix>/share/brindle/config.json, <prefix> being the executable's folder's parent (the build
+//   copies data/config.json into build/share/brindle, so a game run from build/bin finds it there)
 // and the copy compiled into the game when none does. A field missing from the file chosen keeps
 // the compiled-in value.
 struct DeploymentConfig {
