@@ -60,8 +60,11 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
         return swap ? std::to_string(swap->ObjectCount()) : std::string("none");
     }
     if (key == "spotlight") {
-        const auto* overlay = Find<UITutorial>("TutorialOverlay");
-        return overlay && overlay->Spotlit() ? overlay->Spotlit()->Name() : std::string();
+        for (const char* name : {"TutorialOverlay", "GemTutorialOverlay"}) {
+            const auto* overlay = Find<UITutorial>(name);
+            if (overlay && overlay->Spotlit()) return overlay->Spotlit()->Name();
+        }
+        return std::string();
     }
     return std::nullopt;
 }

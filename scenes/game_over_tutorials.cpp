@@ -53,7 +53,7 @@ constexpr Explanation SkipExplanation{"SkipTutorialPanel",
                                       {0.0f, 160.0f},
                                       {"Stuck on a stage?", "Skip clears the first stage",
                                        "you have not cleared yet, so", "you can go on from there."}};
-constexpr Explanation GemExplanation{"GemCollectionTutorialPanel",
+constexpr Explanation GemExplanation{"GemsButtonTutorialPanel",
                                      {0.0f, 60.0f},
                                      {"You found a gem!", "Secret gems hide all over",
                                       "the game. Tap Gems to see", "the ones you have found."}};

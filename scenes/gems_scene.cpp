@@ -27,6 +27,7 @@
 #include "gems/stage_gems.h"
 #include "gems/turtle_gems.h"
 #include "menus/menu_widgets.h"
+#include "scenes/gem_collection_tutorial.h"
 #include "scenes/gem_data.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
@@ -361,6 +362,7 @@ void BuildCollection(scene::Scene& scene, const Pictures& pictures) {
     loader.gemSelectPanelTemplate = GemPageTemplate();
     loader.gemButtonTemplate = GemButtonTemplate(pictures);
     loader.gemDetail = &detail;
+    AddGemCollectionTutorial(root, *content, loader, detail, group, pictures.button, pictures.panel);
 }
 
 // ---- [reveal] ----------------------------------------------------------------------------------
