@@ -1,25 +1,9 @@
 #include "player/game_over_checker.h"
 
-#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
 namespace brindle {
-
-namespace {
-
-constexpr float Deg2Rad = 0.017453292f;
-constexpr float Rad2Deg = 57.29578f;
-
-// Unsigned angle in degrees between two vectors, 0 when either has no length.
-float Angle(glm::vec2 from, glm::vec2 to) {
-    const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (lengths < 1e-15f) return 0.0f;
-    const float cosine = std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f);
-    return std::acos(cosine) * Rad2Deg;
-}
-
-}  // namespace
 
 bool GameOverChecker::CheckOver(const Player& player, glm::vec2 playerPosition, const Tile* tile) {
     if (tile == nullptr) return true;
@@ -37,10 +21,15 @@ bool GameOverChecker::CheckOver(const Player& player, glm::vec2 playerPosition, 
     return false;
 }
 
+// The distance from the centre line as |direction x offset| / |direction|: for the axis directions
+// tiles are laid along this is exact (one coordinate of the offset), so "exactly half a tile off" is
+// judged the same at every place on the track, which an angle through acos and sin was not.
 float GameOverChecker::GetDeltaX(glm::vec2 playerPosition, const Tile& tile) {
     const glm::vec2 offset = playerPosition - tile.Position;
-    const float angle = Angle(tile.Direction, offset);
-    return glm::length(offset) * std::sin(angle * Deg2Rad);
+    const float length = glm::length(tile.Direction);
+    if (length == 0.0f) return 0.0f;
+    const float cross = tile.Direction.x * offset.y - tile.Direction.y * offset.x;
+    return std::abs(cross) / length;
 }
 
 // Exactly half a tile off the centre line is still on.

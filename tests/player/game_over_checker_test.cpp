@@ -86,5 +86,31 @@ TEST_F(GameOverCheckerTest, DeltaXIsThePerpendicularDistance) {
     EXPECT_NEAR(GameOverChecker::GetDeltaX({2.5f, 2.6f}, tile), 0.4f, 1e-5f);
 }
 
+// Exactly half a tile to either side of an axis-laid tile is still on it, wherever the tile lies and
+// wherever along it the runner is.
+TEST_F(GameOverCheckerTest, HalfATileToTheSideIsOnAtEveryPlaceAlongEveryAxis) {
+    Player player;
+    const std::vector<glm::vec2> directions = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    for (const glm::vec2 direction : directions) {
+        const glm::vec2 side(-direction.y, direction.x);
+        for (float centre = -48.0f; centre <= 48.0f; centre += 6.5f) {
+            for (int step = -40; step <= 40; ++step) {
+                Tile tile;
+                tile.Type = TileType::Normal;
+                tile.Scale = 1.0f;
+                tile.Direction = direction;
+                tile.Position = {centre, 2.0f * centre};
+                const float along = static_cast<float>(step) * 0.0123f;
+                for (const float sign : {1.0f, -1.0f}) {
+                    const glm::vec2 edge = tile.Position + direction * along + side * (0.5f * sign);
+                    ASSERT_FALSE(GameOverChecker::CheckOver(player, edge, &tile))
+                        << "centre " << centre << ", " << along << " along, direction " << direction.x << ","
+                        << direction.y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brindle
