@@ -18,7 +18,6 @@ void Transition::OnDestroy() {
 }
 
 rx::Observable<rx::Unit> Transition::PlayTransitionIn() {
-    if (transitionObject) transitionObject->SetActive(true);
     return Play(1.0f, 0.0f, tween::Ease::OutQuart, false);
 }
 
@@ -27,9 +26,12 @@ rx::Observable<rx::Unit> Transition::PlayTransitionOut() {
 }
 
 rx::Observable<rx::Unit> Transition::Play(float from, float to, tween::Ease ease, bool deactivateAtEnd) {
+    // The latest play owns the overlay: counted before the running wipe is finished, so an opening
+    // wipe cut short cannot hide the overlay of the closing one that replaces it.
+    const std::uint64_t play = ++_plays;
     // A wipe still running is finished first, so whoever waits on it is not left waiting forever.
     if (_tween.IsActive()) _tween.Complete();
-    const std::uint64_t play = ++_plays;
+    if (!deactivateAtEnd && transitionObject) transitionObject->SetActive(true);
 
     auto done = std::make_shared<rx::Subject<rx::Unit>>();
     rx::Observable<rx::Unit> stream = done->AsObservable();

@@ -101,6 +101,24 @@ TEST_F(TransitionTest, NewWipeFinishesTheRunningOneFirst) {
     EXPECT_FALSE(overlay.ActiveSelf());
 }
 
+// Back to the menu from game over and Play pressed at once: the closing wipe starts while the opening
+// one runs, and must keep its overlay up (over the menu) until the next opening.
+TEST_F(TransitionTest, ClosingWhileOpeningKeepsTheOverlayUp) {
+    rx::Subscription in = transition.PlayTransitionIn().Subscribe([](const rx::Unit&) {});
+    Frames(30);
+    int opened = 0;
+    int closed = 0;
+    rx::Subscription out = Count(transition.PlayTransitionOut(), opened);
+    Frames(5);
+    rx::Subscription again = Count(transition.PlayTransitionIn(), closed);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(overlay.ActiveSelf());
+    Frames(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(MaskScale(), 0.0f);
+    EXPECT_TRUE(overlay.ActiveSelf());
+}
+
 TEST_F(TransitionTest, StartingTheNextWipeFromTheDoneEventKeepsItsOverlay) {
     rx::Subscription next;
     rx::Subscription s = transition.PlayTransitionOut().Subscribe(
