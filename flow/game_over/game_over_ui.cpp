@@ -19,6 +19,19 @@
 #include "ui/transition.h"
 
 namespace brindle {
+namespace {
+
+// Whether `start` started a run: a skip not yet earned, or a turtle start with no item left, starts
+// none, and the screen must then stay live.
+template <typename Start>
+bool StartsARun(Start&& start) {
+    bool started = false;
+    rx::Subscription starts = GameStarter::OnStartLevel.Subscribe([&started](int) { started = true; });
+    start();
+    return started;
+}
+
+}  // namespace
 
 void GameOverUI::Start() {
     if (birdEyeButton) birdEyeButton->Object().SetActive(false);
@@ -91,21 +104,16 @@ void GameOverUI::RestartWithTurtle() {
 }
 
 void GameOverUI::OnTurtleRewarded() {
-    // Only a video asked for from the shown screen starts a run, and only once.
+    // Only a video asked for from the shown screen starts a run, and only once. A reward that
+    // leaves no item (a paid amount of 0) starts none.
     if (!_inGameOver || !gameStarter) return;
-    _inGameOver = false;
-    gameStarter->StartGameWithTurtle(Level::Current().Value());
+    if (StartsARun([this] { gameStarter->StartGameWithTurtle(Level::Current().Value()); }))
+        _inGameOver = false;
 }
 
 void GameOverUI::Skip() {
     if (!_inGameOver || !gameStarter) return;
-    // A skip that is not earned yet starts nothing; the screen must stay live then.
-    bool started = false;
-    {
-        rx::Subscription starts = GameStarter::OnStartLevel.Subscribe([&started](int) { started = true; });
-        gameStarter->SkipLevel();
-    }
-    if (started) _inGameOver = false;
+    if (StartsARun([this] { gameStarter->SkipLevel(); })) _inGameOver = false;
 }
 
 void GameOverUI::Main() {

@@ -21,6 +21,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/turtle_button.h"
 #include "flow/turtle/turtle_item_manager.h"
+#include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "play/autopilot.h"
 #include "play/autoplay_run.h"
 #include "presentation/camera/bird_eye_cam.h"
@@ -300,6 +301,19 @@ TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfte
     EXPECT_TRUE(GameStartDataBoard::IsTurtle);
     // The reward paid one item, the run spent it.
     EXPECT_EQ(TurtleItemManager::TurtleItemCount(), 0);
+    TurtleItemManager::Gain(TurtleItemManager::InitialTurtleItems);
+}
+
+TEST_F(GameOverTest, ARewardThatLeavesNoItemKeepsTheScreenLive) {
+    while (TurtleItemManager::HasItem()) TurtleItemManager::Use();
+    FallOn(0);
+    Frames(Second);
+    StartLog log;
+    TurtleRewardedAdHandler::OnRewarded.Invoke();  // as a video paying 0 items reports it
+    EXPECT_TRUE(log.starts.empty());
+    EXPECT_TRUE(ui->InGameOver());
+    Click("RestartButton");
+    EXPECT_EQ(log.starts, std::vector<int>{0});
     TurtleItemManager::Gain(TurtleItemManager::InitialTurtleItems);
 }
 
