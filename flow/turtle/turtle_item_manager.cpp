@@ -1,18 +1,39 @@
 #include "flow/turtle/turtle_item_manager.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "engine/core/log.h"
 #include "state/session.h"
 #include "state/writable_property.h"
 
 namespace brindle {
 namespace {
 
+// The stored value comes from a file anyone can edit: keep it in range, as "next_level" is.
+void ClampStored(WritableIntProperty& property, const char* key, int low, int high) {
+    const int stored = property.Value();
+    const int valid = std::clamp(stored, low, high);
+    if (valid == stored) return;
+    core::LogWarning(std::string("TurtleItemManager: stored \"") + key + "\" " + std::to_string(stored) +
+                     " is out of range; using " + std::to_string(valid));
+    property.SetValue(valid);
+}
+
 struct Values {
     WritableIntProperty turtleItem{TurtleItemManager::TurtleItemKey, TurtleItemManager::InitialTurtleItems};
     WritableIntProperty usageAccumulated{TurtleItemManager::TurtleItemUsageAccumulatedKey, 0};
     WritableIntProperty leastUsageToSkip{TurtleItemManager::LeastTurtleItemUsageToSkipKey,
                                          TurtleItemManager::DefaultLeastUsageToSkip};
+
+    Values() {
+        using M = TurtleItemManager;
+        ClampStored(turtleItem, M::TurtleItemKey, 0, M::MaxStoredCount);
+        ClampStored(usageAccumulated, M::TurtleItemUsageAccumulatedKey, 0, M::MaxStoredCount);
+        ClampStored(leastUsageToSkip, M::LeastTurtleItemUsageToSkipKey, M::MinLeastUsageToSkip,
+                    M::MaxStoredCount);
+    }
 };
 
 struct HeldValues {
@@ -52,12 +73,14 @@ bool TurtleItemManager::HasItem() {
 void TurtleItemManager::Use() {
     if (!HasItem()) return;
     Held()->turtleItem.SetValue(Held()->turtleItem.Value() - 1);
-    Held()->usageAccumulated.SetValue(Held()->usageAccumulated.Value() + 1);
+    Held()->usageAccumulated.SetValue(std::min(Held()->usageAccumulated.Value() + 1, MaxStoredCount));
 }
 
 void TurtleItemManager::Gain(int count) {
     if (!Held()) return;
-    Held()->turtleItem.SetValue(Held()->turtleItem.Value() + count);
+    // Both are within 0..MaxStoredCount once clamped, so the sum cannot overflow.
+    const int items = Held()->turtleItem.Value();
+    Held()->turtleItem.SetValue(items + std::clamp(count, -items, MaxStoredCount - items));
 }
 
 bool TurtleItemManager::CanSkip() {

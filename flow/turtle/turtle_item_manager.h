@@ -16,6 +16,10 @@ public:
     static constexpr const char* LeastTurtleItemUsageToSkipKey = "least_turtle_item_skip";
     static constexpr int InitialTurtleItems = 3;
     static constexpr int DefaultLeastUsageToSkip = 5;
+    // Stored values are kept in these bounds when loaded (and written back so), and counts never
+    // pass MaxStoredCount, so no sum can overflow.
+    static constexpr int MaxStoredCount = 9999;
+    static constexpr int MinLeastUsageToSkip = 1;
 
     static bool HasItem();
     // Spends one item towards the next skip; nothing without an item.
