@@ -32,12 +32,6 @@ CameraRigSettings RigSettings() {
     return settings;
 }
 
-rx::Observable<scene::Transform*> TransformOf(rx::ReadOnlyReactiveProperty<TileObject*> tile) {
-    return tile.AsObservable().Select([](TileObject* const& object) -> scene::Transform* {
-        return object != nullptr ? &object->GetTransform() : nullptr;
-    });
-}
-
 }  // namespace
 
 void BrainCameraAdapter::LateUpdate() {
@@ -57,8 +51,9 @@ CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTil
     CameraRigLinks links;
     links.playerObject = &runner.Object();
     links.player = &runner.Player();
-    links.currentStartTile = TransformOf(startTiles.CurrentStartTile());
-    links.nextStartTile = TransformOf(startTiles.NextStartTile());
+    // The places, not the tile objects: those are pooled and parked far away once removed.
+    links.currentStartTile = startTiles.CurrentStartPlace().AsObservable();
+    links.nextStartTile = startTiles.NextStartPlace().AsObservable();
     CameraRig rig = BuildCameraRig(scene, links, RigSettings());
 
     scene::GameObject& main = rig.brain->Object();

@@ -1,6 +1,7 @@
 #include "world/start_tile_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/game_object.h"
 #include "state/level.h"
 #include "world/gate.h"
 #include "world/tile_object.h"
@@ -9,6 +10,8 @@ namespace brindle {
 
 void StartTileManager::Awake() {
     _startTileObjects.reserve(16);
+    _places[0] = &Object().AddChild("CurrentStartPlace").GetTransform();
+    _places[1] = &Object().AddChild("NextStartPlace").GetTransform();
     Level::Current().AsObservable().Skip(1).Subscribe([this](const int&) { FetchNext(); }).AddTo(Lifetime());
 }
 
@@ -25,8 +28,13 @@ void StartTileManager::Register(TileObject& startTileObject) {
     }
     if (_currentStartTile.Value() == nullptr) {
         _currentStartTile.SetValue(&startTileObject);
+        if (scene::Transform* place = _places[_currentPlaceIndex]) {
+            place->SetPosition(startTileObject.GetTransform().Position());
+            _currentPlace.SetValue(place);
+        }
     } else if (_nextStartTile.Value() == nullptr) {
         _nextStartTile.SetValue(&startTileObject);
+        PlaceNext(&startTileObject);
     } else {
         // Compact the taken front away once it is all that is left, so the list stays short.
         if (_head == _startTileObjects.size()) {
@@ -38,12 +46,23 @@ void StartTileManager::Register(TileObject& startTileObject) {
 }
 
 void StartTileManager::FetchNext() {
-    _currentStartTile.SetValue(_nextStartTile.Value());
-    if (_head < _startTileObjects.size()) {
-        _nextStartTile.SetValue(_startTileObjects[_head++]);
-    } else {
-        _nextStartTile.SetValue(nullptr);
-    }
+    TileObject* current = _nextStartTile.Value();
+    TileObject* next = _head < _startTileObjects.size() ? _startTileObjects[_head++] : nullptr;
+    _currentStartTile.SetValue(current);
+    _nextStartTile.SetValue(next);
+    // The places: the next marker stays where it is as the current one. Until a next start tile is
+    // placed the old current marker stays put too, so the camera keeps framing the stage just left.
+    if (current != nullptr) _currentPlaceIndex = 1 - _currentPlaceIndex;
+    if (next == nullptr) _nextPlace.SetValue(nullptr);
+    _currentPlace.SetValue(current != nullptr ? _places[_currentPlaceIndex] : nullptr);
+    if (next != nullptr) PlaceNext(next);
+}
+
+void StartTileManager::PlaceNext(TileObject* startTileObject) {
+    scene::Transform* place = _places[1 - _currentPlaceIndex];
+    if (place == nullptr) return;
+    place->SetPosition(startTileObject->GetTransform().Position());
+    _nextPlace.SetValue(place);
 }
 
 }  // namespace brindle

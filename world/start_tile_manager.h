@@ -16,6 +16,10 @@ class TileObject;
 //
 // When the stage changes and the next start tile is not placed yet, `NextStartTile` is none until it
 // is, so the pair always spans the stage being run (the bird's-eye camera frames that span).
+//
+// The tile objects are pooled: 4 s after the runner left a start tile it is returned and parked far
+// away. So the pair's places are also published as two markers of our own (`CurrentStartPlace`,
+// `NextStartPlace`) that stay where the start tiles were; the camera frames those.
 class StartTileManager : public scene::Component {
 public:
     // Set in the scene; its root carries a Gate.
@@ -28,6 +32,11 @@ public:
     }
     rx::ReadOnlyReactiveProperty<TileObject*> NextStartTile() const { return _nextStartTile.AsReadOnly(); }
     std::size_t WaitingCount() const { return _startTileObjects.size() - _head; }
+    // Where the current and next start tiles were placed; none while the tile is none.
+    rx::ReadOnlyReactiveProperty<scene::Transform*> CurrentStartPlace() const {
+        return _currentPlace.AsReadOnly();
+    }
+    rx::ReadOnlyReactiveProperty<scene::Transform*> NextStartPlace() const { return _nextPlace.AsReadOnly(); }
 
     void Register(TileObject& startTileObject);
 
@@ -36,12 +45,19 @@ protected:
 
 private:
     void FetchNext();
+    void PlaceNext(TileObject* startTileObject);
 
     // Registered in track order and taken from the front; `_head` is the front.
     std::vector<TileObject*> _startTileObjects;
     std::size_t _head = 0;
     rx::ReactiveProperty<TileObject*> _currentStartTile{nullptr};
     rx::ReactiveProperty<TileObject*> _nextStartTile{nullptr};
+    // Two markers that swap roles at each stage change: the next one becomes the current one where
+    // it stands, and the old current one moves on to the next start tile once that is placed.
+    scene::Transform* _places[2] = {nullptr, nullptr};
+    int _currentPlaceIndex = 0;
+    rx::ReactiveProperty<scene::Transform*> _currentPlace{nullptr};
+    rx::ReactiveProperty<scene::Transform*> _nextPlace{nullptr};
 };
 
 }  // namespace brindle

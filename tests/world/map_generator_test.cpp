@@ -231,6 +231,27 @@ TEST_F(MapGeneration, PassingIntoTheNextStageBuildsTheOneAfterAndMovesTheStartPa
     EXPECT_EQ(Gates().back()->Text(), "10");
 }
 
+// A fall more than 4 s into a stage: its start tile object has gone back to its pool (and is parked
+// far away), but the places the bird's-eye view frames stay on the stage.
+TEST_F(MapGeneration, StartPlacesStayWhereTheStartTilesWereOnceTheirObjectsAreReturned) {
+    StartRun(7);
+    driver.RunUntil([&] { return !generator->IsBuilding(); }, 600);
+    const glm::vec3 seven = generator->GetTileObject(7000)->GetTransform().Position();
+    const glm::vec3 eight = generator->GetTileObject(8000)->GetTransform().Position();
+    EXPECT_EQ(starts->CurrentStartPlace().Value()->Position(), seven);
+    EXPECT_EQ(starts->NextStartPlace().Value()->Position(), eight);
+
+    Level::SetCurrentLevel(8);
+    EXPECT_EQ(starts->NextStartPlace().Value(), nullptr);  // stage 9 not placed yet
+    EXPECT_EQ(starts->CurrentStartPlace().Value()->Position(), eight);
+    driver.RunUntil([&] { return !generator->IsBuilding(); }, 600);
+    const glm::vec3 nine = generator->GetTileObject(9000)->GetTransform().Position();
+    generator->GetTileObject(8000)->Remove();  // as the tile remover does
+    EXPECT_NE(starts->CurrentStartTile().Value()->GetTransform().Position(), eight);
+    EXPECT_EQ(starts->CurrentStartPlace().Value()->Position(), eight);
+    EXPECT_EQ(starts->NextStartPlace().Value()->Position(), nine);
+}
+
 TEST_F(MapGeneration, AStageChangeDuringABuildWaitsForIt) {
     StartRun(7);
     Frames(3);  // stage 8 is being placed
