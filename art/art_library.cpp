@@ -10,6 +10,7 @@
 
 #include "art/gem_pictures.h"
 #include "art/gimmick_pictures.h"
+#include "art/item_button_pictures.h"
 #include "art/palette.h"
 #include "art/sprites.h"
 #include "art/ui_pictures.h"
@@ -33,6 +34,7 @@ ArtSet ArtSet::Build() {
     sheet(Sheet::Tiles, MakeTileSpriteSheet);
     sheet(Sheet::Ui, MakeUiSheet);
     sheet(Sheet::Gems, MakeGemSheet);
+    sheet(Sheet::ItemButtons, MakeItemButtonSheet);
     jobs.push_back([&set] { set.sheets[static_cast<int>(Sheet::StageButtons)] = MakeStageButtonSheet(); });
     for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);

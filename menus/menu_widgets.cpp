@@ -63,6 +63,16 @@ void ImageEmphasizer::StopEmphasize() {
     GetTransform().SetLocalScale(glm::vec3(1.0f));
 }
 
+void ImageEmphasizer::EmphasizeWhile(const rx::ReadOnlyReactiveProperty<bool>& on) {
+    on.Subscribe([this](bool emphasize) {
+          if (emphasize && !IsEmphasizing()) {
+              Emphasize();
+          } else if (!emphasize && IsEmphasizing()) {
+              StopEmphasize();
+          }
+      }).AddTo(Lifetime());
+}
+
 void ImageEmphasizer::OnDestroy() {
     _sequence.Kill(false);
     _timer.Dispose();

@@ -6,6 +6,7 @@
 
 #include "engine/canvas/graphic.h"
 #include "engine/core/frame_loop.h"
+#include "engine/rx/reactive_property.h"
 #include "engine/rx/subscription.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -49,6 +50,8 @@ public:
     void Emphasize();
     void StopEmphasize();
     bool IsEmphasizing() const { return _sequence.IsActive() || _timer.IsActive(); }
+    // Emphasises exactly while `on` holds, for the component's life (the turtle button's falls).
+    void EmphasizeWhile(const rx::ReadOnlyReactiveProperty<bool>& on);
 
 protected:
     void OnDestroy() override;

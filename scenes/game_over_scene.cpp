@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art/art_library.h"
+#include "art/item_button_pictures.h"
 #include "art/palette.h"
 #include "art/ui_pictures.h"
 #include "engine/canvas/button.h"
@@ -44,12 +45,51 @@ constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 BirdEyeSize{72.0f, 72.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec4 BackdropColor{0.04f, 0.05f, 0.09f, 0.62f};
+// Light, so the green turtle and the dark video screen stand out on it.
+constexpr glm::vec4 TurtleFaceColor{0.90f, 0.96f, 0.86f, 1.0f};
+constexpr glm::vec4 SkipFaceColor{0.95f, 0.56f, 0.22f, 1.0f};
 // The turtle and skip buttons switch their own objects on when earned; a slot of their own keeps
 // that apart from the group's show and hide.
 scene::GameObject& AddSlot(scene::GameObject& parent, const char* name, glm::vec2 position) {
     scene::GameObject& slot = parent.AddChild(name);
     Place(slot, {0.5f, 0.5f}, position, ItemButtonSize);
     return slot;
+}
+
+canvas::Sprite ItemButtonPicture(const art::ArtLibrary* art, const char* region) {
+    if (!art || !art->IsLoaded()) return {};
+    const art::SpriteRef ref = art->Sprite(art::Sheet::ItemButtons, region);
+    return canvas::Sprite{ref.texture, ref.uvRect, {}};
+}
+
+void SetPicture(scene::GameObject& button, const char* path, const canvas::Sprite& picture) {
+    if (scene::GameObject* object = button.Find(path)) {
+        if (auto* image = object->GetComponent<canvas::Image>()) image->sprite = picture;
+    }
+}
+
+// The faces of the turtle and skip buttons: the rounded button with each one's pictures, and the
+// turtle button's emphasis from the fourth fall on one stage.
+void DressItemButtons(canvas::Button& turtle, canvas::Button& skip, TurtleButtonActivator& activator,
+                      const canvas::Sprite& face, const art::ArtLibrary* art) {
+    const canvas::Sprite item = ItemButtonPicture(art, art::regions::TurtleItem);
+    if (auto* image = turtle.Object().GetComponent<canvas::Image>()) {
+        image->sprite = face;
+        image->color = TurtleFaceColor;
+    }
+    auto& turtleFace = *turtle.Object().GetComponent<TurtleButton>();
+    turtleFace.dirtySprite = item;
+    turtleFace.adSprite = ItemButtonPicture(art, art::regions::TurtleVideo);
+    SetPicture(turtle.Object(), "TurtleCountBadge", face);
+    turtle.Object().AddComponent<ImageEmphasizer>().EmphasizeWhile(activator.IsEmphasized());
+
+    if (auto* image = skip.Object().GetComponent<canvas::Image>()) {
+        image->sprite = face;
+        image->color = SkipFaceColor;
+    }
+    SetPicture(skip.Object(), SkipButton::PictureName, ItemButtonPicture(art, art::regions::SkipStage));
+    SetPicture(skip.Object(), std::string("SkipProgress/").append(SkipButton::ProgressPictureName).c_str(),
+               item);
 }
 
 template <typename T>
@@ -106,9 +146,12 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
 
     canvas::Button& restart = AddButton(buttons, "RestartButton", "RESTART", Centre, {0.0f, -10.0f},
                                         RestartSize, button, ButtonColor, 44.0f);
-    canvas::Button& turtle = TurtleButton::Build(AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f}));
+    // The turtle button's activator lives on the root, which is live from the start: it must count
+    // the falls before the screen first comes up.
+    canvas::Button& turtle = TurtleButton::Build(AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f}), root);
     turtle.Object().SetName(TurtleRestartButtonName);
     canvas::Button& skip = SkipButton::Build(AddSlot(buttons, "SkipSlot", {230.0f, -10.0f}));
+    DressItemButtons(turtle, skip, *root.GetComponent<TurtleButtonActivator>(), button, settings.art);
     canvas::Button& main = AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f},
                                      SmallButtonSize, button, SecondaryColor, 28.0f);
     canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {100.0f, -150.0f},

@@ -21,13 +21,39 @@ canvas::Button& SkipButton::Build(scene::GameObject& parent) {
     button.targetGraphic = &face;
 
     auto& skip = object.AddComponent<SkipButton>();
-    scene::GameObject& count = object.AddChild("SkipCount");
+    auto image = [](scene::GameObject& on, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) -> canvas::Image& {
+        auto& placed = on.AddComponent<canvas::RectTransform>();
+        placed.SetAnchors(anchor, anchor);
+        placed.SetAnchoredPosition(position);
+        placed.SetSizeDelta(size);
+        auto& picture = on.AddComponent<canvas::Image>();
+        picture.raycastTarget = false;
+        return picture;
+    };
+    image(object.AddChild(PictureName), {0.5f, 0.5f}, {0.0f, 14.0f}, {72.0f, 72.0f});
+    // The progress row: a turtle item, and how many slow runs of those a skip needs.
+    scene::GameObject& progress = object.AddChild("SkipProgress");
+    image(progress, {0.5f, 0.0f}, {0.0f, 22.0f}, {100.0f, 34.0f}).color = ProgressBackColor;
+    image(progress.AddChild(ProgressPictureName), {0.0f, 0.5f}, {18.0f, 0.0f}, {30.0f, 30.0f});
+    scene::GameObject& count = progress.AddChild("SkipCount");
     auto& countRect = count.AddComponent<canvas::RectTransform>();
-    countRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    countRect.SetSizeDelta({0.0f, 40.0f});
+    countRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    countRect.SetAnchoredPosition({15.0f, 0.0f});  // 34 in from the left, 4 from the right
+    countRect.SetSizeDelta({-38.0f, 0.0f});
     skip.skipCountText = &count.AddComponent<canvas::Text>();
     skip.skipCountText->raycastTarget = false;
-    skip.skipCountText->fontSize = 26.0f;
+    skip.skipCountText->fontSize = 24.0f;
+
+    scene::GameObject& caption = object.AddChild("SkipCaption");
+    auto& captionRect = caption.AddComponent<canvas::RectTransform>();
+    captionRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    captionRect.SetAnchoredPosition({0.0f, -22.0f});
+    captionRect.SetSizeDelta({200.0f, 34.0f});
+    auto& captionText = caption.AddComponent<canvas::Text>();
+    captionText.text = Caption;
+    captionText.raycastTarget = false;
+    captionText.fontSize = 24.0f;
 
     object.AddComponent<SkipButtonActivator>();
     return button;

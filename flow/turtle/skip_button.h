@@ -13,12 +13,18 @@ class Text;
 
 namespace brindle {
 
-// The skip button's progress text, "accumulated/least", white once a skip is possible.
+// The skip button's progress text, "accumulated/least", white once a skip is possible. It sits beside
+// a turtle item's picture, under the skip picture, with the caption below the button, so "3/5" reads
+// as three of the five slow runs a skip needs.
 class SkipButton : public scene::Component {
 public:
     static constexpr const char* ObjectName = "SkipButton";
+    static constexpr const char* PictureName = "SkipPicture";
+    static constexpr const char* ProgressPictureName = "SkipProgressPicture";
+    static constexpr const char* Caption = "Skip stage";
     static constexpr glm::vec4 ReadyColor{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr glm::vec4 NotReadyColor{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr glm::vec4 NotReadyColor{0.62f, 0.64f, 0.70f, 1.0f};
+    static constexpr glm::vec4 ProgressBackColor{0.13f, 0.16f, 0.24f, 0.9f};
 
     // Set in the scene.
     canvas::Text* skipCountText = nullptr;

@@ -11,7 +11,7 @@
 
 namespace brindle {
 
-canvas::Button& TurtleButton::Build(scene::GameObject& parent) {
+canvas::Button& TurtleButton::Build(scene::GameObject& parent, scene::GameObject& activatorHost) {
     scene::GameObject& object = parent.AddChild(ObjectName);
     auto& rect = object.AddComponent<canvas::RectTransform>();
     rect.SetSizeDelta({120.0f, 120.0f});
@@ -21,28 +21,51 @@ canvas::Button& TurtleButton::Build(scene::GameObject& parent) {
     button.targetGraphic = &face;
 
     auto& turtle = object.AddComponent<TurtleButton>();
+    // The picture fills most of the face; the count sits on a badge at the top right corner.
     scene::GameObject& indicator = object.AddChild("TurtleDirtyIndicator");
     auto& indicatorRect = indicator.AddComponent<canvas::RectTransform>();
-    indicatorRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-    indicatorRect.SetSizeDelta({48.0f, 48.0f});
+    indicatorRect.SetSizeDelta({84.0f, 84.0f});
     turtle.dirtyIndicator = &indicator.AddComponent<canvas::Image>();
     turtle.dirtyIndicator->raycastTarget = false;
 
-    scene::GameObject& count = indicator.AddChild("TurtleCount");
+    scene::GameObject& badge = object.AddChild("TurtleCountBadge");
+    auto& badgeRect = badge.AddComponent<canvas::RectTransform>();
+    badgeRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    badgeRect.SetAnchoredPosition({-6.0f, -6.0f});
+    badgeRect.SetSizeDelta({46.0f, 46.0f});
+    auto& badgeFace = badge.AddComponent<canvas::Image>();
+    badgeFace.color = BadgeColor;
+    badgeFace.raycastTarget = false;
+    turtle.countBadge = &badge;
+
+    scene::GameObject& count = badge.AddChild("TurtleCount");
     count.AddComponent<canvas::RectTransform>().Stretch();
     turtle.turtleCountText = &count.AddComponent<canvas::Text>();
     turtle.turtleCountText->raycastTarget = false;
-    turtle.turtleCountText->fontSize = 28.0f;
+    turtle.turtleCountText->fontSize = 30.0f;
 
-    object.AddComponent<TurtleButtonActivator>();
+    scene::GameObject& caption = object.AddChild("TurtleCaption");
+    auto& captionRect = caption.AddComponent<canvas::RectTransform>();
+    captionRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    captionRect.SetAnchoredPosition({0.0f, -22.0f});
+    captionRect.SetSizeDelta({200.0f, 34.0f});
+    turtle.captionText = &caption.AddComponent<canvas::Text>();
+    turtle.captionText->raycastTarget = false;
+    turtle.captionText->fontSize = 24.0f;
+
+    activatorHost.AddComponent<TurtleButtonActivator>().button = &object;
     return button;
 }
 
 void TurtleButton::Start() {
     TurtleItemManager::TurtleItem()
         .Subscribe([this](int items) {
-            if (turtleCountText) turtleCountText->text = items == 0 ? std::string() : std::to_string(items);
-            if (dirtyIndicator) dirtyIndicator->sprite = items == 0 ? adSprite : dirtySprite;
+            // A negative count never reaches here (the manager clamps it), but it must not show as one.
+            const bool none = items <= 0;
+            if (turtleCountText) turtleCountText->text = none ? std::string() : std::to_string(items);
+            if (dirtyIndicator) dirtyIndicator->sprite = none ? adSprite : dirtySprite;
+            if (countBadge) countBadge->SetActive(!none);
+            if (captionText) captionText->text = none ? VideoCaption : ItemCaption;
         })
         .AddTo(Lifetime());
 }
@@ -50,7 +73,8 @@ void TurtleButton::Start() {
 void TurtleButtonActivator::Start() {
     _activated = std::make_unique<WritableBoolProperty>(ActivatedKey, false);
     // The subscriptions outlive the hidden state: a hidden button still counts falls.
-    _activated->Subscribe([this](bool activated) { Object().SetActive(activated); }).AddTo(Lifetime());
+    scene::GameObject* shown = button != nullptr ? button : &Object();
+    _activated->Subscribe([shown](bool activated) { shown->SetActive(activated); }).AddTo(Lifetime());
 
     Player::OnPlayerDead()
         .Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); })

@@ -9,6 +9,7 @@
 #include "art/art_library.h"
 #include "art/gimmick_pictures.h"
 #include "art/image.h"
+#include "art/item_button_pictures.h"
 #include "art/palette.h"
 #include "art/shapes.h"
 #include "art/sprites.h"
@@ -118,7 +119,10 @@ TEST(ArtSet, RoundPicturesAreClearAtTheirCornersAndSoftAtTheirEdges) {
                                {Sheet::Markers, regions::Jump},
                                {Sheet::Costumes, regions::TurtleBack},
                                {Sheet::StageButtons, "button_locked"},
-                               {Sheet::Tiles, "jumpSingle"}};
+                               {Sheet::Tiles, "jumpSingle"},
+                               {Sheet::ItemButtons, regions::TurtleItem},
+                               {Sheet::ItemButtons, regions::TurtleVideo},
+                               {Sheet::ItemButtons, regions::SkipStage}};
     for (int f = 0; f < regions::RunFrames; ++f)
         cases.push_back({Sheet::Runner, regions::RunnerFrame(true, f)});
     for (int f = 0; f < regions::SmokeFrames; ++f) cases.push_back({Sheet::Smoke, regions::SmokeFrame(f)});

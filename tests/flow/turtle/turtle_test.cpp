@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ads/ad_network_manager.h"
@@ -40,18 +41,20 @@ protected:
         TurtleItemManager::Reset();
     }
 
-    void Build() {
+    void Build(bool buttonsShown = true) {
         scene::Scene& scene = scene::SceneManager::Main().CreateScene("Turtle");
         scene.CreateObject("Items").AddComponent<TurtleItemManager>();
         scene::GameObject& screen = scene.CreateObject("Screen");
         screen.AddComponent<canvas::Canvas>();
-        turtleButton = &TurtleButton::Build(screen);
-        skipButton = &SkipButton::Build(screen);
+        buttons = &screen.AddChild("Buttons");
+        turtleButton = &TurtleButton::Build(*buttons, screen);
+        skipButton = &SkipButton::Build(*buttons);
         turtle = turtleButton->Object().GetComponent<TurtleButton>();
         turtle->adSprite.uvRect = {0.0f, 0.0f, 0.5f, 0.5f};
         turtle->dirtySprite.uvRect = {0.5f, 0.5f, 1.0f, 1.0f};
-        activator = turtleButton->Object().GetComponent<TurtleButtonActivator>();
+        activator = screen.GetComponent<TurtleButtonActivator>();
         skip = skipButton->Object().GetComponent<SkipButton>();
+        buttons->SetActive(buttonsShown);
         RunFrames(1);
     }
     // As if the game started again with what is on disk.
@@ -70,6 +73,7 @@ protected:
     bool SkipShown() const { return skipButton->Object().ActiveInHierarchy(); }
 
     prefs::testing::TempStore store;
+    scene::GameObject* buttons = nullptr;
     canvas::Button* turtleButton = nullptr;
     canvas::Button* skipButton = nullptr;
     TurtleButton* turtle = nullptr;
@@ -125,6 +129,47 @@ TEST_F(TurtleTest, ValuesAndUnlocksSurviveARestart) {
     EXPECT_TRUE(SkipShown());
 }
 
+TEST_F(TurtleTest, StoredValuesOutOfRangeAreClampedOnLoadAndWrittenBack) {
+    using M = TurtleItemManager;
+    struct Case {
+        const char* key;
+        int stored;
+        int loaded;
+    };
+    const Case cases[] = {
+        {M::TurtleItemKey, -4, 0},
+        {M::TurtleItemKey, 2147483647, M::MaxStoredCount},
+        {M::TurtleItemUsageAccumulatedKey, -1, 0},
+        {M::TurtleItemUsageAccumulatedKey, 2147483647, M::MaxStoredCount},
+        {M::LeastTurtleItemUsageToSkipKey, 0, 1},
+        {M::LeastTurtleItemUsageToSkipKey, -7, 1},
+        {M::LeastTurtleItemUsageToSkipKey, 2147483647, M::MaxStoredCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        testing::UnloadAllScenes();
+        Reset();
+        prefs::Store().DeleteAll();
+        prefs::Store().SetInt(c.key, c.stored);
+        Build();
+        EXPECT_EQ(prefs::Store().GetInt(c.key, -99), c.loaded);
+        if (std::string(c.key) == M::LeastTurtleItemUsageToSkipKey) {
+            EXPECT_FALSE(M::CanSkip()) << "nothing spent, so no skip";
+        }
+        EXPECT_GE(M::TurtleItemCount(), 0);
+        M::Gain(2147483647);
+        M::Use();
+        EXPECT_LE(M::TurtleItemCount(), M::MaxStoredCount);
+        EXPECT_LE(M::UsageAccumulatedCount(), M::MaxStoredCount);
+    }
+    // No item is shown as a count, never a negative one.
+    testing::UnloadAllScenes();
+    Reset();
+    prefs::Store().SetInt(M::TurtleItemKey, -4);
+    Build();
+    EXPECT_TRUE(turtle->turtleCountText->text.empty());
+}
+
 TEST_F(TurtleTest, WithoutAManagerThereIsNoItem) {
     TurtleItemManager::Reset();
     EXPECT_FALSE(TurtleItemManager::HasItem());
@@ -154,6 +199,17 @@ TEST_F(TurtleTest, FallsOnOneStageUnlockAndThenEmphasiseTheTurtleButton) {
     EXPECT_FALSE(activator->IsEmphasized().Value());
     EXPECT_TRUE(TurtleShown());
     EXPECT_EQ(activator->FallCounter().Value(), 0);
+}
+
+TEST_F(TurtleTest, FallsCountWhileTheButtonsAreHidden) {
+    // As on the game-over screen before it first comes up: the buttons' container is inactive.
+    testing::UnloadAllScenes();
+    Reset();
+    Build(false);
+    Level::SetCurrentLevel(5);
+    for (int i = 0; i < 3; ++i) Fall();
+    buttons->SetActive(true);
+    EXPECT_TRUE(TurtleShown()) << "the third fall unlocks it, even with no screen shown before";
 }
 
 TEST_F(TurtleTest, AStageChangeBetweenFallsStartsTheCountAgain) {
