@@ -14,21 +14,21 @@ glm::vec2& Screen() {
     return size;
 }
 
+// Both lists are never destroyed: the canvases of the process-wide scene manager leave them while
+// static destruction runs, possibly after a list made later than the manager would have gone.
+std::vector<Canvas*>& NewCanvasList() {
+    auto* list = new std::vector<Canvas*>();
+    list->reserve(16);
+    return *list;
+}
+
 std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*> list = [] {
-        std::vector<Canvas*> v;
-        v.reserve(16);
-        return v;
-    }();
+    static std::vector<Canvas*>& list = NewCanvasList();
     return list;
 }
 
 std::vector<Canvas*>& Roots() {
-    static std::vector<Canvas*> list = [] {
-        std::vector<Canvas*> v;
-        v.reserve(16);
-        return v;
-    }();
+    static std::vector<Canvas*>& list = NewCanvasList();
     return list;
 }
 
