@@ -20,8 +20,6 @@
 namespace brindle::testing {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
-
 // Every reaction of the frame the runner enters stage 3 from stage 2, as the listeners see it.
 TEST_F(RunnerTest, EnteringAStageReactsInTheDocumentedOrder) {
     h.LoadRun(2, /*turtle=*/true);
