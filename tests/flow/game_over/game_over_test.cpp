@@ -306,14 +306,14 @@ TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfte
 
 TEST_F(GameOverTest, ARewardThatLeavesNoItemKeepsTheScreenLive) {
     while (TurtleItemManager::HasItem()) TurtleItemManager::Use();
-    FallOn(0);
+    FallOn(FirstUntaughtStage);
     Frames(Second);
     StartLog log;
     TurtleRewardedAdHandler::OnRewarded.Invoke();  // as a video paying 0 items reports it
     EXPECT_TRUE(log.starts.empty());
     EXPECT_TRUE(ui->InGameOver());
     Click("RestartButton");
-    EXPECT_EQ(log.starts, std::vector<int>{0});
+    EXPECT_EQ(log.starts, std::vector<int>{FirstUntaughtStage});
     TurtleItemManager::Gain(TurtleItemManager::InitialTurtleItems);
 }
 
