@@ -120,7 +120,8 @@ void AddGameOverTutorials(scene::GameObject& root, GameOverUI& ui, canvas::Butto
     manager.turtle = &turtle.Object();
     manager.skip = &skip.Object();
     manager.gemCollection = &gems.Object();
-    const auto* turtleActivator = turtle.Object().GetComponent<TurtleButtonActivator>();
+    // The turtle activator sits on the screen's root (it counts falls before the screen is shown).
+    const auto* turtleActivator = root.GetComponent<TurtleButtonActivator>();
     const auto* skipActivator = skip.Object().GetComponent<SkipButtonActivator>();
     manager.turtleButtonActivated = [turtleActivator] {
         return turtleActivator && turtleActivator->IsActivated();
