@@ -36,7 +36,7 @@ TEST(TempDirectory, LeftoversOfProcessesThatDiedAreRemovedAndLiveOnesKept) {
         fs::temp_directory_path() / ("brindle-test-" + std::to_string(::getpid()) + "-x-bbbbbb");
     fs::create_directories(dead / "inner");
     fs::create_directories(live);
-    EXPECT_GE(TempDirectory::RemoveLeftovers(), 1);
+    TempDirectory::RemoveLeftovers();  // a test process running beside us may sweep it first
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));
     fs::remove_all(live);
