@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
+#include "play/audio_session.h"
 #include "play/autoplay_run.h"
 #include "play/boot.h"
 #include "play/headless_game.h"
@@ -31,6 +32,12 @@ int RunHeadlessAutoplay(const AppOptions& options) {
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
     SaveQueue::Instance().SetDurability(options.saveDurability);
 
+    AudioSession audio;
+    if (const std::string problem = audio.Start(HeadlessAudio(options)); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        CloseStoredData();
+        return 1;
+    }
     HeadlessGame harness;
     harness.SetUp(dataDir);
     AutoplayPlan plan;
@@ -74,6 +81,11 @@ int RunHeadlessAutoplay(const AppOptions& options) {
     };
     std::printf("%s\n", line.dump().c_str());
     harness.TearDown();
+    if (const std::string problem = audio.Finish(); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        CloseStoredData();
+        return 1;
+    }
     CloseStoredData();
 
     bool asked = report.reachedTarget && report.deaths == 0;

@@ -3,6 +3,7 @@
 //   brindle --screenshot PNG (--frames N | --script FILE) [--stage N] [--width W --height H]
 //   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
 //   brindle --headless --script FILE [--data-dir DIR] [--no-ads]
+//   every mode takes --sound-log FILE; the headless ones also --audio-wav FILE
 #include <cstdio>
 
 #include "app/headless_autoplay_mode.h"

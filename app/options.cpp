@@ -30,6 +30,8 @@ struct RawOptions {
     std::string script;
     bool noAds = false;
     std::string saveSync = "each";
+    std::string soundLog;
+    std::string audioWav;
 };
 
 void AddOptions(CLI::App& app, RawOptions& o) {
@@ -79,6 +81,11 @@ void AddOptions(CLI::App& app, RawOptions& o) {
                    "can lose the run's saves)")
         ->type_name("WHEN")
         ->check(cli::Quiet(CLI::IsMember({"each", "end"})));
+    app.add_option("--sound-log", o.soundLog, "write one JSON line per sound played to this file")
+        ->type_name("FILE");
+    app.add_option("--audio-wav", o.audioWav,
+                   "headless: render the mix to this 16-bit 48 kHz stereo WAV, in step with the frames")
+        ->type_name("FILE");
 }
 
 // The folders in use, under the option list (--help comes after --data-dir has been read).
@@ -95,8 +102,12 @@ ParsedOptions Fail(const CLI::App& app, std::string_view message) {
 
 ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     // An empty value would quietly mean the default directory, or no script at all.
-    for (const char* name : {"--data-dir", "--script"}) {
-        const std::string& value = std::string_view(name) == "--data-dir" ? o.dataDir : o.script;
+    for (const char* name : {"--data-dir", "--script", "--sound-log", "--audio-wav"}) {
+        const std::string_view n(name);
+        const std::string& value = n == "--data-dir"    ? o.dataDir
+                                   : n == "--script"    ? o.script
+                                   : n == "--sound-log" ? o.soundLog
+                                                        : o.audioWav;
         if (app.count(name) > 0 && value.empty()) {
             return Fail(
                 app, std::string(name) + " \"\": the value is empty; give a path, or leave the option out");
@@ -104,8 +115,11 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     }
     AppOptions options;
     options.dataDir = o.dataDir;
+    options.soundLog = o.soundLog;
     if (!o.headless) {
         if (o.autoplay && !o.script.empty()) return Fail(app, "--script and --autoplay cannot be combined");
+        if (!o.audioWav.empty())
+            return Fail(app, "--audio-wav needs --headless (a window plays to the sound card)");
         options.windowAutoplay = o.autoplay;
         options.mode = o.screenshot.empty() ? AppMode::Windowed : AppMode::Screenshot;
         options.stage = o.stage;
@@ -124,6 +138,7 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
         options.mode = AppMode::HeadlessScript;
         options.script = o.script;
         options.noAds = o.noAds;
+        options.audioWav = o.audioWav;
         return {options, 0, {}};
     }
     if (!o.autoplay) return Fail(app, "headless runs need --autoplay or --script FILE");
@@ -154,6 +169,7 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     options.failAtStage = o.failAtStage;
     options.failAtTile = o.failAtTile;
     options.saveDurability = o.saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
+    options.audioWav = o.audioWav;
     return {options, 0, {}};
 }
 

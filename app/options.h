@@ -35,6 +35,10 @@ struct AppOptions {
     // The script mode.
     std::filesystem::path script;
     bool noAds = false;  // no rewarded video is ever available
+    // Every mode: one JSON line per sound started.
+    std::filesystem::path soundLog;
+    // Headless autoplay and script modes: the mix rendered through the loopback device.
+    std::filesystem::path audioWav;
     // Headless autoplay: --save-sync end leaves flushing saves to the disk to the end of the run.
     Durability saveDurability = Durability::EverySave;
 };

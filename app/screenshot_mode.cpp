@@ -6,6 +6,7 @@
 #include "app/window_game.h"
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
+#include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
 
@@ -14,6 +15,13 @@ namespace brindle {
 int RunScreenshot(const AppOptions& options) {
     if (const int problem = UseDataDirectory(options); problem != 0) return problem;
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
+    // A picture needs no sound card: the sounds are only logged.
+    AudioSession audio;
+    if (const std::string problem = audio.Start({AudioOutput::Null, options.soundLog, {}});
+        !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        return 1;
+    }
     WindowGameSettings settings = WindowSettingsFrom(options, true);
     // Same picture on every machine: the size asked for, never the one a player left behind.
     settings.restoreSize = false;

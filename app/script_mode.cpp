@@ -13,6 +13,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween_manager.h"
+#include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
@@ -45,6 +46,12 @@ int RunHeadlessScript(const AppOptions& options) {
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     canvas::Canvas::SetScreenSize(HeadlessScreen);
 
+    AudioSession audio;
+    if (const std::string problem = audio.Start(HeadlessAudio(options)); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        CloseStoredData();
+        return ScriptRunner::ExitFailed;
+    }
     core::FrameLoop& loop = core::MainLoop();
     scene::SceneManager& scenes = scene::SceneManager::Main();
     (void)tween::TweenManager::Main();
@@ -66,6 +73,10 @@ int RunHeadlessScript(const AppOptions& options) {
     }
 
     UnloadAll(scenes);
+    if (const std::string problem = audio.Finish(); !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        if (result == ScriptRunner::ExitOk) result = ScriptRunner::ExitFailed;
+    }
     CloseStoredData();
     return result;
 }

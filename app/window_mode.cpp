@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/open_link.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
+#include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
 #include "services/platform/link_opener.h"
@@ -66,6 +67,12 @@ int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present)
 int RunWindowed(const AppOptions& options) {
     if (const int problem = UseDataDirectory(options); problem != 0) return problem;
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
+    AudioSession audio;
+    if (const std::string problem = audio.Start({AudioOutput::Device, options.soundLog, {}});
+        !problem.empty()) {
+        std::fprintf(stderr, "brindle: %s\n", problem.c_str());
+        return 1;
+    }
     std::unique_ptr<WindowGame> game = WindowGame::TryStart(WindowSettingsFrom(options, false));
     if (game == nullptr) {
         std::fprintf(stderr, "brindle: the window could not be opened with OpenGL 3.3 (see the log above)\n");

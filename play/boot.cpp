@@ -9,6 +9,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/rx/subscription.h"
 #include "engine/scene/scene_manager.h"
+#include "play/audio_session.h"
 #include "progress/level_progress_manager.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
@@ -35,6 +36,7 @@ void BootGame(const BootSettings& settings) {
     Boot& boot = State();
     if (boot.booted) return;
     boot.booted = true;
+    AttachAudioToMainLoop();
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
     boot.savePump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {

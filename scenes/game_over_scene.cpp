@@ -6,6 +6,7 @@
 #include "art/item_button_pictures.h"
 #include "art/palette.h"
 #include "art/ui_pictures.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -17,6 +18,8 @@
 #include "flow/turtle/turtle_button.h"
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
+#include "presentation/audio/game_over_audio.h"
+#include "scenes/sound_assets.h"
 #include "scenes/game_over_tutorials.h"
 #include "scenes/services_panels.h"
 #include "scenes/ui_style.h"
@@ -182,6 +185,12 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui.openRatingIfBuffered = [openerHandle] { openerHandle->OpenIfBuffered(); };
     ui.handleBufferedGems = [] { return SecretGemManager::HandleBufferedGemsAsync(); };
     AddGameOverTutorials(root, ui, turtle, skip, gems, settings.art);
+
+    // Its own object: the screen's objects come and go with the group, the sting must not.
+    scene::GameObject& stingObject = scene.CreateObject("GameOverAudio");
+    auto& sting = stingObject.AddComponent<GameOverAudio>();
+    sting.audioSource = &stingObject.AddComponent<audio::AudioSource>();
+    sting.gameOverClip = GameSoundAssets().gameOver;
 }
 
 void RegisterGameOverScene(scene::SceneManager& scenes, const GameOverSettings& settings) {

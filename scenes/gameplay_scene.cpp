@@ -4,11 +4,14 @@
 #include <glm/vec3.hpp>
 
 #include "art/art_library.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/scene/game_object.h"
 #include "engine/vcam/camera_brain.h"
 #include "flow/star_saver.h"
 #include "generation/level_tuning.h"
+#include "presentation/audio/level_progress_audio.h"
+#include "presentation/audio/player_audio.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "runner/death_handler.h"
@@ -22,6 +25,7 @@
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_tutorial.h"
 #include "scenes/persistent_world.h"
+#include "scenes/sound_assets.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
 #include "world/collectibles.h"
@@ -119,6 +123,31 @@ void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
     dictionary.rabbitTileMaterial = settings.art->RabbitTileMaterial();
 }
 
+PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {
+    scene::GameObject& object = runner.Object().AddChild("RunnerAudio");
+    auto& audio = object.AddComponent<PlayerAudio>();
+    audio.playerObject = &runner;
+    audio.audioSource = &object.AddComponent<audio::AudioSource>();
+    audio.puffAudioSource = &object.AddComponent<audio::AudioSource>();
+    audio.fallClip = sounds.fall;
+    audio.turnClip = sounds.turn;
+    audio.jumpClips = sounds.jump;
+    audio.landClip = sounds.land;
+    audio.puffClip = sounds.puff;
+    return audio;
+}
+
+void AddProgressAudio(scene::Scene& scene, const GameSounds& sounds) {
+    scene::GameObject& object = scene.CreateObject("ProgressAudio");
+    auto& audio = object.AddComponent<LevelProgressAudio>();
+    audio.audioSource = &object.AddComponent<audio::AudioSource>();
+    audio.starAudioSource = &object.AddComponent<audio::AudioSource>();
+    audio.gemClips = sounds.gem;
+    audio.starClip = sounds.star;
+    audio.starSavedClip = sounds.clear;
+    audio.starSavedPerfectClip = sounds.clearPerfect;
+}
+
 }  // namespace
 
 void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
@@ -137,13 +166,19 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
     AddGamePlayTutorial(scene, hud, playerObject, *startTiles.Object().GetComponent<MapGenerator>(),
                         settings.art);
+    const GameSounds& sounds = GameSoundAssets();
+    PlayerAudio& runnerAudio = AddRunnerAudio(playerObject, sounds);
+    AddProgressAudio(scene, sounds);
 
     // Last, so their LateUpdates follow everything that moves the runner.
     const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
     AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
-    if (settings.art != nullptr)
-        BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
+    if (settings.art != nullptr) {
+        const RunnerVisual visual =
+            BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
+        runnerAudio.smokeAnimationPlayer = visual.smoke;
+    }
 }
 
 void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings) {

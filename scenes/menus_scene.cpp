@@ -167,6 +167,7 @@ void AddStageButton(scene::GameObject& grid, LevelSelectPanel& panel, const Pict
     auto& button = object.AddComponent<canvas::Button>();
     button.targetGraphic = &image;
     object.AddComponent<ElasticButton>();
+    ui_style::AddClickSound(object);
 
     canvas::Text& number = AddLabel(object, "", 34.0f);
     number.SetEnabled(false);  // the picture setter shows it

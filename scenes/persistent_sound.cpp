@@ -1,26 +1,52 @@
 #include "scenes/persistent_sound.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/scene/game_object.h"
+#include "presentation/audio/sound_library.h"
 #include "presentation/audio/sound_manager.h"
+#include "presentation/audio/world_music.h"
+#include "scenes/sound_assets.h"
 
 namespace brindle {
 namespace {
 
-// Values set in the scene: the mixer's groups under the master, and the parameter the switch drives.
-constexpr const char* EffectsGroupName = "Effects";
-constexpr const char* MusicGroupName = "Music";
+// ---- Values set in the scene -----------------------------------------------------------------
+//
+// The room every effect sends its reverb share to: small and soft, so chimes bloom a little and
+// nothing smears.
+constexpr audio::ReverbSettings Room{1.1f, 0.5f, 0.85f, 0.5f, 0.22f};
+// The music comes in a second after the game starts and cross-fades between worlds.
+constexpr float MusicStartDelay = 1.0f;
+constexpr float MusicFadeSeconds = 1.5f;
+
+// ---------------------------------------------------------------------------------------------
 
 }  // namespace
 
 void BuildPersistentSound(scene::Scene& scene) {
-    audio::Mixer& mixer = audio::AudioSystem::Main().GetMixer();
-    mixer.ExposeVolume(SoundManager::VolumeParameter, mixer.Master());
-    audio::MixerGroup& effects = mixer.FindOrAddGroup(EffectsGroupName, mixer.Master());
-    mixer.FindOrAddGroup(MusicGroupName, mixer.Master());
+    const GameSounds& sounds = GameSoundAssets();
+    audio::AudioSystem::Main().SetReverb(Room);
 
     scene::GameObject& sound = scene.CreateObject("Sound");
-    sound.AddComponent<SoundManager>().audioMixerGroup = &effects;
+    sound.AddComponent<SoundManager>().audioMixerGroup = sounds.effects;
+
+    scene::GameObject& musicObject = sound.AddChild("WorldMusic");
+    auto& music = musicObject.AddComponent<WorldMusic>();
+    for (auto*& source : music.audioSources) {
+        source = &musicObject.AddComponent<audio::AudioSource>();
+        source->outputAudioMixerGroup = sounds.music;
+        source->reverbZoneMix = 0.0f;
+    }
+    music.volume = sounds.musicVolume;
+    music.startDelay = MusicStartDelay;
+    music.fadeSeconds = MusicFadeSeconds;
+    music.loadClips = [] {
+        WorldMusic::Clips clips{};
+        const SoundLibrary::MusicClips& loops = SoundLibrary::Shared().Music();
+        for (std::size_t i = 0; i < clips.size() && i < loops.size(); ++i) clips[i] = loops[i];
+        return clips;
+    };
 }
 
 }  // namespace brindle

@@ -2,7 +2,10 @@
 
 #include "art/art_library.h"
 #include "art/ui_pictures.h"
+#include "engine/audio/scene/audio_source.h"
 #include "menus/menu_widgets.h"
+#include "presentation/audio/button_click_sound.h"
+#include "scenes/sound_assets.h"
 
 namespace brindle::ui_style {
 
@@ -53,8 +56,14 @@ canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std
     auto& button = object.AddComponent<canvas::Button>();
     button.targetGraphic = &image;
     object.AddComponent<ElasticButton>();
+    AddClickSound(object);
     if (!label.empty()) AddLabel(object, label, fontSize);
     return button;
+}
+
+void AddClickSound(scene::GameObject& buttonObject) {
+    buttonObject.AddComponent<audio::AudioSource>();
+    buttonObject.AddComponent<ButtonClickSound>()._audioClipAsset = GameSoundAssets().click;
 }
 
 }  // namespace brindle::ui_style

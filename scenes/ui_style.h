@@ -32,6 +32,9 @@ canvas::Text& AddText(scene::GameObject& object, const std::string& text, float 
 canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float fontSize);
 
 // A rounded button with a label (none when empty) and press feedback.
+// The click every button makes: a source of its own and the click asset.
+void AddClickSound(scene::GameObject& buttonObject);
+
 canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label,
                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture,
                           glm::vec4 color, float fontSize);

@@ -35,7 +35,11 @@ void SoundManager::SetSound(bool set) {
 }
 
 void SoundManager::Reset() {
-    Held().reset();
+    if (!Held()) return;
+    // Subscribers stay (a persistent manager's hold on the mixer among them); only the value is read
+    // again, as a new process would.
+    const WritableBoolProperty stored(SoundSettingKey, true);
+    Held()->SetValue(stored.Value());
 }
 
 void SoundManager::Awake() {

@@ -27,7 +27,8 @@ public:
     // Stores the choice and logs "Sound set :: True" or "Sound set :: False".
     static void SetSound(bool set);
 
-    // Drops the setting so the next use reads the preference store again. For tests.
+    // Reads the setting from the preference store again, as a new process would; its subscribers
+    // stay. For tests on a fresh data directory.
     static void Reset();
 
 protected:

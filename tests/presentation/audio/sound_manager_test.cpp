@@ -70,6 +70,7 @@ TEST_F(SoundManagerTest, TheChoiceSurvivesARestart) {
 
 TEST_F(SoundManagerTest, AReaderBeforeTheManagerSeesTheStoredValue) {
     prefs::Store().SetInt(SoundManager::SoundSettingKey, 0);
+    SoundManager::Reset();  // as a new process finds it
     std::vector<bool> seen;
     const rx::Subscription watch =
         SoundManager::SoundSetting().Subscribe([&seen](bool on) { seen.push_back(on); });

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "art/sound/synth.h"
+
+namespace brindle::art::sound {
+
+// A calm loop for each world (one per stage gimmick, 0 to WorldCount - 1): soft pads, a round bass
+// and a sparse plucked tune, at a lower rate than the effects (nothing in it needs the top octave).
+// The end runs on into the start, so the loop joins without a seam.
+inline constexpr int MusicRate = 24000;
+inline constexpr int WorldCount = 7;
+
+Buffer SynthesizeWorldMusic(int world);
+
+}  // namespace brindle::art::sound

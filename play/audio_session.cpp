@@ -1,0 +1,79 @@
+#include "play/audio_session.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/frame_loop.h"
+
+namespace brindle {
+namespace {
+
+void WriteLine(std::FILE* file, long long frame, const audio::PlayEvent& e) {
+    // Clip names and group names are ours (plain identifiers), so they need no escaping.
+    std::fprintf(
+        file,
+        "{\"frame\":%lld,\"sound\":\"%s\",\"group\":\"%s\",\"pitch\":%.4g,\"volume\":%.4g,\"muted\":%s}\n",
+        frame, e.clip.Name().c_str(), e.group ? e.group->Name().c_str() : "Master",
+        static_cast<double>(e.pitch), static_cast<double>(e.volume), e.muted ? "true" : "false");
+}
+
+}  // namespace
+
+void AttachAudioToMainLoop() {
+    static const rx::Subscription hook = audio::AudioSystem::Main().AttachTo(core::MainLoop());
+}
+
+std::string AudioSession::Start(const AudioSessionSettings& settings) {
+    Finish();
+    AttachAudioToMainLoop();
+    audio::AudioSystem& system = audio::AudioSystem::Main();
+
+    if (!settings.soundLog.empty()) {
+        _soundLog = std::fopen(settings.soundLog.c_str(), "w");
+        if (!_soundLog)
+            return "cannot write the sound log " + settings.soundLog.string() + ": " + std::strerror(errno);
+    }
+    if (settings.output == AudioOutput::Loopback) {
+        if (std::string problem = _wav.Open(settings.wav, audio::AudioSystem::LoopbackRate,
+                                            audio::AudioSystem::LoopbackChannels);
+            !problem.empty())
+            return problem;
+        if (!system.OpenLoopbackDevice([this](std::span<const std::int16_t> block) { _wav.Append(block); }))
+            return "cannot render " + settings.wav.string() + ": this OpenAL Soft has no loopback device";
+    } else if (settings.output == AudioOutput::Device) {
+        system.OpenDefaultDevice();
+    } else {
+        system.OpenNullDevice();
+    }
+
+    // Frames are counted from the first one this session runs, as the frame of each log line.
+    _frame = 0;
+    _frameCounter =
+        core::MainLoop().AddHook(core::FramePhase::Input, [this](const core::Clock&) { ++_frame; });
+    if (_soundLog) {
+        std::FILE* log = _soundLog;
+        system.SetPlayListener([this, log](const audio::PlayEvent& e) { WriteLine(log, _frame, e); });
+    }
+    _started = true;
+    return {};
+}
+
+std::string AudioSession::Finish() {
+    if (!_started && !_soundLog && !_wav.IsOpen()) return {};
+    _started = false;
+    audio::AudioSystem& system = audio::AudioSystem::Main();
+    system.SetPlayListener(nullptr);
+    _frameCounter.Dispose();
+    // Back to the null device: the output (and the loopback feeding the file) closes here, not at
+    // exit after the libraries' own teardown.
+    system.OpenNullDevice();
+    std::string problem = _wav.Close();
+    if (_soundLog) {
+        if (std::fclose(_soundLog) != 0 && problem.empty()) problem = "cannot finish the sound log";
+        _soundLog = nullptr;
+    }
+    return problem;
+}
+
+}  // namespace brindle

@@ -1,0 +1,59 @@
+#include "presentation/audio/sound_library.h"
+
+#include "engine/audio/audio_system.h"
+
+namespace brindle {
+namespace {
+
+const audio::AudioClip* Make(audio::AudioSystem& system, const char* name, const art::sound::Buffer& buffer) {
+    return &system.CreateClip(name, buffer.samples, buffer.rate);
+}
+
+}  // namespace
+
+SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
+    _pendingMusic = std::async(std::launch::async, [] {
+        std::array<art::sound::Buffer, art::sound::WorldCount> loops;
+        for (int world = 0; world < art::sound::WorldCount; ++world)
+            loops[static_cast<std::size_t>(world)] = art::sound::SynthesizeWorldMusic(world);
+        return loops;
+    });
+
+    // The clip names are the names the sound log reports.
+    const Effects e = art::sound::SynthesizeEffects();
+    _clips.fall = Make(system, "fall", e.fall);
+    for (std::size_t i = 0; i < e.jump.size(); ++i) _clips.jump[i] = Make(system, "jump", e.jump[i]);
+    _clips.land = Make(system, "land", e.land);
+    _clips.turn = Make(system, "turn", e.turn);
+    _clips.puff = Make(system, "puff", e.puff);
+    for (std::size_t i = 0; i < e.gem.size(); ++i) _clips.gem[i] = Make(system, "gem", e.gem[i]);
+    constexpr const char* StarNames[] = {"star1", "star2", "star3"};
+    for (std::size_t i = 0; i < e.star.size(); ++i) _clips.star[i] = Make(system, StarNames[i], e.star[i]);
+    _clips.clear = Make(system, "clear", e.clear);
+    _clips.clearPerfect = Make(system, "clear_perfect", e.clearPerfect);
+    _clips.gameOver = Make(system, "game_over", e.gameOver);
+    _clips.click = Make(system, "click", e.click);
+    _clips.stoneHit = Make(system, "stone_hit", e.stoneHit);
+    _clips.revealStart = Make(system, "reveal_start", e.revealStart);
+    _clips.revealEnd = Make(system, "reveal_end", e.revealEnd);
+}
+
+SoundLibrary::~SoundLibrary() {
+    if (_pendingMusic.valid()) _pendingMusic.wait();
+}
+
+const SoundLibrary::MusicClips& SoundLibrary::Music() {
+    if (_musicReady) return _music;
+    const auto loops = _pendingMusic.get();
+    for (std::size_t world = 0; world < loops.size(); ++world)
+        _music[world] = Make(_system, "music", loops[world]);
+    _musicReady = true;
+    return _music;
+}
+
+SoundLibrary& SoundLibrary::Shared() {
+    static SoundLibrary library(audio::AudioSystem::Main());
+    return library;
+}
+
+}  // namespace brindle

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "presentation/audio/audio_clip_asset.h"
+
+namespace brindle::audio {
+class AudioClip;
+class MixerGroup;
+}  // namespace brindle::audio
+
+namespace brindle {
+
+// The game's sound assets: every synthesised clip with the pitch, volume, reverb send and mixer
+// group it is played with. Made once per process, on first use (which also makes the mixer's
+// groups); every scene builder takes its assets from here.
+struct GameSounds {
+    audio::MixerGroup* effects = nullptr;
+    audio::MixerGroup* music = nullptr;
+    audio::MixerGroup* interface = nullptr;
+
+    AudioClipAsset fall;
+    std::vector<AudioClipAsset> jump;
+    AudioClipAsset land;
+    AudioClipAsset turn;
+    AudioClipAsset puff;
+    std::vector<AudioClipAsset> gem;
+    std::vector<AudioClipAsset> star;
+    AudioClipAsset clear;
+    AudioClipAsset clearPerfect;
+    AudioClipAsset gameOver;
+    AudioClipAsset click;
+    // The gem screens': one hit of the stone (a list, as the stone takes several), the reveal's start
+    // and end.
+    std::vector<AudioClipAsset> stoneHit;
+    AudioClipAsset revealStart;
+    AudioClipAsset revealEnd;
+    // The world music's level on `music` (its loops come from the sound library when it starts).
+    float musicVolume = 1.0f;
+};
+
+const GameSounds& GameSoundAssets();
+
+}  // namespace brindle
