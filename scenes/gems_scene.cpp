@@ -7,6 +7,7 @@
 #include "art/gem_pictures.h"
 #include "art/palette.h"
 #include "art/ui_pictures.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -22,6 +23,7 @@
 #include "gems/screens/gem_widgets.h"
 #include "gems/screens/secret_gem_reveal.h"
 #include "gems/screens/secret_gem_stone.h"
+#include "gems/screens/secret_gemstone_reveal_sound.h"
 #include "gems/secret_gem_manager.h"
 #include "gems/service_gems.h"
 #include "gems/stage_gems.h"
@@ -29,6 +31,7 @@
 #include "menus/menu_widgets.h"
 #include "scenes/gem_collection_tutorial.h"
 #include "scenes/gem_data.h"
+#include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
@@ -395,6 +398,11 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     look.stoneSprites = pictures.stones;
     look.secretGemStone = &stone;
     look.image = &stoneImage;
+    // The screen's sounds play from its root, which stays while the stone and the gem come and go.
+    const GameSounds& sounds = GameSoundAssets();
+    auto& revealAudio = root.AddComponent<audio::AudioSource>();
+    look.audioSource = &revealAudio;
+    look.stoneDigClip = sounds.stoneHit;
 
     scene::GameObject& elements = content->AddChild("GemInfo");
     Fill(elements);
@@ -436,6 +444,11 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     reveal.uiElementGroup = &group;
     reveal.secretGemStone = &stone;
     reveal.infoUi = &info;
+    auto& revealSound = root.AddComponent<SecretGemstoneRevealSound>();
+    revealSound._secretGemAchievementUi = &reveal;
+    revealSound._revealStartSound = sounds.revealStart;
+    revealSound._revealEndSound = sounds.revealEnd;
+    revealSound._audioSource = &revealAudio;
 }
 
 }  // namespace

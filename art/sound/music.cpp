@@ -73,10 +73,12 @@ Buffer SynthesizeWorldMusic(int world) {
             pad.attack = bar * 0.35f;
             pad.decay = bar * 1.6f;
             pad.release = bar * 0.45f;
-            pad.harmonic2 = 0.25f * style.padBrightness;
-            pad.harmonic3 = 0.1f * style.padBrightness;
-            pad.vibratoHz = 0.3f + 0.1f * static_cast<float>(voice);
-            pad.vibratoDepth = 0.05f;
+            pad.harmonic2 = 0.3f * style.padBrightness;
+            // A slow drift on the top voice only: enough to keep the chord alive.
+            if (voice == 2) {
+                pad.vibratoHz = 0.4f;
+                pad.vibratoDepth = 0.06f;
+            }
             Add(b, pad);
         }
         // Bass: the root on beats one and three.

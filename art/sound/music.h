@@ -5,9 +5,9 @@
 namespace brindle::art::sound {
 
 // A calm loop for each world (one per stage gimmick, 0 to WorldCount - 1): soft pads, a round bass
-// and a sparse plucked tune, at a lower rate than the effects (nothing in it needs the top octave).
+// and a sparse plucked tune, at a lower rate than the effects (soft as it is, nothing in it needs more).
 // The end runs on into the start, so the loop joins without a seam.
-inline constexpr int MusicRate = 24000;
+inline constexpr int MusicRate = 16000;
 inline constexpr int WorldCount = 7;
 
 Buffer SynthesizeWorldMusic(int world);

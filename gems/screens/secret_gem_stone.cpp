@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/game_object.h"
@@ -83,6 +84,13 @@ void SecretGemStoneRenderer::Start() {
             }
         })
         .AddTo(Lifetime());
+    if (audioSource) {
+        secretGemStone->OnStoneHit()
+            .Subscribe([this](const rx::Unit&) {
+                if (const AudioClipAsset* dig = PickRandom(stoneDigClip)) dig->Play(*audioSource);
+            })
+            .AddTo(Lifetime());
+    }
 }
 
 }  // namespace brindle

@@ -9,7 +9,11 @@
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "presentation/audio/audio_clip_asset.h"
 
+namespace brindle::audio {
+class AudioSource;
+}
 namespace brindle::canvas {
 class Button;
 }
@@ -61,7 +65,8 @@ private:
     tween::Tween _shake;
 };
 
-// The stone's look: the picture for the hits still needed, and a long shake once it breaks.
+// The stone's look and sound: the picture for the hits still needed, a hit sound (one of
+// `stoneDigClip` at random) for every press, and a long shake once it breaks.
 class SecretGemStoneRenderer : public scene::Component {
 public:
     static constexpr float BreakShakeSeconds = 3.0f;
@@ -74,6 +79,8 @@ public:
     std::vector<canvas::Sprite> stoneSprites;
     SecretGemStone* secretGemStone = nullptr;
     canvas::Image* image = nullptr;
+    audio::AudioSource* audioSource = nullptr;
+    std::vector<AudioClipAsset> stoneDigClip;
 
 protected:
     void Start() override;
