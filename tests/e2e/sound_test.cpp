@@ -62,22 +62,33 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
     const brindle::test_support::TempDirectory dir("sound");
     {
         std::ofstream script(dir / "sound.script");
+        // Stage 4, the first one whose runner falls without a tap (the tutorial waits on 0 to 3).
         script << "wait 10\n"
                   "press SoundToggle\n"  // off: the first run is silent
                   "press PlayButton\n"
+                  "wait-seconds 0.5\n"
+                  "press StageButton:4\n"
                   "wait-seconds 8\n"
                   "expect state GameOver\n"
                   "wait-seconds 1\n"
                   "press MainButton\n"
                   "wait-seconds 1\n"
+                  "expect focused_page 1\n"
                   "press SoundToggle\n"  // on again: the second run is heard
                   "wait-seconds 1\n"
                   "press PlayButton\n"
+                  "wait-seconds 0.5\n"
+                  "press StageButton:4\n"
                   "wait-seconds 8\n"
                   "expect state GameOver\n";
     }
+    const std::string data = (dir / "data").string();
+    const std::string clear = std::string("'") + BRINDLE_GAME_BIN +
+                              "' --headless --autoplay --stage 0 --until-stage 4 --data-dir '" + data +
+                              "' >/dev/null";
+    ASSERT_EQ(std::system(clear.c_str()), 0) << clear;
     const std::string command = std::string("'") + BRINDLE_GAME_BIN + "' --headless --no-ads --script '" +
-                                (dir / "sound.script").string() + "' --data-dir '" + (dir / "data").string() +
+                                (dir / "sound.script").string() + "' --data-dir '" + data +
                                 "' --sound-log '" + (dir / "sounds.jsonl").string() + "' --audio-wav '" +
                                 (dir / "mix.wav").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
@@ -110,13 +121,14 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
     EXPECT_LT(PeakOver(peaks, block(*firstMuted), block(lastMuted) + 30), Silence);
 
     // Every effect of the run heard: its first frames stand out over the music.
-    int heard = 0;
+    std::vector<std::string> heard;
     for (auto l = unmuted; l != lines.end(); ++l) {
         if (l->sound == "music" || l->sound == "click") continue;
         EXPECT_GT(PeakOver(peaks, block(*l), block(*l) + 6), Effect) << l->sound << " at frame " << l->frame;
-        ++heard;
+        heard.push_back(l->sound);
     }
-    EXPECT_GE(heard, 3) << "the heard run had its pickups, its fall and its sting";
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "fall"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "game_over"), heard.end());
 }
 
 }  // namespace

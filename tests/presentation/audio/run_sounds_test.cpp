@@ -89,7 +89,7 @@ TEST_F(RunSoundsTest, LandingsFollowJumpsButTheStartIsNoLanding) {
 }
 
 TEST_F(RunSoundsTest, AFallPlaysOnceAndTheNextRunsStarsStartAgain) {
-    h.LoadRun(0);
+    h.LoadRun(4);  // past the tutorial stages, which wait for every tap
     ASSERT_TRUE(h.StepPerfectUntil([&] { return CountOf("star1") == 1; }, 3000));
     // Off the track sideways: the death rules make it fall.
     h.NudgeRunner({3.0f, 0.0f});
@@ -99,7 +99,7 @@ TEST_F(RunSoundsTest, AFallPlaysOnceAndTheNextRunsStarsStartAgain) {
     EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::GameOver);
 
     heard.clear();
-    h.LoadRun(0);
+    h.LoadRun(4);
     ASSERT_TRUE(h.StepPerfectUntil([&] { return !Only({"star1", "star2", "star3"}).empty(); }, 3000));
     EXPECT_EQ(Only({"star1", "star2", "star3"}).front(), "star1");
 }
