@@ -4,24 +4,30 @@
 #include <cstring>
 
 #include "engine/audio/audio_system.h"
+#include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
 
 namespace brindle {
 namespace {
 
-void WriteLine(std::FILE* file, long long frame, const audio::PlayEvent& e) {
+void WriteLine(std::FILE* file, const audio::PlayEvent& e) {
     // Clip names and group names are ours (plain identifiers), so they need no escaping.
     std::fprintf(
         file,
         "{\"frame\":%lld,\"sound\":\"%s\",\"group\":\"%s\",\"pitch\":%.4g,\"volume\":%.4g,\"muted\":%s}\n",
-        frame, e.clip.Name().c_str(), e.group ? e.group->Name().c_str() : "Master",
+        static_cast<long long>(e.frame), e.clip.Name().c_str(), e.group ? e.group->Name().c_str() : "Master",
         static_cast<double>(e.pitch), static_cast<double>(e.volume), e.muted ? "true" : "false");
 }
 
 }  // namespace
 
+// One per context: a test's or a booted game's frames drive the process's audio while it lives.
+struct AudioHook {
+    rx::Subscription hook = audio::AudioSystem::Main().AttachTo(core::MainLoop());
+};
+
 void AttachAudioToMainLoop() {
-    static const rx::Subscription hook = audio::AudioSystem::Main().AttachTo(core::MainLoop());
+    (void)engine::Context::Current().Slots().Get<AudioHook>();
 }
 
 std::string AudioSession::Start(const AudioSessionSettings& settings) {
@@ -47,13 +53,10 @@ std::string AudioSession::Start(const AudioSessionSettings& settings) {
         system.OpenNullDevice();
     }
 
-    // Frames are counted from the first one this session runs, as the frame of each log line.
-    _frame = 0;
-    _frameCounter =
-        core::MainLoop().AddHook(core::FramePhase::Input, [this](const core::Clock&) { ++_frame; });
+    // The frame of each line is the audio system's: frames since the process began.
     if (_soundLog) {
         std::FILE* log = _soundLog;
-        system.SetPlayListener([this, log](const audio::PlayEvent& e) { WriteLine(log, _frame, e); });
+        system.SetPlayListener([log](const audio::PlayEvent& e) { WriteLine(log, e); });
     }
     _started = true;
     return {};
@@ -64,7 +67,6 @@ std::string AudioSession::Finish() {
     _started = false;
     audio::AudioSystem& system = audio::AudioSystem::Main();
     system.SetPlayListener(nullptr);
-    _frameCounter.Dispose();
     // Back to the null device: the output (and the loopback feeding the file) closes here, not at
     // exit after the libraries' own teardown.
     system.OpenNullDevice();

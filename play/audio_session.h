@@ -39,8 +39,6 @@ public:
 private:
     std::FILE* _soundLog = nullptr;
     audio::WavWriter _wav;
-    rx::Subscription _frameCounter;
-    long long _frame = 0;
     bool _started = false;
 };
 
@@ -54,8 +52,9 @@ AudioSessionSettings HeadlessAudio(const Options& options) {
     return settings;
 }
 
-// The audio system's frame hook on the game's main loop, made once per process. Every mode (and
-// the headless harness, through BootGame) calls it before the first frame.
+// The audio system's frame hook on the current context's main loop, made once per context. Every
+// mode (and the headless game, through BootGame) calls it before the first frame. The audio system
+// itself (device, clips, mixer) is the process's: one sound card, and the clips are made once.
 void AttachAudioToMainLoop();
 
 }  // namespace brindle

@@ -134,7 +134,7 @@ VoiceHandle AudioSystem::Play(const PlayRequest& request) {
 
     if (_listener) {
         const MixerGroup& group = request.group ? *request.group : _mixer.Master();
-        _listener(PlayEvent{*request.clip, request.group, pitch, v.volume, group.IsSilenced()});
+        _listener(PlayEvent{_updates + 1, *request.clip, request.group, pitch, v.volume, group.IsSilenced()});
     }
     return {index, v.generation};
 }
@@ -171,6 +171,7 @@ int AudioSystem::ActiveVoices() const {
 
 void AudioSystem::Update(double seconds) {
     if (!(seconds >= 0.0)) seconds = 0.0;
+    ++_updates;
     _time += seconds;
     for (int i = 0; i < VoiceCount; ++i)
         if (_voices[static_cast<std::size_t>(i)].active &&

@@ -39,6 +39,8 @@ struct VoiceHandle {
 
 // What the play listener hears of every sound that starts.
 struct PlayEvent {
+    // The frame it started in, counted from 1: one more than the updates the system has had.
+    std::uint64_t frame;
     const AudioClip& clip;
     const MixerGroup* group;
     float pitch;
@@ -125,6 +127,7 @@ private:
     std::array<Voice, VoiceCount> _voices{};
     std::uint64_t _startCount = 0;
     double _time = 0.0;
+    std::uint64_t _updates = 0;
     std::uint32_t _mixerRevision = 0;
     ReverbSettings _reverb;
     PlayListener _listener;
