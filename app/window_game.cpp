@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads/ad_network_manager.h"
@@ -124,6 +125,18 @@ bool PressActive(scene::GameObject* button) {
     router.PointerDown(centre);
     router.PointerUp(centre);
     return true;
+}
+
+// Escape on an open panel: its close button (the rating prompt's "not now").
+bool CloseOpenPanel() {
+    constexpr std::pair<const char*, const char*> Closers[] = {
+        {GameOverSceneName, "RatingNotNowButton"},
+        {MenusSceneName, "LeaderboardCloseButton"},
+        {MenusSceneName, "CreditsCloseButton"},
+    };
+    for (const auto& [sceneName, button] : Closers)
+        if (PressActive(FindActiveIn(sceneName, button))) return true;
+    return false;
 }
 
 FocusScrollView* StageView() {
@@ -248,7 +261,8 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.pause = [](bool paused) { core::ApplicationEvents::OnPause.Invoke(paused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
-    actions.back = {CloseVideo, LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
+    actions.back = {CloseVideo, CloseOpenPanel, LeaveStageSelect,
+                    [this] { return PressKeyTarget(platform::Key::Escape); }};
     actions.confirm = [this] { return PressKeyTarget(platform::Key::Enter); };
     actions.arrow = [this](platform::Key arrow) { (void)PressKeyTarget(arrow); };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));

@@ -24,9 +24,11 @@
 #include "flow/level_flow/game_scene_handler.h"
 #include "play/autopilot.h"
 #include "runner/player_object.h"
+#include "services/platform/credits_button.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "tests/support/temp_directory.h"
+#include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
 namespace {
@@ -193,6 +195,30 @@ TEST_F(WindowGameTest, VideoOverlayIsDrawnAndEscapeLeavesIt) {
     PressKey(platform::Key::Escape);
     Step();
     EXPECT_EQ(network->Video().CurrentPhase(), RewardedVideoStandIn::Phase::Idle);
+}
+
+// Escape closes an open panel first, and only then leaves what is under it.
+TEST_F(WindowGameTest, EscapeClosesTheCreditsPanel) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    scene::GameObject* credits = scene::SceneManager::Main().Find("Menus/MainMenuView");
+    ASSERT_NE(credits, nullptr);
+    scene::GameObject* button = nullptr;
+    auto find = [&](auto&& self, scene::GameObject& o) -> void {
+        if (o.Name() == "CreditsButton") button = &o;
+        for (std::size_t i = 0; i < o.ChildCount() && !button; ++i) self(self, o.Child(i));
+    };
+    find(find, *credits);
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<CreditsButton>()->Open();
+    for (int i = 0; i < 30; ++i) Step();
+    auto* group =
+        scene::SceneManager::Main().Find("Menus/CreditsPanel")->GetComponent<pelago::ui::UIElementGroup>();
+    ASSERT_FLOAT_EQ(group->Progress(), 1.0f);
+    PressKey(platform::Key::Escape);
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_FLOAT_EQ(group->Progress(), 0.0f);
 }
 
 TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
