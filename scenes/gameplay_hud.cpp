@@ -36,6 +36,9 @@ constexpr glm::vec2 TopRight{1.0f, 1.0f};
 constexpr glm::vec2 StageLabelPosition{100.0f, -32.0f};
 constexpr glm::vec2 StageLabelSize{180.0f, 44.0f};
 constexpr float StageLabelFontSize = 28.0f;
+// A soft dark plate under the label and the slots, so they read on the snow as on the night city.
+constexpr glm::vec4 PlateColor{0.05f, 0.07f, 0.14f, 0.35f};
+constexpr glm::vec2 PlatePadding{16.0f, 8.0f};
 constexpr glm::vec2 SlotPanelPosition{-86.0f, -34.0f};
 constexpr glm::vec2 SlotPanelSize{150.0f, 48.0f};
 constexpr float SlotSpacing = 48.0f;
@@ -74,8 +77,21 @@ canvas::Image& AddImage(scene::GameObject& object, const canvas::Sprite& sprite,
     return image;
 }
 
+void AddPlate(scene::GameObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+              const art::ArtLibrary* art) {
+    scene::GameObject& plate = parent.AddChild("HudPlate");
+    Place(plate, anchor, position, size + 2.0f * PlatePadding);
+    canvas::Sprite sprite;
+    if (art && art->IsLoaded()) {
+        const art::SpriteRef ref = art->Sprite(art::Sheet::Ui, art::regions::Panel);
+        sprite = canvas::Sprite{ref.texture, ref.uvRect, art::PanelSlice()};
+    }
+    AddImage(plate, sprite, PlateColor);
+}
+
 void AddStarSlots(scene::GameObject& bar, const art::ArtLibrary* art) {
     scene::GameObject& panelObject = bar.AddChild("StarSlotPanel");
+    AddPlate(bar, TopRight, SlotPanelPosition, SlotPanelSize, art);
     Place(panelObject, TopRight, SlotPanelPosition, SlotPanelSize);
     auto& panel = panelObject.AddComponent<InGameStarSlotPanel>();
     const canvas::Sprite empty = SpriteOf(art, art::regions::StarMarkEmpty);
@@ -140,6 +156,7 @@ scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, con
     content.AddComponent<canvas::RectTransform>().Stretch();
     content.AddComponent<pelago::ui::SlideElement>().from = pelago::ui::SlideElement::From::Up;
 
+    AddPlate(content, TopLeft, StageLabelPosition, StageLabelSize, art);
     scene::GameObject& stage = content.AddChild("HudStageLabel");
     Place(stage, TopLeft, StageLabelPosition, StageLabelSize);
     AddText(stage, "", StageLabelFontSize);
