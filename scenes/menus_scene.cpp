@@ -26,6 +26,7 @@
 #include "scenes/title_services.h"
 #include "scenes/ui_style.h"
 #include "services/platform/game_services_manager.h"
+#include "ui/fit_in_parent.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
@@ -54,6 +55,7 @@ constexpr glm::vec2 PlayButtonSize{260.0f, 100.0f};
 constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
 constexpr glm::vec2 ToggleSize{96.0f, 48.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
+constexpr glm::vec2 TitleOptionsSize{580.0f, 150.0f};  // the switches, credits and privacy
 constexpr glm::vec2 StarSize{24.0f, 24.0f};
 constexpr glm::vec2 CrownSize{30.0f, 24.0f};
 constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
@@ -279,10 +281,14 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     playComponent.mainFocusScrollView = &mainView;
     playComponent.gameStarter = starter;
 
-    canvas::Toggle& sound = AddSwitch(panel, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
-    canvas::Toggle& push = AddSwitch(panel, "PushToggle", "Push", {-80.0f, 70.0f}, true, pictures);
-    AddTitleServices(panel, sound, push, gameServices, pictures.button);
-    return AddButton(panel, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
+    // The bottom row, shrunk as one to fit a narrow window.
+    scene::GameObject& row = panel.AddChild("TitleOptions");
+    Place(row, {0.5f, 0.0f}, {0.0f, 0.0f}, TitleOptionsSize).SetPivot({0.5f, 0.0f});
+    row.AddComponent<FitInParent>();
+    canvas::Toggle& sound = AddSwitch(row, "SoundToggle", "Sound", {-230.0f, 70.0f}, true, pictures);
+    canvas::Toggle& push = AddSwitch(row, "PushToggle", "Push", {-80.0f, 70.0f}, true, pictures);
+    AddTitleServices(panel, row, sound, push, gameServices, pictures.button);
+    return AddButton(row, "CreditsButton", "Credits", {0.5f, 0.0f}, {150.0f, 94.0f}, SmallButtonSize,
                      pictures.button, SecondaryColor, 28.0f);
 }
 

@@ -24,14 +24,15 @@ constexpr glm::vec4 SignedInColor{0.30f, 0.80f, 0.45f, 1.0f};
 
 }  // namespace
 
-void AddTitleServices(scene::GameObject& titlePanel, canvas::Toggle& sound, canvas::Toggle& push,
-                      GameServicesManager* gameServices, const canvas::Sprite& buttonPicture) {
+void AddTitleServices(scene::GameObject& titlePanel, scene::GameObject& optionsRow, canvas::Toggle& sound,
+                      canvas::Toggle& push, GameServicesManager* gameServices,
+                      const canvas::Sprite& buttonPicture) {
     auto& options = titlePanel.AddComponent<Options>();
     options.soundToggle = &sound;
     options.pushNotificationToggle = &push;
 
     canvas::Button& privacy =
-        AddButton(titlePanel, "PrivacyPolicyButton", "Privacy", {0.5f, 0.0f}, PrivacyPosition, PrivacySize,
+        AddButton(optionsRow, "PrivacyPolicyButton", "Privacy", {0.5f, 0.0f}, PrivacyPosition, PrivacySize,
                   buttonPicture, ui_style::SecondaryColor, 20.0f);
     privacy.Object().AddComponent<PrivacyPolicyButton>().button = &privacy;
 
