@@ -34,9 +34,9 @@
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
-#include "ui/tutorial/game_over_tutorial_manager.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
+#include "ui/tutorial/game_over_tutorial_manager.h"
 
 namespace brindle {
 namespace {
