@@ -15,15 +15,9 @@ SceneManager& Component::Manager() const {
     return _gameObject->Manager();
 }
 
-void Component::Update() {
-    _noUpdate = true;
-    Manager()._haveQuietUpdaters = true;
-}
+void Component::Update() {}
 
-void Component::LateUpdate() {
-    _noLateUpdate = true;
-    Manager()._haveQuietUpdaters = true;
-}
+void Component::LateUpdate() {}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

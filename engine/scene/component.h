@@ -48,8 +48,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions tell the scene manager that this component has no such hook, so it stops
-    // visiting it every frame; an override must not call them.
+    // The base versions do nothing, and an override may call them. The scene manager visits every frame
+    // only the components whose class has its own (found when the component is added).
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDisable() {}
@@ -72,8 +72,8 @@ private:
     bool _startQueued = false;
     bool _destroyPending = false;
     bool _destroyed = false;
-    bool _noUpdate = false;
-    bool _noLateUpdate = false;
+    bool _noUpdate = false;      // no Update of its own: not visited every frame
+    bool _noLateUpdate = false;  // likewise LateUpdate
 };
 
 }  // namespace brindle::scene

@@ -55,9 +55,31 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent(): T must derive from scene::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        component._noUpdate = !HooksOf<T>::OwnUpdate;
+        component._noLateUpdate = !HooksOf<T>::OwnLateUpdate;
         Attach(std::move(owned));
         return component;
     }
+
+    // Whether T (or a class between it and Component) has its own Update / LateUpdate, so the scene
+    // manager visits only those every frame. A final class cannot be looked into, and counts as
+    // having both.
+    template <typename T, bool Final = std::is_final_v<T>>
+    struct HooksOf {
+        struct Probe : T {
+            static constexpr bool OwnUpdate =
+                !std::is_same_v<decltype(&Probe::Update), void (Component::*)()>;
+            static constexpr bool OwnLateUpdate =
+                !std::is_same_v<decltype(&Probe::LateUpdate), void (Component::*)()>;
+        };
+        static constexpr bool OwnUpdate = Probe::OwnUpdate;
+        static constexpr bool OwnLateUpdate = Probe::OwnLateUpdate;
+    };
+    template <typename T>
+    struct HooksOf<T, true> {
+        static constexpr bool OwnUpdate = true;
+        static constexpr bool OwnLateUpdate = true;
+    };
 
     template <typename T>
     T* GetComponent() const {

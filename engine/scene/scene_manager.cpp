@@ -218,8 +218,8 @@ void SceneManager::RunStart() {
         if (c->_started || !c->_live || c->_destroyPending) continue;  // re-queued when enabled again
         c->_started = true;
         _running.push_back(c);
-        _updating.push_back(c);
-        _lateUpdating.push_back(c);
+        if (!c->_noUpdate) _updating.push_back(c);
+        if (!c->_noLateUpdate) _lateUpdating.push_back(c);
         c->Start();
     }
     _startQueue.clear();
@@ -230,20 +230,12 @@ void SceneManager::RunUpdate() {
         Component* c = _updating[i];
         if (c->_live && !c->_destroyPending) c->Update();
     }
-    if (_haveQuietUpdaters) {
-        _haveQuietUpdaters = false;
-        std::erase_if(_updating, [](const Component* c) { return c->_noUpdate; });
-    }
 }
 
 void SceneManager::RunLateUpdate() {
     for (std::size_t i = 0; i < _lateUpdating.size(); ++i) {
         Component* c = _lateUpdating[i];
         if (c->_live && !c->_destroyPending) c->LateUpdate();
-    }
-    if (_haveQuietUpdaters) {
-        _haveQuietUpdaters = false;
-        std::erase_if(_lateUpdating, [](const Component* c) { return c->_noLateUpdate; });
     }
 }
 

@@ -125,7 +125,6 @@ private:
     // The started components whose Update / LateUpdate is their own, in start order.
     std::vector<Component*> _updating;
     std::vector<Component*> _lateUpdating;
-    bool _haveQuietUpdaters = false;  // a base Update or LateUpdate ran this frame
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
     bool _haveDeadComponents = false;

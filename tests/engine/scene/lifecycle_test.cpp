@@ -119,8 +119,8 @@ TEST_F(Lifecycle, ComponentDestroyedAloneLeavesItsSiblingsRunning) {
     EXPECT_NE(a.GetComponent<Recorder>(), nullptr);
 }
 
-// A component without an Update or LateUpdate of its own leaves that pass after its first frame;
-// the others keep theirs, in start order, through disabling and enabling.
+// A component without an Update or LateUpdate of its own is never visited in that pass; the others
+// keep theirs, in start order, through disabling and enabling.
 TEST_F(Lifecycle, ComponentsWithoutAHookLeaveItsPassAndTheOthersKeepTheirOrder) {
     class Quiet : public Component {};
     class Updating : public Component {
@@ -165,6 +165,38 @@ TEST_F(Lifecycle, ComponentsWithoutAHookLeaveItsPassAndTheOthersKeepTheirOrder) 
     b.AddComponent<Quiet>();
     EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "B.Update", "B.LateUpdate", "C.LateUpdate"));
     EXPECT_THAT(Frame(), ElementsAre("A.Update", "C.Update", "B.Update", "B.LateUpdate", "C.LateUpdate"));
+}
+
+// An override that calls the base hook keeps its frames, and so does a class that inherits its hook
+// from a class between it and Component.
+TEST_F(Lifecycle, AnOverrideCallingTheBaseHookAndAnInheritedHookKeepTheirFrames) {
+    class CallingBase : public Component {
+    public:
+        explicit CallingBase(Log& log) : _log(log) {}
+
+    protected:
+        void Update() override {
+            Component::Update();
+            _log.push_back(Object().Name() + ".Update");
+        }
+        void LateUpdate() override {
+            _log.push_back(Object().Name() + ".LateUpdate");
+            Component::LateUpdate();
+        }
+
+    private:
+        Log& _log;
+    };
+    class Inheriting : public CallingBase {
+    public:
+        using CallingBase::CallingBase;
+    };
+    scene.CreateObject("A").AddComponent<CallingBase>(log);
+    scene.CreateObject("B").AddComponent<Inheriting>(log);
+    const Log steady = {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"};
+    EXPECT_EQ(Frame(), steady);
+    EXPECT_EQ(Frame(), steady);
+    EXPECT_EQ(Frame(), steady);
 }
 
 TEST_F(Lifecycle, NeverWokenComponentGetsNoOnDestroy) {
