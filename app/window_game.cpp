@@ -277,8 +277,8 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
 }
 
 WindowGame::~WindowGame() {
-    if (_window != nullptr && _rememberSize && !_window->IsFullscreen())
-        WindowSizeMemory::Store(prefs::Store(), _window->WindowSize());
+    // The last windowed size, also when leaving from fullscreen or just after it.
+    if (_window != nullptr && _rememberSize) WindowSizeMemory::Store(prefs::Store(), _window->WindowedSize());
     _input.reset();
     // The render system outlives this; it must not draw into a backend that is gone.
     render::RenderSystem::Main().SetRenderer(nullptr);

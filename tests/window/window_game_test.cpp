@@ -230,6 +230,19 @@ TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
     EXPECT_EQ(size, (platform::Size{Width, Height}));
 }
 
+// F11 twice and quit: the size remembered is the windowed one, not the fullscreen one.
+TEST_F(WindowGameTest, ClosingAfterFullscreenAndBackRemembersTheWindowedSize) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, true));
+    Step();
+    for (int press = 0; press < 2; ++press) {
+        PressKey(platform::Key::F11);
+        for (int frame = 0; frame < 5; ++frame) Step();
+    }
+    EXPECT_FALSE(game->GetWindow().IsFullscreen());
+    game.reset();
+    EXPECT_EQ(WindowSizeMemory::Load(prefs::Store()), (platform::Size{Width, Height}));
+}
+
 // The first shown frame of stage 0 against a stored picture. llvmpipe rounds the same way run to
 // run, but not always across versions: a few pixels may move by an edge, the picture as a whole
 // may not.

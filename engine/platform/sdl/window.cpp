@@ -55,6 +55,7 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    window->_windowedSize = {options.width, options.height};
     if (options.fullscreen) window->SetFullscreen(true);
     return window;
 }
@@ -113,16 +114,33 @@ void Window::SetWindowSize(Size size) {
         _headlessSize = size;
         return;
     }
-    if (!_fullscreen) SDL_SetWindowSize(_window, size.width, size.height);
+    if (_fullscreen) return;
+    SDL_SetWindowSize(_window, size.width, size.height);
+    _windowedSize = size;
+    _leftFullscreen = false;
+}
+
+Size Window::WindowedSize() const {
+    if (_window == nullptr) return _headlessSize;
+    return _fullscreen || _leftFullscreen ? _windowedSize : WindowSize();
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen) return;
+    const Size windowed = fullscreen && !_leftFullscreen && _window != nullptr ? WindowSize() : _windowedSize;
     if (_window != nullptr &&
         SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         core::LogWarning(std::string("Window::SetFullscreen(): ") + SDL_GetError());
         return;
     }
     _fullscreen = fullscreen;
+    if (fullscreen) {
+        _windowedSize = windowed;
+    } else if (_window != nullptr) {
+        // Back to the windowed size explicitly: some desktops keep the fullscreen one.
+        SDL_SetWindowSize(_window, _windowedSize.width, _windowedSize.height);
+        _leftFullscreen = true;
+    }
 }
 
 void Window::Show() {

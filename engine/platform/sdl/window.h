@@ -47,6 +47,9 @@ public:
     Size DrawableSize() const;
     // The size the game remembers and restores; ignored while fullscreen.
     void SetWindowSize(Size size);
+    // The size of the window when last windowed: while fullscreen, and after leaving fullscreen
+    // (when the desktop may still report the fullscreen size), the size before it went fullscreen.
+    Size WindowedSize() const;
     bool IsFullscreen() const { return _fullscreen; }
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
@@ -64,7 +67,9 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     Size _headlessSize;
+    Size _windowedSize;
     bool _fullscreen = false;
+    bool _leftFullscreen = false;
     bool _vsync = false;
 };
 
