@@ -144,6 +144,24 @@ TEST_F(Drawing, ScaleShrinksASubtreeAboutThePivot) {
     EXPECT_EQ(commands[0].rect.width, 50.0f);
 }
 
+// A button's show animation scales its container: the label must shrink with the button, or
+// "RESTART" spills out of it half-way through.
+TEST_F(Drawing, ALabelShrinksWithTheScaleOfItsButton) {
+    scene::GameObject& buttons = Child(root, "Buttons", {0, 0}, {800, 600});
+    scene::GameObject& button = Child(buttons, "Button", {300, 250}, {200, 100});
+    Text& label = button.AddChild("Label").AddComponent<Text>();
+    Place(label.Object(), {0, 0}, {200, 100});
+    label.text = "RESTART";
+    label.fontSize = 40.0f;
+    for (const float scale : {1.0f, 0.5f, 0.1f}) {
+        SCOPED_TRACE(scale);
+        buttons.GetTransform().SetLocalScale(glm::vec3(scale));
+        const auto& commands = Draw();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_FLOAT_EQ(commands[0].style.size, 40.0f * scale);
+    }
+}
+
 // What a screen pixel shows after the canvas pass: the colour of the last image over it that every
 // enclosing circle mask lets through, or nothing (alpha 0).
 glm::vec4 ShownAt(const std::vector<render::CanvasCommand>& commands, glm::vec2 pixel) {
