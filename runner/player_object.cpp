@@ -43,6 +43,11 @@ void PlayerObject::Stop() {
     if (myRigidbody != nullptr) myRigidbody->SetVelocity({0.0f, 0.0f});
 }
 
+void PlayerObject::Halt() {
+    _moving = false;
+    Stop();
+}
+
 void PlayerObject::Awake() {
     // The scene has just been loaded: hand what the last run freed back to the system.
     malloc_trim(0);

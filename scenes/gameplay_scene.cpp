@@ -15,6 +15,7 @@
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "runner/death_handler.h"
+#include "runner/last_stage_finale.h"
 #include "runner/level_proceeder.h"
 #include "runner/player_object.h"
 #include "runner/tile_remover.h"
@@ -26,6 +27,7 @@
 #include "scenes/gameplay_tutorial.h"
 #include "scenes/persistent_world.h"
 #include "scenes/sound_assets.h"
+#include "scenes/ui_style.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
 #include "world/collectibles.h"
@@ -61,6 +63,12 @@ constexpr float StepBufferTime = 0.2f;
 // The runner starts on the first stage's start tile: the track's pointer starts at the origin
 // heading up and puts the start tile 1.5 tiles ahead (so its centre depends on the stage's scale).
 constexpr float StartTileAhead = 1.5f;
+
+// The finale at the end of the last stage: how long the runner stands on its platform under the
+// banner before the game is over.
+constexpr float FinaleSeconds = 2.5f;
+constexpr const char* FinaleText = "Every stage cleared!";
+constexpr float FinaleFontSize = 64.0f;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -164,6 +172,14 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
 
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
+    scene::GameObject& banner = hud.AddChild("FinaleBanner");
+    // Under the runner, clear of the HUD's stage text.
+    ui_style::Place(banner, {0.5f, 0.5f}, {0.0f, -170.0f}, {900.0f, 120.0f});
+    ui_style::AddText(banner, FinaleText, FinaleFontSize);
+    auto& finale = scene.CreateObject("LastStageFinale").AddComponent<LastStageFinale>();
+    finale.playerObject = &playerObject;
+    finale.celebration = &banner;
+    finale.celebrationSeconds = FinaleSeconds;
     AddGamePlayTutorial(scene, hud, playerObject, *startTiles.Object().GetComponent<MapGenerator>(),
                         settings.art);
     const GameSounds& sounds = GameSoundAssets();

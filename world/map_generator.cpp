@@ -42,11 +42,14 @@ void MapGenerator::Start() {
     ClearTrack();
     const int level = Level::Current().Value();
     Generate(level);
-    GenerateAsync(level + 1);
+    // No stage follows the last one: its end tile is the end of the track (LastStageFinale).
+    if (level < Level::LevelMax) GenerateAsync(level + 1);
     Level::Current()
         .AsObservable()
         .Skip(1)
-        .Subscribe([this](const int& lv) { GenerateAsync(lv + 1); })
+        .Subscribe([this](const int& lv) {
+            if (lv < Level::LevelMax) GenerateAsync(lv + 1);
+        })
         .AddTo(Lifetime());
     GameState::OnStateEnter(GameState::State::MainMenu)
         .First()

@@ -1,5 +1,6 @@
 #include "ui/hud/in_game_ui_element_group.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/canvas/graphic.h"
@@ -29,7 +30,10 @@ void StageText::Start() {
     auto* label = Object().GetComponent<canvas::Text>();
     if (!label) return;
     Level::NextLevel()
-        .Subscribe([label](const int& level) { label->text = "STAGE " + std::to_string(level + 1); })
+        // Once every stage is cleared the frontier is past the last one: the label stays on it.
+        .Subscribe([label](const int& level) {
+            label->text = "STAGE " + std::to_string(std::min(level, Level::LevelMax) + 1);
+        })
         .AddTo(Lifetime());
 }
 
