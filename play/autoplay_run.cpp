@@ -110,16 +110,22 @@ StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
     rx::Subscription gemWatch = LevelProgressManager::OnCollectGem().Subscribe([&](const rx::Unit&) {
         if (Level::Current().Value() == stage) ++gems;
     });
+    // Cleared when its stars are saved: on passing into the next stage, or for the last stage at
+    // the end of the track, where no stage follows.
+    bool cleared = false;
+    rx::Subscription clearWatch = LevelProgressManager::OnLevelClear.Subscribe([&](int level, int) {
+        if (level == stage) cleared = true;
+    });
     Autopilot autopilot;
     harness.LoadRun(stage);
     report.frames = 1;
-    while (report.frames < maxFrames && Level::Current().Value() == stage && death.deaths == 0) {
+    while (report.frames < maxFrames && !cleared && Level::Current().Value() == stage && death.deaths == 0) {
         StepWithAutopilot(harness, autopilot);
         ++report.frames;
     }
     LevelProgressManager::SaveFileIO::WaitForSaves();
 
-    report.cleared = Level::Current().Value() == stage + 1;
+    report.cleared = cleared;
     const LevelProgressManager::IProgressStatus& status = LevelProgressManager::GetProgressStatus(stage);
     const auto collected = status.Collected();
     report.stars = static_cast<int>(std::count(collected.begin(), collected.end(), true));

@@ -145,7 +145,7 @@ TEST_F(HudTest, TheStageLabelCountsTheFirstStageNotYetClearedFromOne) {
     Frames(1);
     EXPECT_EQ(label.text, "STAGE 1");
     const std::pair<int, const char*> cases[] = {
-        {11, "STAGE 12"}, {Level::LevelMax, "STAGE 500"}, {Level::AllCleared, "STAGE 501"}};
+        {11, "STAGE 12"}, {Level::LevelMax, "STAGE 500"}, {Level::AllCleared, "STAGE 500"}};
     for (const auto& [next, text] : cases) {
         Level::UpdateNextLevel(next);
         EXPECT_EQ(label.text, text);
