@@ -69,11 +69,11 @@ scene::GameObject* Named(const char* sceneName, const std::string& name) {
     return found;
 }
 
-// The whole game booted headless once for the binary, in an engine context of its own, as the script
-// mode boots it: every test leaves the game back in the main menu.
-class BootedGame : public ::testing::Environment {
+// The whole game booted headless for each test, in an engine context of its own, as the script mode
+// boots it, so no test sees what another left behind in whatever order they run.
+class BootedGame {
 public:
-    void SetUp() override {
+    void SetUp() {
         _context = std::make_unique<engine::Context>();
         _dataDirectory = std::make_unique<test_support::TempDirectory>("game-over");
         platform::SetDataDirectory(_dataDirectory->Path());
@@ -96,7 +96,7 @@ public:
             20 * Second));
     }
 
-    void TearDown() override {
+    void TearDown() {
         std::vector<scene::Scene*> loaded;
         for (std::size_t i = 0; i < Scenes().SceneCount(); ++i) loaded.push_back(&Scenes().SceneAt(i));
         for (scene::Scene* s : loaded) (void)Scenes().Unload(*s);
@@ -113,11 +113,11 @@ private:
     rx::Subscription _pump;
 };
 
-const ::testing::Environment* const Booted = ::testing::AddGlobalTestEnvironment(new BootedGame);
-
 class GameOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        game.SetUp();
+        if (HasFatalFailure()) return;
         ui = Named(GameOverSceneName, "GameOver")->GetComponent<GameOverUI>();
         starter = Scenes().Find("GameFlow")->GetComponent<GameStarter>();
         ASSERT_NE(ui, nullptr);
@@ -132,8 +132,9 @@ protected:
             if (CurrentState() == State::Playing) GameState::SetState(State::MainMenu);
         }
         Frames(2 * Second);
-        ASSERT_EQ(CurrentState(), State::MainMenu);
+        EXPECT_EQ(CurrentState(), State::MainMenu);
         BirdEyeCam::TurnOffBirdEye();
+        game.TearDown();
     }
 
     // The first stage without the tutorial, which would wait for the tap instead of letting it fall.
@@ -181,6 +182,7 @@ protected:
         return *Named(MenusSceneName, "MainMenuView")->GetComponent<FocusScrollView>();
     }
 
+    BootedGame game;
     inline static GameOverUI* ui = nullptr;
     inline static GameStarter* starter = nullptr;
 };
