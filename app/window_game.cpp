@@ -32,6 +32,7 @@
 #include "runner/player_object.h"
 #include "scenes/boot_scene.h"
 #include "scenes/game_over_scene.h"
+#include "scenes/gems_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "state/game_state.h"
@@ -161,6 +162,33 @@ KeyScreen CurrentKeyScreen() {
     return KeyScreen::None;
 }
 
+// The gem screens lie over the menus and the game-over screen: while one is up, the keys are its own.
+// Space or Enter hits the stone and closes the info or detail window, Escape closes the top window,
+// Left and Right turn the collection's pages. Keys it has no use for are still taken, so nothing
+// behind it moves.
+bool PressGemScreenKey(platform::Key key) {
+    using platform::Key;
+    auto up = [](const char* name) { return FindActiveIn(GemsSceneName, name); };
+    const bool confirm = key == Key::Space || key == Key::Enter;
+    const char* button = nullptr;
+    if (up("GemRevealScreen")) {
+        if (up("GemInfoCloseButton") && (confirm || key == Key::Escape))
+            button = "GemInfoCloseButton";
+        else if (up("GemStone") && confirm)
+            button = "GemStone";
+    } else if (up("GemDetail")) {
+        if (confirm || key == Key::Escape) button = "GemDetailCloseButton";
+    } else if (up("GemCollectionView")) {
+        if (key == Key::Escape) button = "GemCollectionBackButton";
+        if (key == Key::Left) button = "GemPagePrev";
+        if (key == Key::Right) button = "GemPageNext";
+    } else {
+        return false;
+    }
+    if (button != nullptr) (void)PressActive(up(button));
+    return true;
+}
+
 // Escape on the stage select returns to the title page.
 bool LeaveStageSelect() {
     if (CurrentKeyScreen() != KeyScreen::StageSelect) return false;
@@ -261,10 +289,14 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.pause = [](bool paused) { core::ApplicationEvents::OnPause.Invoke(paused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
-    actions.back = {CloseVideo, CloseOpenPanel, LeaveStageSelect,
-                    [this] { return PressKeyTarget(platform::Key::Escape); }};
-    actions.confirm = [this] { return PressKeyTarget(platform::Key::Enter); };
-    actions.arrow = [this](platform::Key arrow) { (void)PressKeyTarget(arrow); };
+    actions.back = {CloseVideo, [] { return PressGemScreenKey(platform::Key::Escape); }, CloseOpenPanel,
+                    LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
+    actions.confirm = [this] {
+        return PressGemScreenKey(platform::Key::Enter) || PressKeyTarget(platform::Key::Enter);
+    };
+    actions.arrow = [this](platform::Key arrow) {
+        if (!PressGemScreenKey(arrow)) (void)PressKeyTarget(arrow);
+    };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);

@@ -22,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_scene_handler.h"
+#include "gems/screens/secret_gem_reveal.h"
 #include "play/autopilot.h"
 #include "runner/player_object.h"
 #include "services/platform/credits_button.h"
@@ -219,6 +220,31 @@ TEST_F(WindowGameTest, EscapeClosesTheCreditsPanel) {
     PressKey(platform::Key::Escape);
     for (int i = 0; i < 30; ++i) Step();
     EXPECT_FLOAT_EQ(group->Progress(), 0.0f);
+}
+
+// A gem found on the title page: Space breaks its stone, Escape closes the window, and the title
+// page behind took none of the keys.
+TEST_F(WindowGameTest, KeysPlayTheGemRevealOverTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    CreditsButton::OnCloseCredits.Invoke();
+    scene::GameObject* revealObject = scene::SceneManager::Main().Find("GemReveal");
+    ASSERT_NE(revealObject, nullptr);
+    const auto* reveal = revealObject->GetComponent<SecretGemAchievementUi>();
+    ASSERT_EQ(reveal->CurrentPhase(), SecretGemAchievementUi::Phase::Stone);
+    for (int i = 0; i < 60; ++i) Step();
+    for (int hit = 0; hit < 4; ++hit) {
+        PressKey(hit % 2 == 0 ? platform::Key::Space : platform::Key::Enter);
+        for (int i = 0; i < 3; ++i) Step();
+    }
+    EXPECT_EQ(reveal->CurrentPhase(), SecretGemAchievementUi::Phase::Flash);
+    for (int i = 0; i < 150; ++i) Step();
+    ASSERT_EQ(reveal->CurrentPhase(), SecretGemAchievementUi::Phase::Info);
+    PressKey(platform::Key::Escape);
+    for (int i = 0; i < 60; ++i) Step();
+    EXPECT_EQ(reveal->CurrentPhase(), SecretGemAchievementUi::Phase::Closed);
+    EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::MainMenu);
 }
 
 TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
