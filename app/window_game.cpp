@@ -268,6 +268,8 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     scene::SceneManager& scenes = scene::SceneManager::Main();
     render::RenderSystem& rendering = render::RenderSystem::Main();
     rendering.SetRenderer(_renderer.get());
+    // A menu at rest costs nothing: an unchanged frame is neither drawn nor swapped.
+    rendering.SetDrawOnlyChanges(true);
     _hooks.Add(rendering.AddFrameHook(
         [this](render::Frame& frame) { canvas::DrawCanvases(frame, _renderer.get()); }));
     _hooks.Add(entities::AttachRendering(entities::World::Default(), rendering));
@@ -289,6 +291,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.focus = [this](bool focused) { OnFocus(focused); };
     actions.pause = [](bool paused) { core::ApplicationEvents::OnPause.Invoke(paused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
+    actions.redraw = [] { render::RenderSystem::Main().Invalidate(); };
     actions.back = {CloseVideo, [] { return PressGemScreenKey(platform::Key::Escape); }, CloseOpenPanel,
                     LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
     actions.confirm = [this] {
@@ -314,6 +317,7 @@ WindowGame::~WindowGame() {
     _input.reset();
     // The render system outlives this; it must not draw into a backend that is gone.
     render::RenderSystem::Main().SetRenderer(nullptr);
+    render::RenderSystem::Main().SetDrawOnlyChanges(false);
     // Every scene goes while the registries its components leave are still alive (the pool
     // registry is a static made after the scene manager, so it would die first at exit).
     scene::SceneManager& scenes = scene::SceneManager::Main();
@@ -388,6 +392,19 @@ void WindowGame::Autoplay() {
     space.type = platform::InputEventType::KeyDown;
     space.key = platform::Key::Space;
     _input->Handle(space);
+}
+
+bool WindowGame::Present() {
+    if (!render::RenderSystem::Main().DrewLastFrame()) return false;
+    _window->SwapBuffers();
+    return true;
+}
+
+bool WindowGame::Screenshot(const std::filesystem::path& path) {
+    // A skipped frame left the back buffer as the last swap did (undefined): draw it there now.
+    render::RenderSystem& rendering = render::RenderSystem::Main();
+    if (!rendering.DrewLastFrame()) _renderer->Render(rendering.LastFrame());
+    return _renderer->Screenshot(path);
 }
 
 void WindowGame::OnResize(platform::Size drawable) {

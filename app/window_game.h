@@ -68,11 +68,12 @@ public:
 
     // One frame: the window's events, then the game's frame with this real delta (capped).
     void Frame(float realDeltaSeconds);
-    // Shows the frame drawn last; this is where vsync waits.
-    void Present() { _window->SwapBuffers(); }
+    // Shows the frame drawn last; this is where vsync waits. False, and no swap, when the last
+    // Frame drew nothing because the picture had not changed (the window still shows it).
+    bool Present();
     bool QuitRequested() const { return _quit; }
-    // Writes the frame drawn last; call between Frame and Present.
-    bool Screenshot(const std::filesystem::path& path) { return _renderer->Screenshot(path); }
+    // Writes the last frame's picture (drawn now if it was skipped); call between Frame and Present.
+    bool Screenshot(const std::filesystem::path& path);
 
     // True once the boot scene is gone and the menus (or the asked-for run) are up.
     bool IsBooted() const;

@@ -48,6 +48,9 @@ void WindowInput::Handle(const InputEvent& event) {
         case InputEventType::Resize:
             if (_actions.resize) _actions.resize(event.size);
             break;
+        case InputEventType::Exposed:
+            if (_actions.redraw) _actions.redraw();
+            break;
     }
 }
 

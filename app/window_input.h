@@ -23,6 +23,8 @@ struct WindowInputActions {
     // Minimised (true) and brought back (false).
     std::function<void(bool paused)> pause;
     std::function<void(platform::Size drawable)> resize;
+    // The window must show its picture again although nothing in the game changed.
+    std::function<void()> redraw;
     // Space or Enter: true when the menus took the key (pressed their default button); otherwise
     // the key taps the game's screen.
     std::function<bool()> confirm;

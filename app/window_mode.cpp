@@ -93,9 +93,10 @@ int RunWindowed(const AppOptions& options) {
         const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         game->Frame(delta);
-        game->Present();
-        // Without vsync nothing else paces the loop: hold it to the game's target frame rate.
-        if (!game->GetWindow().VsyncEnabled()) {
+        const bool swapped = game->Present();
+        // Without vsync, or without a swap for it to wait on, nothing else paces the loop: hold it
+        // to the game's target frame rate.
+        if (!swapped || !game->GetWindow().VsyncEnabled()) {
             const int fps = InitialSetup::TargetFrameRate() > 0 ? InitialSetup::TargetFrameRate() : 60;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
             const double left = 1.0 / fps - spent;

@@ -1,6 +1,8 @@
-// The windowed game's figures: time from start to the first shown frame, and per frame of a run
-// played by the autopilot the draw calls and the main thread's CPU time up to the swap (the swap is
-// where vsync and the display wait, so it is left out).
+// The windowed game's figures: time from start to the first shown frame; the title page at rest,
+// the whole process's CPU per frame swap included (software GL draws on threads of its own), with
+// every frame drawn (0) and with unchanged frames skipped (1); and per frame of a run played by the
+// autopilot the draw calls and the main thread's CPU time up to the swap (the swap is where vsync and
+// the display wait, so it is left out).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -17,6 +19,7 @@
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_scene_handler.h"
@@ -45,6 +48,34 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
+
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+void BM_WindowedTitleAtRest(benchmark::State& state) {
+    render::RenderSystem& rendering = render::RenderSystem::Main();
+    rendering.SetDrawOnlyChanges(state.range(0) != 0);
+    for (int i = 0; i < 240; ++i) {  // the opening tweens end
+        game->Frame(Frame);
+        game->Present();
+    }
+    double swaps = 0.0;
+    const double begin = ProcessCpuMs();
+    for (auto _ : state) {
+        game->Frame(Frame);
+        if (game->Present()) swaps += 1.0;
+    }
+    const double perFrame = (ProcessCpuMs() - begin) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = perFrame;
+    state.counters["core_percent_at_60hz"] = perFrame * 60.0 / 10.0;
+    state.counters["swapped_share"] = swaps / static_cast<double>(state.iterations());
+    rendering.SetDrawOnlyChanges(true);
+}
+// The title page as the game opens on it; 10 s of frames each way.
+BENCHMARK(BM_WindowedTitleAtRest)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 PlayerObject* Runner() {
     scene::GameObject* object = scene::SceneManager::Main().Find("Runner");

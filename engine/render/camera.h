@@ -9,6 +9,8 @@ namespace brindle::render {
 // Viewport as fractions of the drawable: (x, y) of the lower-left corner, then width and height.
 struct Viewport {
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
 // A perspective camera in world coordinates: x right, y up, +z away from the camera. With the
@@ -30,6 +32,8 @@ struct Camera {
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return rotation * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }
+
+    friend bool operator==(const Camera&, const Camera&) = default;
 };
 
 // World to OpenGL eye space. The z flip from our left-handed world into GL's right-handed

@@ -24,6 +24,8 @@ struct DirectionalLight {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.6f, 0.7f));  // travel direction of the light
     glm::vec3 color{1.0f};
     glm::vec3 ambient{0.55f};
+
+    friend bool operator==(const DirectionalLight&, const DirectionalLight&) = default;
 };
 
 // Per-draw overrides of a material's properties (a tint, a fade, two blended pictures and their
@@ -35,6 +37,8 @@ struct PropertyOverrides {
 
     PropertyOverrides& Color(PropertyId id, glm::vec4 color);
     PropertyOverrides& Float(PropertyId id, float value);
+
+    friend bool operator==(const PropertyOverrides&, const PropertyOverrides&) = default;
 };
 
 struct MeshDraw {
@@ -44,6 +48,8 @@ struct MeshDraw {
     int layer = 0;
     int submesh = -1;  // -1 draws every submesh
     PropertyOverrides overrides;
+
+    friend bool operator==(const MeshDraw&, const MeshDraw&) = default;
 };
 
 // Per instance: the model matrix, a colour multiplied into the material colour, and a value that
@@ -52,6 +58,8 @@ struct Instance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     float highlight = 0.0f;
+
+    friend bool operator==(const Instance&, const Instance&) = default;
 };
 
 // One mesh and material for many instances, drawn with one call per submesh.
@@ -61,6 +69,8 @@ struct InstancedBatch {
     int layer = 0;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+
+    friend bool operator==(const InstancedBatch&, const InstancedBatch&) = default;
 };
 
 enum class SpriteFacing {
@@ -79,6 +89,8 @@ struct Sprite {
     bool flipX = false;
     SpriteFacing facing = SpriteFacing::Billboard;
     int layer = 0;
+
+    friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
 // A polyline drawn as a camera-facing ribbon.
@@ -88,6 +100,8 @@ struct LineStrip {
     float width = 0.05f;
     glm::vec4 color{1.0f};
     int layer = 0;
+
+    friend bool operator==(const LineStrip&, const LineStrip&) = default;
 };
 
 struct TextStyle {
@@ -97,6 +111,8 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outline = 0.0f;  // outline width as a fraction of `size`; 0 = none
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 struct WorldText {
@@ -106,12 +122,16 @@ struct WorldText {
     int layer = 0;
     std::uint32_t firstChar = 0;
     std::uint32_t charCount = 0;
+
+    friend bool operator==(const WorldText&, const WorldText&) = default;
 };
 
 // ---- Canvas pass (screen pixels, origin top-left, y down) ------------------------------------
 
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // Borders of a 9-slice in texture pixels: left, top, right, bottom. All zero = plain stretch.
@@ -119,6 +139,8 @@ struct NineSlice {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     float scale = 1.0f;  // screen pixels per texture pixel in the borders
     bool IsSet() const { return left > 0.0f || top > 0.0f || right > 0.0f || bottom > 0.0f; }
+
+    friend bool operator==(const NineSlice&, const NineSlice&) = default;
 };
 
 enum class CanvasCommandKind : std::uint8_t { Image, Text, PushClip, PopClip, PushMask, PopMask };
@@ -139,6 +161,8 @@ struct CanvasCommand {
     glm::mat4 maskTransform{1.0f};
     int circleSegments = 64;
     bool invertMask = false;  // draw outside the shape instead of inside
+
+    friend bool operator==(const CanvasCommand&, const CanvasCommand&) = default;
 };
 
 // ---- Frame -----------------------------------------------------------------------------------
@@ -210,6 +234,9 @@ public:
     std::string_view TextOf(const CanvasCommand& command) const {
         return std::string_view(_canvasChars).substr(command.firstChar, command.charCount);
     }
+
+    // Same items in the same order: the same picture, given the same resources.
+    friend bool operator==(const Frame&, const Frame&) = default;
 
 private:
     std::vector<Camera> _cameras;

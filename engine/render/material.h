@@ -52,6 +52,8 @@ struct PropertyValue {
     PropertyType type = PropertyType::Float;
     glm::vec4 value{0.0f};  // Float uses x
     TextureHandle texture;
+
+    friend bool operator==(const PropertyValue&, const PropertyValue&) = default;
 };
 
 enum class BlendMode : std::uint8_t { Opaque, Transparent };

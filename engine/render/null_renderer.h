@@ -28,9 +28,15 @@ public:
     NullRenderer();
 
     MeshHandle CreateMesh(const MeshData& mesh) override;
-    void DestroyMesh(MeshHandle mesh) override { _meshes.Remove(mesh); }
+    void DestroyMesh(MeshHandle mesh) override {
+        Touch();
+        _meshes.Remove(mesh);
+    }
     TextureHandle CreateTexture(const TextureDesc& texture) override;
-    void DestroyTexture(TextureHandle texture) override { _textures.Remove(texture); }
+    void DestroyTexture(TextureHandle texture) override {
+        Touch();
+        _textures.Remove(texture);
+    }
     void Render(const Frame& frame) override;
     bool Screenshot(const std::filesystem::path& path) override;
 

@@ -44,11 +44,21 @@ public:
     virtual TextureHandle CreateTexture(const TextureDesc& texture) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
-    MaterialHandle CreateMaterial(const MaterialDesc& material) { return _materials.Add(material); }
-    // Live for as long as the material; changes show from the next frame on.
-    MaterialDesc* EditMaterial(MaterialHandle material) { return _materials.Find(material); }
+    MaterialHandle CreateMaterial(const MaterialDesc& material) {
+        Touch();
+        return _materials.Add(material);
+    }
+    // Changes show from the next frame on. Ask again for every edit and do not keep the pointer:
+    // the asking is what tells an idle window that its picture changed.
+    MaterialDesc* EditMaterial(MaterialHandle material) {
+        Touch();
+        return _materials.Find(material);
+    }
     const MaterialDesc* FindMaterial(MaterialHandle material) const { return _materials.Find(material); }
-    void DestroyMaterial(MaterialHandle material) { _materials.Remove(material); }
+    void DestroyMaterial(MaterialHandle material) {
+        Touch();
+        _materials.Remove(material);
+    }
 
     // Takes the atlas and uploads its texture.
     FontHandle CreateFont(FontAtlas atlas);
@@ -56,7 +66,10 @@ public:
     void DestroyFont(FontHandle font);
     glm::vec2 MeasureText(FontHandle font, std::string_view text, float size) const;
     // Texts that name no font are drawn and measured with this one (the game's UI font).
-    void SetDefaultFont(FontHandle font) { _defaultFont = font; }
+    void SetDefaultFont(FontHandle font) {
+        Touch();
+        _defaultFont = font;
+    }
 
     virtual void Render(const Frame& frame) = 0;
     // Writes the last drawn frame as a PNG; false (logged) when the backend cannot.
@@ -64,13 +77,19 @@ public:
 
     const FrameStats& Stats() const { return _stats; }
     void SetDrawableSize(int width, int height) {
+        Touch();
         _width = width > 0 ? width : 1;
         _height = height > 0 ? height : 1;
     }
+    // Moves on every change to what a frame's handles mean (resources made, edited or destroyed,
+    // the default font, the drawable size): the same frame at the same version is the same picture.
+    std::uint64_t ContentVersion() const { return _contentVersion; }
     int DrawableWidth() const { return _width; }
     int DrawableHeight() const { return _height; }
 
 protected:
+    void Touch() { ++_contentVersion; }
+
     struct FontEntry {
         FontAtlas atlas;
         TextureHandle texture;
@@ -87,6 +106,7 @@ private:
     ResourceTable<MaterialHandle, MaterialDesc> _materials;
     ResourceTable<FontHandle, FontEntry> _fonts;
     FontHandle _defaultFont;
+    std::uint64_t _contentVersion = 0;
 };
 
 }  // namespace brindle::render

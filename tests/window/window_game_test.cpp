@@ -247,6 +247,30 @@ TEST_F(WindowGameTest, KeysPlayTheGemRevealOverTheMenus) {
     EXPECT_EQ(GameState::CurrentState().Value(), GameState::State::MainMenu);
 }
 
+// The title page at rest is neither drawn nor swapped; a key that turns the page is drawn at once,
+// and a screenshot of a skipped frame still holds the picture.
+TEST_F(WindowGameTest, TitlePageAtRestIsNotRedrawn) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    // Let the opening tweens end: at most a few seconds until frames stop being drawn.
+    int quiet = 0;
+    for (int i = 0; i < 600 && quiet < 30; ++i) {
+        game->Frame(Frame);
+        quiet = game->Present() ? 0 : quiet + 1;
+    }
+    ASSERT_EQ(quiet, 30) << "the title page never came to rest";
+    const Picture rest = Shot("rest.png");
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < rest.rgba.size(); i += 4)
+        if (std::memcmp(&rest.rgba[i], &rest.rgba[0], 3) != 0) ++differing;
+    EXPECT_GT(differing, rest.rgba.size() / 4 / 50) << "a skipped frame's screenshot is the picture";
+
+    PressKey(platform::Key::Right);
+    game->Frame(Frame);
+    EXPECT_TRUE(game->Present()) << "the page turn starts in the next frame";
+}
+
 TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
     ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, true));
     Step();

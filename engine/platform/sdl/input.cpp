@@ -96,6 +96,9 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
                     out.type = InputEventType::Resize;
                     out.size = space.drawable;
                     return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.type = InputEventType::Exposed;
+                    return true;
                 default:
                     return false;
             }

@@ -18,7 +18,9 @@ enum class InputEventType {
     Minimised,
     Restored,
     Quit,
-    Resize
+    Resize,
+    // The window's contents were lost (uncovered, mapped again) and must be drawn anew.
+    Exposed
 };
 enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down };
 

@@ -207,6 +207,7 @@ GlRenderer::~GlRenderer() {
 // ---- [SECTION] Resources ---------------------------------------------------------------------
 
 MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
+    Touch();
     std::string error;
     if (!data.Validate(&error)) {
         core::LogError("GlRenderer::CreateMesh(): " + error);
@@ -253,6 +254,7 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
 }
 
 void GlRenderer::DestroyMesh(MeshHandle handle) {
+    Touch();
     if (GlMesh* mesh = _meshes.Find(handle)) {
         glDeleteVertexArrays(1, &mesh->vao);
         glDeleteBuffers(1, &mesh->vertexBuffer);
@@ -262,6 +264,7 @@ void GlRenderer::DestroyMesh(MeshHandle handle) {
 }
 
 TextureHandle GlRenderer::CreateTexture(const TextureDesc& desc) {
+    Touch();
     if (!desc.IsValid()) {
         core::LogError("GlRenderer::CreateTexture(): pixel buffer does not match width x height x 4");
         return {};
@@ -287,6 +290,7 @@ TextureHandle GlRenderer::CreateTexture(const TextureDesc& desc) {
 }
 
 void GlRenderer::DestroyTexture(TextureHandle handle) {
+    Touch();
     if (GlTexture* texture = _textures.Find(handle)) {
         glDeleteTextures(1, &texture->id);
         _textures.Remove(handle);

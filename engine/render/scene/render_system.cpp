@@ -75,6 +75,7 @@ RenderSystem::RenderSystem(scene::SceneManager& manager, Renderer* renderer, con
     : _manager(manager),
       _renderer(renderer != nullptr ? renderer : &_nullRenderer),
       _frame(capacity.frame),
+      _drawn(capacity.frame),
       _sources(std::make_shared<rx::detail::CallbackList<InstanceSink&>>()),
       _frameHooks(std::make_shared<rx::detail::CallbackList<Frame&>>()) {
     for (auto& registry : _registries) registry.reserve(capacity.components);
@@ -151,6 +152,7 @@ rx::Lifetime RenderSystem::AttachTo(core::FrameLoop& loop) {
 
 void RenderSystem::SetRenderer(Renderer* renderer) {
     _renderer = renderer != nullptr ? renderer : &_nullRenderer;
+    _invalid = true;
 }
 
 rx::Subscription RenderSystem::AddInstanceSource(InstanceSource source) {
@@ -189,7 +191,18 @@ void RenderSystem::Render() {
         SubmitTexts();
     }
     _frameHooks->Invoke(_frame);
+    const std::uint64_t version = _renderer->ContentVersion();
+    if (_drawOnlyChanges && !_invalid && version == _drawnVersion && _frame == _drawn) {
+        _drewLast = false;
+        return;
+    }
     _renderer->Render(_frame);
+    _drewLast = true;
+    _invalid = false;
+    if (_drawOnlyChanges) {
+        _drawn = _frame;  // the buffers keep their capacity: no allocation once steady
+        _drawnVersion = version;
+    }
 }
 
 void RenderSystem::SubmitCameras() {

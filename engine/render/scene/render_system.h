@@ -80,8 +80,17 @@ public:
     void Animate(const core::Clock& clock);
     void Animate(float gameDelta, float realDelta);
     void Render();
-    // The frame last handed to the renderer.
+    // The frame built last (handed to the renderer unless it was skipped as unchanged).
     const Frame& LastFrame() const { return _frame; }
+
+    // A window need not redraw a picture it already shows: with this on, a frame equal to the one
+    // drawn last, over resources that did not change, is not handed to the renderer. Off by
+    // default, so headless runs and tests see every frame.
+    void SetDrawOnlyChanges(bool on) { _drawOnlyChanges = on; }
+    // Whether the last Render handed its frame to the renderer.
+    bool DrewLastFrame() const { return _drewLast; }
+    // The next frame is drawn even when unchanged (the window was exposed or lost its contents).
+    void Invalidate() { _invalid = true; }
 
     using InstanceSource = std::function<void(InstanceSink&)>;
     using FrameHook = std::function<void(Frame&)>;
@@ -125,6 +134,12 @@ private:
     NullRenderer _nullRenderer;
     Renderer* _renderer;
     Frame _frame;
+    // What the renderer drew last and the resources it drew it with.
+    Frame _drawn;
+    std::uint64_t _drawnVersion = 0;
+    bool _drawOnlyChanges = false;
+    bool _drewLast = false;
+    bool _invalid = true;
     std::array<std::vector<RenderComponent*>, RenderComponent::KindCount> _registries;
     std::vector<Item> _items;
     std::vector<std::uint32_t> _order;

@@ -1,5 +1,6 @@
 #include "engine/render/scene/render_system.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/scene/camera_component.h"
@@ -22,6 +23,8 @@ protected:
         camera.depth = depth;
         return camera;
     }
+    float hookSize = 1.0f;
+
     MeshRenderer& AddTile(glm::vec3 position, int layer = 0) {
         scene::GameObject& object = world.CreateObject("Tile");
         object.GetTransform().SetLocalPosition(position);
@@ -273,6 +276,65 @@ TEST(RenderSystemLifetime, AdoptsEnabledComponentsAndOutlivesOrPrecedesThem) {
     core::SetLogSink({});
 }
 
+// With draw-only-changes on, the renderer sees a frame only when something in it, or a resource it
+// names, changed since the last drawn one; each row changes one thing after a settled frame.
+TEST_F(RenderSystemTest, OnlyChangedFramesReachTheRenderer) {
+    system.SetDrawOnlyChanges(true);
+    CameraComponent& camera = AddCamera();
+    MeshRenderer& tile = AddTile({0, 0, 0});
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, false},
+        {"a tile moves",
+         [&] {
+             tile.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the same position again",
+         [&] {
+             tile.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"the camera turns",
+         [&] {
+             camera.GetTransform().SetLocalEulerAngles({0, 0, 10});
+         },
+         true},
+        {"a tint",
+         [&] {
+             tile.SetColor(properties::Color(), {1, 0, 0, 1});
+         },
+         true},
+        {"a material edit",
+         [&] { renderer.EditMaterial(material)->SetFloat(PropertyId::Of("_AlphaFade"), 0.5f); }, true},
+        {"a mesh destroyed", [&] { renderer.DestroyMesh(otherMesh); }, true},
+        {"the drawable size", [&] { renderer.SetDrawableSize(640, 480); }, true},
+        {"the canvas size", [&] { hookSize = 2.0f; }, true},
+        {"the window asks for it", [&] { system.Invalidate(); }, true},
+        {"the tile switched off", [&] { tile.SetEnabled(false); }, true},
+        {"still off", [] {}, false},
+    };
+    auto hook = system.AddFrameHook([this](Frame& frame) { frame.SetCanvasSize(hookSize, hookSize); });
+    Frames(2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        row.apply();
+        const int before = renderer.FrameCount();
+        Frames(1);
+        EXPECT_EQ(renderer.FrameCount() - before, row.drawn ? 1 : 0);
+        EXPECT_EQ(system.DrewLastFrame(), row.drawn);
+    }
+    // Off again: every frame is drawn.
+    system.SetDrawOnlyChanges(false);
+    const int before = renderer.FrameCount();
+    Frames(3);
+    EXPECT_EQ(renderer.FrameCount() - before, 3);
+}
+
 TEST_F(RenderSystemTest, SteadyFramesAllocateNothing) {
     AddCamera();
     for (int i = 0; i < 100; ++i) AddTile({i, 0, 0});
@@ -288,6 +350,17 @@ TEST_F(RenderSystemTest, SteadyFramesAllocateNothing) {
     test_support::CountAllocations counter;
     Frames(60);
     EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
+
+    // Keeping the drawn frame to compare with copies into buffers that have room once steady.
+    system.SetDrawOnlyChanges(true);
+    scene::Transform& runner = manager.Find("Runner")->GetTransform();
+    Frames(3);
+    test_support::CountAllocations comparing;
+    for (int i = 0; i < 60; ++i) {
+        runner.SetLocalPosition({0, 0.01f * static_cast<float>(i % 2), 0});
+        Frames(1);
+    }
+    EXPECT_EQ(comparing.Count(), 0u) << comparing.FirstAllocation();
 }
 
 }  // namespace
