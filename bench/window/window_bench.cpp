@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/window_game.h"
+#include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
@@ -156,6 +157,7 @@ BENCHMARK(BM_WindowedPlayFrame)->Arg(0)->Iterations(1200)->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     using namespace brindle;
+    engine::Context context;
     std::string pattern = (std::filesystem::temp_directory_path() / "brindle-bench-window-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return 1;
     std::filesystem::create_directories(std::filesystem::path(pattern) / "save");
