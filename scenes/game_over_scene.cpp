@@ -117,7 +117,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     scene::GameObject& root = scene.CreateObject("GameOver");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
-    canvasComponent.matchWidthOrHeight = 1.0f;
+    canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     canvasComponent.sortOrder = GameOverSortOrder;
     root.AddComponent<canvas::RectTransform>().Stretch();
 

@@ -18,7 +18,6 @@
 #include "gems/fall_gems.h"
 #include "gems/foxeyeolite.h"
 #include "gems/gem_found_ui.h"
-#include "gems/screens/canvas_fit.h"
 #include "gems/screens/gem_collection.h"
 #include "gems/screens/gem_widgets.h"
 #include "gems/screens/secret_gem_reveal.h"
@@ -108,7 +107,7 @@ scene::GameObject& AddCanvas(scene::Scene& scene, const char* name, int sortOrde
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
     canvasComponent.sortOrder = sortOrder;
-    root.AddComponent<CanvasFit>();
+    canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     Fill(root);
     return root;
 }

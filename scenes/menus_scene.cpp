@@ -341,7 +341,7 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     scene::GameObject& root = scene.CreateObject("Menus");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
-    canvasComponent.matchWidthOrHeight = 1.0f;
+    canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     canvasComponent.sortOrder = MenusSortOrder;
     Fill(root);
     root.AddComponent<MainMenuEnabler>();

@@ -47,6 +47,8 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return 1.0f;
     const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
     const glm::vec2 screen = ScreenSize();
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / reference.x, screen.y / reference.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);

@@ -10,15 +10,19 @@
 namespace brindle::canvas {
 
 // The root of a UI tree. Its rectangle is the screen in canvas units; with ScaleWithScreenSize the
-// units are chosen so the reference resolution fits any window (blended between matching the width
-// and matching the height, in log space, so a window twice as wide and half as high scales by 1).
+// units follow the window. MatchWidthOrHeight blends between matching the width and matching the
+// height, in log space, so a window twice as wide and half as high scales by 1; it crops the
+// reference on windows of another shape. Expand keeps the whole reference rectangle on screen at any
+// shape: the canvas grows past the reference in the window's longer direction, never shrinks below it.
 class Canvas : public scene::Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     glm::vec2 referenceResolution{800.0f, 600.0f};
-    float matchWidthOrHeight = 1.0f;  // 0 = match the width, 1 = match the height
+    float matchWidthOrHeight = 1.0f;  // 0 = match the width, 1 = match the height; MatchWidthOrHeight only
     int sortOrder = 0;                // higher draws later and takes the pointer first
 
     // The window's drawable size in pixels, set by the app on start and on every resize.

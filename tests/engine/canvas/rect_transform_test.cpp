@@ -133,6 +133,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
                                            ScaleCase{{1600, 300}, 0.5f, 1.0f},
                                            ScaleCase{{0, 0}, 1.0f, 1.0f / 600.0f}));
 
+// Expand keeps the whole reference on screen: the canvas is at least the reference on both sides.
+TEST_F(CanvasFixture, ExpandFitsTheWholeReferenceInEveryShape) {
+    canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    canvas.referenceResolution = {960, 600};
+    canvas.matchWidthOrHeight = 1.0f;  // ignored by Expand
+    const struct {
+        glm::vec2 screen;
+        glm::vec2 canvasSize;
+    } cases[] = {
+        {{960, 600}, {960, 600}},          {{480, 800}, {960, 1600}},  {{600, 960}, {960, 1536}},
+        {{2560, 1080}, {1422.2222f, 600}}, {{1920, 1200}, {960, 600}},
+    };
+    for (const auto& c : cases) {
+        Canvas::SetScreenSize(c.screen);
+        const glm::vec2 size = canvas.RootRect().size;
+        EXPECT_NEAR(size.x, c.canvasSize.x, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(size.y, c.canvasSize.y, 1e-2f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(CanvasFixture, ScreenAndCanvasPointsConvertBothWays) {
     canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     Canvas::SetScreenSize({1600, 1200});

@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ads/ad_network_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/pointer_router.h"
+#include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
@@ -345,6 +348,71 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameOverReturnTest,
                          ::testing::Values(ReturnCase{"MainButton", 1}, ReturnCase{"GameOverGemsButton", 2}),
                          [](const ::testing::TestParamInfo<ReturnCase>& c) {
                              return std::string(c.param.button);
+                         });
+
+// Every window shape from tall portrait to wide: on the title page, the stage select and the game
+// over screen, every shown button and label lies inside the window.
+struct WindowShape {
+    float width, height;
+    friend void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+};
+
+class ScreenFitTest : public GameOverTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void TearDown() override {
+        canvas::Canvas::SetScreenSize({960.0f, 600.0f});
+        GameOverTest::TearDown();
+    }
+
+    // The names of the shown buttons and labels under `sceneName` whose screen rectangles leave the
+    // window by more than a pixel.
+    static std::vector<std::string> OutsideWindow(const char* sceneName) {
+        const glm::vec2 window = canvas::Canvas::ScreenSize();
+        std::vector<std::string> outside;
+        auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* root,
+                        canvas::DisplayMap map) -> void {
+            if (!o.ActiveInHierarchy()) return;
+            if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !root) root = c;
+            const auto* rect = o.GetComponent<canvas::RectTransform>();
+            if (rect) map = rect->Map(map);
+            const auto* text = o.GetComponent<canvas::Text>();
+            const bool shown = o.GetComponent<canvas::Selectable>() || (text && !text->text.empty());
+            if (root && rect && shown) {
+                const canvas::Rect r = map.Apply(rect->GetRect());
+                const glm::vec2 a = root->CanvasToScreen(r.min);
+                const glm::vec2 b = root->CanvasToScreen(r.min + r.size);
+                const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+                if (lo.x < -1.0f || lo.y < -1.0f || hi.x > window.x + 1.0f || hi.y > window.y + 1.0f)
+                    outside.push_back(o.Name());
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), root, map);
+        };
+        if (scene::Scene* s = Scenes().FindScene(sceneName))
+            for (scene::GameObject* o : s->RootObjects()) walk(walk, *o, nullptr, canvas::DisplayMap{});
+        return outside;
+    }
+};
+
+TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindow) {
+    const WindowShape shape = GetParam();
+    canvas::Canvas::SetScreenSize({shape.width, shape.height});
+    for (int page : {1, 2}) {
+        MainView().FocusOn(page);
+        Frames(Second);
+        EXPECT_EQ(OutsideWindow(MenusSceneName), std::vector<std::string>{}) << "menu page " << page;
+    }
+    FallOn(FirstUntaughtStage);
+    Frames(2 * Second);
+    ASSERT_TRUE(ui->InGameOver());
+    EXPECT_EQ(OutsideWindow(GameOverSceneName), std::vector<std::string>{}) << "game over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
+                         ::testing::Values(WindowShape{480, 800}, WindowShape{600, 960},
+                                           WindowShape{960, 600}, WindowShape{2560, 1080}),
+                         [](const ::testing::TestParamInfo<WindowShape>& c) {
+                             return std::to_string(static_cast<int>(c.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(c.param.height));
                          });
 
 }  // namespace
