@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game from the existing build/ into a temporary prefix and checks it the way a player
 # and a desktop see it: the layout, the desktop entry and metainfo through their validators, the
-# icons' sizes, the man page against --help, and the installed game run from another folder (a
-# short headless script, then a screenshot in a real window under xvfb-run).
+# icons' sizes, and the installed game run from another folder (a short headless script, then a
+# screenshot in a real window under xvfb-run). That the man pages name every option is a CTest case.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-checks.sh
@@ -16,17 +16,6 @@ cmake --install build --prefix "$prefix" --strip >"$work/install.log"
 
 check_layout "$prefix" bin
 check_desktop_files "$prefix"
-
-# Each executable's man page names every option its --help lists.
-for bin in "$prefix"/bin/*; do
-  name=$(basename "$bin")
-  mapfile -t options < <("$bin" --help | grep -oE '^  (-h,)?--[a-z-]+' | grep -oE -- '--[a-z-]+')
-  ((${#options[@]} >= 2)) || fail "$name --help lists only ${#options[@]} options"
-  page=$(gzip -dc "$prefix/share/man/man6/$name.6.gz" | sed 's/\\-/-/g')
-  for option in "${options[@]}"; do
-    grep -qF -- "$option" <<<"$page" || fail "$name.6 does not describe $option"
-  done
-done
 
 check_installed_game "$prefix/bin/brindle" "$prefix/share/brindle" "$work/elsewhere"
 
