@@ -8,8 +8,8 @@ constexpr int Rate = SoundEffects::Rate;
 constexpr float EffectPeak = 0.5f;
 
 // MIDI notes of the key.
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79,
-              A5 = 81, C6 = 84, E6 = 88, G6 = 91, C7 = 96;
+constexpr int C4 = 60, D4 = 62, F4 = 65, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, C6 = 84,
+              E6 = 88, G6 = 91, C7 = 96;
 
 Buffer Done(Buffer b, float peak = EffectPeak) {
     Normalize(b, peak);

@@ -4,6 +4,7 @@
 
 #include "engine/entities/components.h"
 #include "engine/entities/world.h"
+#include "engine/random/random.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "presentation/background/background_components.h"
@@ -83,6 +84,8 @@ protected:
         core::MainLoop().Reset();
         Level::Reset();
         BackgroundObjectDictionary::Reset();
+        // The scatter is random: a seed of the test's own, so it does not depend on the tests before it.
+        random::Random::InitState(5);
         scene::GameObject& tables = scene.CreateObject("Tables");
         BackgroundObjectDictionary::BackgroundData basic;
         basic.objectList.push_back({{}, {}, glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f)});
