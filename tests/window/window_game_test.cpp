@@ -25,6 +25,7 @@
 #include "gems/screens/secret_gem_reveal.h"
 #include "play/autopilot.h"
 #include "runner/player_object.h"
+#include "services/analytics/ts_counter.h"
 #include "services/platform/credits_button.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -269,6 +270,20 @@ TEST_F(WindowGameTest, TitlePageAtRestIsNotRedrawn) {
     PressKey(platform::Key::Right);
     game->Frame(Frame);
     EXPECT_TRUE(game->Present()) << "the page turn starts in the next frame";
+}
+
+// Closing the window is the game's quit: the play time counted so far is stored at once, before
+// anything is torn down.
+TEST_F(WindowGameTest, ClosingTheWindowStoresThePlayTime) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 120; ++i) Step();
+    ASSERT_LT(prefs::Store().GetFloat(TSCounter::Key, 0.0f), 1.0f) << "stored before the quit";
+    platform::InputEvent close;
+    close.type = platform::InputEventType::Quit;
+    game->Inject(close);
+    Step();
+    EXPECT_TRUE(game->QuitRequested());
+    EXPECT_GE(prefs::Store().GetFloat(TSCounter::Key, 0.0f), 1.9f);
 }
 
 TEST_F(WindowGameTest, ClosingRemembersTheWindowSize) {
