@@ -8,16 +8,17 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_overlay.h"
 #include "ads/rewarded_ad_handler.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/graphic.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "tests/ads/ads_test_support.h"
+#include "tests/support/canvas_press.h"
 
 namespace brindle {
 namespace {
 
-using testing::Press;
 using testing::RunFrames;
 
 // Records what the manager does to the reward handlers and what the adapter reports.
@@ -96,7 +97,7 @@ TEST_F(AdsTest, AWatchedVideoGrantsItsRewardAfterTheCountdownOnRealTime) {
     EXPECT_EQ(failedCount, 0);
     EXPECT_FALSE(manager->IsRewardedAdsReady("Turtle")) << "one video at a time";
 
-    Press(*network->overlay->watchButton);
+    test_support::PressCentre(network->overlay->watchButton->Object());
     EXPECT_FALSE(network->overlay->watchButton->Object().ActiveInHierarchy());
     // A stopped game does not stop the video.
     core::MainLoop().GetClock().SetTimeScale(0.0f);
@@ -120,10 +121,10 @@ TEST_F(AdsTest, ClosingTheVideoGrantsNothing) {
         SCOPED_TRACE(watchFirst);
         AdsManager::Rewarded("Turtle");
         if (watchFirst) {
-            Press(*network->overlay->watchButton);
+            test_support::PressCentre(network->overlay->watchButton->Object());
             RunFrames(60);
         }
-        Press(*network->overlay->closeButton);
+        test_support::PressCentre(network->overlay->closeButton->Object());
         EXPECT_FALSE(OverlayShown());
         RunFrames(240);
         EXPECT_TRUE(handler->rewards.empty());
@@ -170,7 +171,7 @@ TEST_F(AdsTest, TheApplicationKeyIsNeverLogged) {
     Build(true, 1, "k3y-0f-the-deployment");
     RunFrames(2);
     AdsManager::Rewarded("Turtle");
-    Press(*network->overlay->watchButton);
+    test_support::PressCentre(network->overlay->watchButton->Object());
     RunFrames(200);
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines)
@@ -181,7 +182,7 @@ TEST_F(AdsTest, APausedApplicationHoldsTheCountdown) {
     Build(true);
     RunFrames(2);
     AdsManager::Rewarded("Turtle");
-    Press(*network->overlay->watchButton);
+    test_support::PressCentre(network->overlay->watchButton->Object());
     network->OnApplicationPause(true);
     RunFrames(600);
     EXPECT_TRUE(handler->rewards.empty());

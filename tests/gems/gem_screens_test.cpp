@@ -13,6 +13,7 @@
 #include "scenes/gems_scene.h"
 #include "services/platform/credits_button.h"
 #include "tests/gems/gem_fixture.h"
+#include "tests/support/canvas_press.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
@@ -64,7 +65,7 @@ protected:
         scene::GameObject* o = Named(name);
         auto* button = o ? o->GetComponent<canvas::Button>() : nullptr;
         if (!button || !o->ActiveInHierarchy()) return false;
-        testing::Press(*button);
+        test_support::PressCentre(*o);
         return true;
     }
     SecretGemStone& Stone() const { return *Named("GemStone")->GetComponent<SecretGemStone>(); }

@@ -5,10 +5,12 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/toggle.h"
 #include "engine/scene/game_object.h"
 #include "tests/menus/menus_fixture.h"
+#include "tests/support/canvas_press.h"
 
 namespace brindle {
 namespace {
@@ -55,7 +57,7 @@ TEST_F(MenuWidgetsTest, AnElasticButtonShrinksWhileHeldAndSpringsBack) {
     auto& button = object.AddComponent<canvas::Button>();
     object.AddComponent<ElasticButton>();
     Frames(1);
-    const glm::vec2 at = ScreenCentre(object);
+    const glm::vec2 at = test_support::ScreenCentre(object);
     canvas::PointerRouter::Main().PointerDown(at);
     Seconds(0.3f);
     EXPECT_FLOAT_EQ(ScaleX(object), ElasticButton::PressedScale);

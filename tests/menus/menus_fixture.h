@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "engine/canvas/canvas.h"
-#include "engine/canvas/pointer_router.h"
-#include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
@@ -23,6 +21,7 @@
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "tests/support/canvas_press.h"
 #include "tests/support/temp_directory.h"
 
 namespace brindle::menus_testing {
@@ -70,25 +69,9 @@ protected:
         Level::Reset();
     }
 
-    // Where the object's rect is on the screen, scales of its ancestors included.
-    static glm::vec2 ScreenCentre(scene::GameObject& object) {
-        std::vector<const canvas::RectTransform*> chain;
-        const canvas::Canvas* root = nullptr;
-        for (scene::GameObject* o = &object; o; o = o->Parent()) {
-            if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
-            if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
-        }
-        canvas::DisplayMap map;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
-        return root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
-    }
-
-    // A press and release where a player would put the finger.
+    // A press and release where a player would put the finger, held for a frame.
     static void Click(scene::GameObject& object) {
-        const glm::vec2 at = ScreenCentre(object);
-        canvas::PointerRouter::Main().PointerDown(at);
-        Frames(1);
-        canvas::PointerRouter::Main().PointerUp(at);
+        test_support::PressCentre(object, [] { Frames(1); });
     }
 
 private:

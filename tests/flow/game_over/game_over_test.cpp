@@ -10,7 +10,6 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
-#include "engine/canvas/pointer_router.h"
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/context/context.h"
@@ -36,6 +35,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
+#include "tests/support/canvas_press.h"
 #include "tests/support/temp_directory.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
@@ -159,19 +159,7 @@ protected:
 
     // A press and release where a player would put the finger, whatever lies on top there.
     static void Click(const std::string& name) {
-        scene::GameObject& object = Get(name);
-        std::vector<const canvas::RectTransform*> chain;
-        const canvas::Canvas* root = nullptr;
-        for (scene::GameObject* o = &object; o; o = o->Parent()) {
-            if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
-            if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
-        }
-        canvas::DisplayMap map;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
-        const glm::vec2 at = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
-        canvas::PointerRouter::Main().PointerDown(at);
-        Frames(1);
-        canvas::PointerRouter::Main().PointerUp(at);
+        test_support::PressCentre(Get(name), [] { Frames(1); });
         Frames(1);
     }
 

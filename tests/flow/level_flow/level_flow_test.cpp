@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/button.h"
 #include "flow/level_flow/boot_loader.h"
 #include "flow/level_flow/initial_setup.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "scenes/boot_scene.h"
 #include "tests/flow/level_flow/flow_fixture.h"
+#include "tests/support/canvas_press.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
@@ -16,7 +18,6 @@ namespace {
 
 using testing::FlowTest;
 using testing::PlayLog;
-using testing::Press;
 using testing::RunFrames;
 using testing::WipeClosed;
 
@@ -138,7 +139,7 @@ TEST_F(FlowTest, WithoutItemsAWatchedVideoPaysForATurtleRun) {
         [this] { starter->StartGameWithTurtle(Level::Current().Value()); });
     ASSERT_FALSE(TurtleItemManager::HasItem());
     AdsManager::Rewarded(TurtleRewardedAdHandler::TurtlePlacement);
-    Press(*network->overlay->watchButton);
+    test_support::PressCentre(network->overlay->watchButton->Object());
     RunFrames(180 + WipeFrames);
     EXPECT_EQ(State(), GameState::State::Playing);
     EXPECT_EQ(Level::Current().Value(), 8);

@@ -5,10 +5,10 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
-#include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "tests/support/canvas_press.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace brindle {
@@ -105,11 +105,7 @@ TEST_F(UITutorialTest, AButtonSpotlightClosesWhenTheButtonIsPressedAndTheButtonS
     EXPECT_FALSE(tutorial->closeButton->Object().ActiveSelf()) << "the button itself closes it";
     Frames(40);
     // Pressed where it shows, above the dim.
-    const glm::vec2 at = root.GetComponent<canvas::Canvas>()->CanvasToScreen(
-        target->GetComponent<canvas::RectTransform>()->GetRect().Center());
-    canvas::PointerRouter::Main().PointerDown(at);
-    Frames(1);
-    canvas::PointerRouter::Main().PointerUp(at);
+    test_support::PressCentre(*target, [&] { Frames(1); });
     EXPECT_EQ(clicks, 1);
     Frames(8);
     EXPECT_TRUE(task.IsDone());
