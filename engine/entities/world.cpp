@@ -16,6 +16,11 @@ Entity World::Create() {
         index = static_cast<std::uint32_t>(_generations.size());
         _generations.push_back(1);
         _alive.push_back(false);
+        if (_generations.size() > _coveredSlots) {
+            _coveredSlots = _generations.capacity();
+            for (const auto& pool : _pools)
+                if (pool) pool->CoverSlots(_coveredSlots);
+        }
     }
     _alive[index] = true;
     ++_aliveCount;

@@ -51,6 +51,11 @@ public:
     bool Contains(std::uint32_t entity) const { return entity < _sparse.size() && _sparse[entity] != 0; }
     std::size_t Size() const { return _dense.size(); }
     const std::vector<std::uint32_t>& Entities() const { return _dense; }
+    // Room in the index map for every entity slot the world has, so adding a component to a live
+    // entity never grows it: growth happens when the world makes new slots, not in later frames.
+    void CoverSlots(std::size_t slots) {
+        if (_sparse.size() < slots) _sparse.resize(slots, 0);
+    }
 
 protected:
     std::vector<std::uint32_t> _sparse;  // entity index -> dense position + 1; 0 = absent
@@ -205,7 +210,10 @@ private:
                       "entity components are plain default-constructible data");
         const std::size_t type = detail::TypeIndex<T>();
         if (type >= _pools.size()) _pools.resize(type + 1);
-        if (!_pools[type]) _pools[type] = std::make_unique<detail::Pool<T>>();
+        if (!_pools[type]) {
+            _pools[type] = std::make_unique<detail::Pool<T>>();
+            _pools[type]->CoverSlots(_coveredSlots);
+        }
         return {type, static_cast<detail::Pool<T>*>(_pools[type].get())};
     }
     template <typename T>
@@ -219,6 +227,7 @@ private:
     std::vector<bool> _alive;
     std::vector<std::uint32_t> _free;
     std::size_t _aliveCount = 0;
+    std::size_t _coveredSlots = 0;  // every pool's index map holds this many slots
 };
 
 }  // namespace brindle::entities

@@ -33,6 +33,19 @@
 namespace brindle {
 namespace {
 
+// The sanitizer build's vptr check probes memory through a pipe of its own: in a process out of file
+// descriptors it reports every virtual call, so that case only runs in the plain build.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINDLE_TEST_SANITIZED
+#endif
+#endif
+#ifdef BRINDLE_TEST_SANITIZED
+constexpr bool SanitizedBuild = true;
+#else
+constexpr bool SanitizedBuild = false;
+#endif
+
 namespace fs = std::filesystem;
 using Record = ProgressStatusRecord;
 using namespace std::chrono_literals;
@@ -307,7 +320,10 @@ const DamageCase Cases[] = {
      },
      testing::ProcessLimit{RLIMIT_FSIZE, 0}},
     // Standard streams, the directory lock, the store and a thread's worth: no room to open a save.
-    {"OutOfFileDescriptors", [](StoredData&) {},
+    {"OutOfFileDescriptors",
+     [](StoredData&) {
+         if (SanitizedBuild) GTEST_SKIP() << "the vptr check cannot probe memory without a descriptor";
+     },
      [](StoredData& t, const Outcome& o) {
          EXPECT_EQ(o.exitCode, 0) << o.err;
          EXPECT_NE(o.err.find("Too many open files"), std::string::npos) << o.err;
