@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -189,6 +190,16 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
                    "'";
         return {};
     }
+    if (verb == "key" || verb == "pad") {
+        const bool key = verb == "key";
+        command.kind = key ? ScriptCommand::Kind::Key : ScriptCommand::Kind::Pad;
+        if (std::string e = arity(1, key ? "key NAME" : "pad NAME"); !e.empty()) return e;
+        const std::vector<std::string>& names = key ? ScriptKeyNames() : ScriptPadNames();
+        if (std::find(names.begin(), names.end(), tokens[1]) == names.end())
+            return verb + ": unknown name '" + tokens[1] + "'";
+        command.name = tokens[1];
+        return {};
+    }
     if (verb == "minimise" || verb == "restore") {
         command.kind = ScriptCommand::Kind::Pause;
         command.on = verb == "minimise";
@@ -202,6 +213,11 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
 std::function<void()>& FrameStep() {
     static std::function<void()> step;
     return step;
+}
+
+ScriptRunner::DeviceInput& DeviceSink() {
+    static ScriptRunner::DeviceInput input;
+    return input;
 }
 
 // The script's autopilot, when on.
@@ -356,6 +372,23 @@ void ScriptRunner::SetFrameStep(std::function<void()> step) {
     FrameStep() = std::move(step);
 }
 
+void ScriptRunner::SetDeviceInput(DeviceInput input) {
+    DeviceSink() = std::move(input);
+}
+
+const std::vector<std::string>& ScriptKeyNames() {
+    static const std::vector<std::string> names = {"space", "enter", "escape", "left",
+                                                   "right", "up",    "down",   "p"};
+    return names;
+}
+
+const std::vector<std::string>& ScriptPadNames() {
+    static const std::vector<std::string> names = {
+        "plug", "unplug", "a",          "b",           "start",    "left",      "right",
+        "up",   "down",   "stick-left", "stick-right", "stick-up", "stick-down"};
+    return names;
+}
+
 ParsedScript ParseScript(std::istream& in) {
     ParsedScript script;
     int number = 0;
@@ -475,13 +508,22 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                 Swipe(command);
                 break;
             case ScriptCommand::Kind::Focus:
-                core::ApplicationEvents::OnFocus.Invoke(command.on);
+                // In the window, as the window reports it (its focus pause included).
+                if (DeviceSink()) {
+                    ok = Device(command);
+                } else {
+                    core::ApplicationEvents::OnFocus.Invoke(command.on);
+                }
                 break;
             case ScriptCommand::Kind::Autopilot:
                 ok = SetAutopilot(command);
                 break;
             case ScriptCommand::Kind::Pause:
                 core::ApplicationEvents::OnPause.Invoke(command.on);
+                break;
+            case ScriptCommand::Kind::Key:
+            case ScriptCommand::Kind::Pad:
+                ok = Device(command);
                 break;
         }
         if (!ok) return ExitFailed;
@@ -514,6 +556,21 @@ bool ScriptRunner::Tap(const ScriptCommand& command) {
         return true;
     }
     return Fail(command, "tap: UI objects cover the whole screen; nothing reaches the game");
+}
+
+bool ScriptRunner::Device(const ScriptCommand& command) {
+    const char* verb = command.kind == ScriptCommand::Kind::Key   ? "key "
+                       : command.kind == ScriptCommand::Kind::Pad ? "pad "
+                                                                  : "focus ";
+    if (!DeviceSink())
+        return Fail(command, verb + command.name + ": keys and gamepads need the window (not --headless)");
+    if (std::string error = DeviceSink()(command, true); !error.empty())
+        return Fail(command, verb + command.name + ": " + error);
+    Frames(1);
+    if (std::string error = DeviceSink()(command, false); !error.empty())
+        return Fail(command, verb + command.name + ": " + error);
+    Frames(1);
+    return true;
 }
 
 bool ScriptRunner::SetAutopilot(const ScriptCommand& command) {

@@ -29,17 +29,34 @@ scene::GameObject* FindScriptObject(const std::string& name);
 //                     of stage K, or from tile ID (its tap missed, or an early turn on it); a tile
 //                     that is not on the track fails the line
 //   focus lost|gained, minimise, restore   the window's focus and minimised state, as the window reports them
+//   key NAME          a key pressed in the window (space, enter, escape, left, right, up, down, p)
+//   pad NAME          a virtual gamepad: plug or unplug it, press a button (a, b, start, left, right,
+//                     up, down) or push the left stick and let it go (stick-left, stick-right,
+//                     stick-up, stick-down); key and pad need the window
 // Blank lines and everything after '#' are ignored. A word in double quotes may hold spaces or be
 // empty: expect hud_stage_label "STAGE 1".
 struct ScriptCommand {
-    enum class Kind { Wait, WaitSeconds, Tap, Press, Expect, Print, Swipe, Focus, Pause, Autopilot };
+    enum class Kind {
+        Wait,
+        WaitSeconds,
+        Tap,
+        Press,
+        Expect,
+        Print,
+        Swipe,
+        Focus,
+        Pause,
+        Autopilot,
+        Key,
+        Pad
+    };
     enum class AutopilotMode { Off, On, FailAtStage, FailAtTile };
 
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;
     double seconds = 0.0;
-    std::string name;   // press: object name; expect: key
+    std::string name;   // press: object name; expect: key; key, pad: what is pressed
     std::string value;  // expect: the expected value
     float dx = 0.0f;    // swipe: screen widths
     float dy = 0.0f;
@@ -59,6 +76,10 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::istream& in);
 
+// The names key and pad lines take.
+const std::vector<std::string>& ScriptKeyNames();
+const std::vector<std::string>& ScriptPadNames();
+
 // Runs parsed commands against the game on the main loop (booted by the caller).
 class ScriptRunner {
 public:
@@ -75,6 +96,11 @@ public:
     // How one frame of a script runs: a fixed 1/60 s step of the main loop unless set (the window
     // steps, draws and shows its frame). Process-wide; empty restores the default.
     static void SetFrameStep(std::function<void()> step);
+    // Where key and pad lines go: the window's input. Called with `down` true, then after a frame
+    // with false (a key ignores that); returns an error text, empty when fine. Without one (no
+    // window) those lines fail. Process-wide; empty removes it.
+    using DeviceInput = std::function<std::string(const ScriptCommand& command, bool down)>;
+    static void SetDeviceInput(DeviceInput input);
 
     int Run(const std::vector<ScriptCommand>& commands);
 
@@ -86,6 +112,7 @@ private:
     bool Press(const ScriptCommand& command);
     void Swipe(const ScriptCommand& command);
     bool SetAutopilot(const ScriptCommand& command);
+    bool Device(const ScriptCommand& command);
     bool Expect(const ScriptCommand& command);
     void Print();
     bool Fail(const ScriptCommand& command, const std::string& message);

@@ -12,6 +12,7 @@
 #include "art/icon.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_drawing.h"
+#include "engine/canvas/key_focus.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/application_events.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_starter.h"
+#include "flow/pause/run_pause.h"
 #include "menus/level_select.h"
 #include "play/autopilot.h"
 #include "progress/level_progress_manager.h"
@@ -47,8 +49,6 @@ constexpr const char* ScreenSceneName = "Screen";
 // Under every other camera: clears the screen for the menus, which have no world of their own.
 constexpr int ScreenCameraDepth = -100;
 constexpr glm::vec4 ScreenColour{0.07f, 0.08f, 0.13f, 1.0f};
-constexpr const char* MainMenuViewPath = "Menus/MainMenuView";
-constexpr const char* StageViewName = "StageView";
 // The window's own icon; the desktop scales it for the task bar and switcher.
 constexpr int WindowIconPixels = 64;
 // Large enough that titles stay crisp when scaled up on a big window.
@@ -68,164 +68,7 @@ T* FindComponent(const char* path) {
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-RewardedVideoStandIn* FindVideo() {
-    AdNetworkManager* network = FindComponent<AdNetworkManager>("Ads");
-    return network != nullptr ? &network->Video() : nullptr;
-}
-
-// Escape on an offered or playing video leaves it, as its close button does (no reward).
-bool CloseVideo() {
-    RewardedVideoStandIn* video = FindVideo();
-    if (video == nullptr || video->CurrentPhase() == RewardedVideoStandIn::Phase::Idle) return false;
-    video->Close();
-    return true;
-}
-
-// Where the object's rect is on the screen (pixels, y down), the scales of its ancestors included.
-bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
-    std::vector<const canvas::RectTransform*> chain;
-    const canvas::Canvas* root = nullptr;
-    for (scene::GameObject* o = &object; o != nullptr; o = o->Parent()) {
-        if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
-        if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
-    }
-    if (chain.empty() || root == nullptr) return false;
-    canvas::DisplayMap map;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
-    screen = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
-    return true;
-}
-
-scene::GameObject* FindActive(scene::GameObject& object, std::string_view name) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (object.Name() == name) return &object;
-    for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        if (scene::GameObject* found = FindActive(object.Child(i), name)) return found;
-    return nullptr;
-}
-
-scene::GameObject* FindActiveIn(const char* sceneName, std::string_view name) {
-    const scene::Scene* owner = scene::SceneManager::Main().FindScene(sceneName);
-    if (owner == nullptr) return nullptr;
-    for (scene::GameObject* root : owner->RootObjects())
-        if (scene::GameObject* found = FindActive(*root, name)) return found;
-    return nullptr;
-}
-
-scene::GameObject* FindActiveInMenus(std::string_view name) {
-    return FindActiveIn(MenusSceneName, name);
-}
-
-// A key presses a button as a click on it would (through the router, so whatever covers it, the
-// wipe or an overlay, still takes the press).
-bool PressActive(scene::GameObject* button) {
-    glm::vec2 centre;
-    if (button == nullptr || !ScreenCentre(*button, centre)) return false;
-    canvas::PointerRouter& router = canvas::PointerRouter::Main();
-    if (router.IsPointerDown()) return false;
-    router.PointerDown(centre);
-    router.PointerUp(centre);
-    return true;
-}
-
-// Escape on an open panel: its close button (the rating prompt's "not now").
-bool CloseOpenPanel() {
-    constexpr std::pair<const char*, const char*> Closers[] = {
-        {GameOverSceneName, "RatingNotNowButton"},
-        {MenusSceneName, "LeaderboardCloseButton"},
-        {MenusSceneName, "CreditsCloseButton"},
-    };
-    for (const auto& [sceneName, button] : Closers)
-        if (PressActive(FindActiveIn(sceneName, button))) return true;
-    return false;
-}
-
-FocusScrollView* StageView() {
-    scene::GameObject* object = FindActiveInMenus(StageViewName);
-    return object != nullptr ? object->GetComponent<FocusScrollView>() : nullptr;
-}
-
-KeyScreen CurrentKeyScreen() {
-    switch (GameState::CurrentState().Value()) {
-        case GameState::State::GameOver:
-            return KeyScreen::GameOver;
-        case GameState::State::MainMenu: {
-            // The title page is the main view's first page, the stage select the other.
-            const FocusScrollView* view = FindComponent<FocusScrollView>(MainMenuViewPath);
-            if (view == nullptr || !view->IsStarted()) return KeyScreen::None;
-            const bool title = view->FocusingIndex().Value() == view->MinIdx();
-            return title ? KeyScreen::Title : KeyScreen::StageSelect;
-        }
-        case GameState::State::Playing:
-            break;
-    }
-    return KeyScreen::None;
-}
-
-// The gem screens lie over the menus and the game-over screen: while one is up, the keys are its own.
-// Space or Enter hits the stone and closes the info or detail window, Escape closes the top window,
-// Left and Right turn the collection's pages. Keys it has no use for are still taken, so nothing
-// behind it moves.
-bool PressGemScreenKey(platform::Key key) {
-    using platform::Key;
-    auto up = [](const char* name) { return FindActiveIn(GemsSceneName, name); };
-    const bool confirm = key == Key::Space || key == Key::Enter;
-    const char* button = nullptr;
-    if (up("GemRevealScreen")) {
-        if (up("GemInfoCloseButton") && (confirm || key == Key::Escape))
-            button = "GemInfoCloseButton";
-        else if (up("GemStone") && confirm)
-            button = "GemStone";
-    } else if (up("GemDetail")) {
-        if (confirm || key == Key::Escape) button = "GemDetailCloseButton";
-    } else if (up("GemCollectionView")) {
-        if (key == Key::Escape) button = "GemCollectionBackButton";
-        if (key == Key::Left) button = "GemPagePrev";
-        if (key == Key::Right) button = "GemPageNext";
-    } else {
-        return false;
-    }
-    if (button != nullptr) (void)PressActive(up(button));
-    return true;
-}
-
-// Escape on the stage select returns to the title page.
-bool LeaveStageSelect() {
-    if (CurrentKeyScreen() != KeyScreen::StageSelect) return false;
-    FocusScrollView* view = FindComponent<FocusScrollView>(MainMenuViewPath);
-    if (view == nullptr) return false;
-    view->FocusOn(view->MinIdx());
-    return true;
-}
-
 }  // namespace
-
-KeyTarget KeyTargetOn(platform::Key key, KeyScreen screen, int nextLevel) {
-    using platform::Key;
-    const bool confirm = key == Key::Space || key == Key::Enter;
-    switch (screen) {
-        case KeyScreen::Title:
-            if (confirm) return {"PlayButton"};
-            if (key == Key::Right) return {"MenuPageNext"};
-            break;
-        case KeyScreen::StageSelect:
-            if (key == Key::Left) return {"StagePagePrev"};
-            if (key == Key::Right) return {"StagePageNext"};
-            if (confirm) {
-                // Once every stage is cleared the last one is offered again.
-                const int stage = std::clamp(nextLevel, 0, Level::LevelMax);
-                return {"StageButton:" + std::to_string(stage), stage / LevelSelectViewLoader::LevelPerPanel};
-            }
-            break;
-        case KeyScreen::GameOver:
-            if (confirm) return {"RestartButton"};
-            if (key == Key::Escape) return {"MainButton"};
-            break;
-        case KeyScreen::None:
-            break;
-    }
-    return {};
-}
 
 std::unique_ptr<WindowGame> WindowGame::TryStart(const WindowGameSettings& settings) {
     std::unique_ptr<WindowGame> game(new WindowGame());
@@ -270,8 +113,10 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     rendering.SetRenderer(_renderer.get());
     // A menu at rest costs nothing: an unchanged frame is neither drawn nor swapped.
     rendering.SetDrawOnlyChanges(true);
-    _hooks.Add(rendering.AddFrameHook(
-        [this](render::Frame& frame) { canvas::DrawCanvases(frame, _renderer.get()); }));
+    _hooks.Add(rendering.AddFrameHook([this](render::Frame& frame) {
+        canvas::DrawCanvases(frame, _renderer.get());
+        canvas::DrawFocusRing(frame, canvas::PointerRouter::Main());
+    }));
     _hooks.Add(entities::AttachRendering(entities::World::Default(), rendering));
     // Finished saves come back to the main thread here, every frame from the first.
     _hooks.Add(core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {
@@ -292,14 +137,10 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.pause = [](bool paused) { core::ApplicationEvents::OnPause.Invoke(paused); };
     actions.resize = [this](platform::Size size) { OnResize(size); };
     actions.redraw = [] { render::RenderSystem::Main().Invalidate(); };
-    actions.back = {CloseVideo, [] { return PressGemScreenKey(platform::Key::Escape); }, CloseOpenPanel,
-                    LeaveStageSelect, [this] { return PressKeyTarget(platform::Key::Escape); }};
-    actions.confirm = [this] {
-        return PressGemScreenKey(platform::Key::Enter) || PressKeyTarget(platform::Key::Enter);
-    };
-    actions.arrow = [this](platform::Key arrow) {
-        if (!PressGemScreenKey(arrow)) (void)PressKeyTarget(arrow);
-    };
+    actions.back = {[this] { return _keys.Back(); }};
+    actions.confirm = [this] { return _keys.Confirm(); };
+    actions.arrow = [this](platform::Key arrow) { _keys.Arrow(arrow); };
+    actions.pauseRun = [this] { _keys.PauseRun(); };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
@@ -329,7 +170,7 @@ WindowGame::~WindowGame() {
 
 void WindowGame::Frame(float realDeltaSeconds) {
     _pump->Poll(_events);
-    PressStageButtonInView();
+    _keys.PressStageButtonInView();
     _input->Handle(_events);
     Autoplay();
     StartPendingStage();
@@ -348,32 +189,6 @@ void WindowGame::StartPendingStage() {
     if (starter == nullptr) return;
     starter->StartGame(*_pendingStage);
     _pendingStage.reset();
-}
-
-bool WindowGame::PressKeyTarget(platform::Key key) {
-    const KeyScreen screen = CurrentKeyScreen();
-    const KeyTarget target = KeyTargetOn(key, screen, Level::NextLevel().Value());
-    if (target.button.empty()) return false;
-    if (target.stagePage >= 0) {
-        FocusScrollView* stages = StageView();
-        if (stages == nullptr) return false;
-        if (stages->FocusingIndex().Value() != target.stagePage || stages->IsScrolling()) {
-            // A page just switched on lays its buttons out in the coming frame; press it after that.
-            stages->FocusOnImmediately(target.stagePage);
-            _stageButtonToPress = target.button;
-            return true;
-        }
-    }
-    const char* sceneName = screen == KeyScreen::GameOver ? GameOverSceneName : MenusSceneName;
-    return PressActive(FindActiveIn(sceneName, target.button));
-}
-
-void WindowGame::PressStageButtonInView() {
-    if (_stageButtonToPress.empty()) return;
-    // Dropped, not kept, when the stage select was left meanwhile: a late press would surprise.
-    if (CurrentKeyScreen() == KeyScreen::StageSelect)
-        (void)PressActive(FindActiveInMenus(_stageButtonToPress));
-    _stageButtonToPress.clear();
 }
 
 void WindowGame::Autoplay() {
@@ -413,10 +228,13 @@ void WindowGame::OnResize(platform::Size drawable) {
 }
 
 void WindowGame::OnFocus(bool focused) {
-    _focusPause->SetFocused(focused);
+    // The game hears first: a run's pause then holds the time itself, and it must not run again
+    // when the focus comes back (the pause panel waits for the player).
+    core::ApplicationEvents::OnFocus.Invoke(focused);
+    const RunPause* pause = RunPause::Current();
+    if (focused || pause == nullptr || !pause->HoldsTime()) _focusPause->SetFocused(focused);
     // The video's countdown runs on real time; nobody watches a window in the background.
     if (RewardedVideoStandIn* video = FindVideo()) video->OnApplicationPause(!focused);
-    core::ApplicationEvents::OnFocus.Invoke(focused);
 }
 
 }  // namespace brindle

@@ -8,6 +8,7 @@
 
 #include "app/window_focus_pause.h"
 #include "app/window_input.h"
+#include "app/window_keys.h"
 #include "art/art_library.h"
 #include "engine/platform/sdl/input.h"
 #include "engine/platform/sdl/window.h"
@@ -37,22 +38,6 @@ inline float CapFrameDelta(float seconds) {
     if (!(seconds > 0.0f)) return 0.0f;
     return seconds < MaxFrameDelta ? seconds : MaxFrameDelta;
 }
-
-// The screens whose buttons keys press.
-enum class KeyScreen { None, Title, StageSelect, GameOver };
-
-// The named button a key presses on a screen.
-struct KeyTarget {
-    // Empty: the key presses no button there.
-    std::string button;
-    // The stage select page that must be in view before the button can be pressed; -1: any.
-    int stagePage = -1;
-};
-
-// Title: Space/Enter play, Right opens the stage select. Stage select: Left/Right turn the page,
-// Space/Enter start the first stage not yet cleared (`nextLevel`, at most the last stage). Game
-// over: Space/Enter restart, Escape goes to the menu.
-KeyTarget KeyTargetOn(platform::Key key, KeyScreen screen, int nextLevel);
 
 // The game in a window: the SDL window with its GL context, the GL backend as the render system's
 // renderer with the canvas pass on its frame hook, the art uploaded, the scenes of start-up
@@ -90,9 +75,6 @@ private:
     void OnResize(platform::Size drawable);
     void OnFocus(bool focused);
     void StartPendingStage();
-    // Presses the button the key names on the current screen; false when there is none.
-    bool PressKeyTarget(platform::Key key);
-    void PressStageButtonInView();
     void Autoplay();
 
     std::unique_ptr<platform::Window> _window;
@@ -105,8 +87,7 @@ private:
     std::vector<platform::InputEvent> _events;
     rx::Lifetime _hooks;
     std::optional<int> _pendingStage;
-    // A stage button whose page was just brought into view; pressed once that page is laid out.
-    std::string _stageButtonToPress;
+    WindowKeys _keys;
     std::unique_ptr<Autopilot> _autopilot;
     bool _rememberSize = true;
     bool _quit = false;

@@ -26,6 +26,8 @@ void WindowInput::Handle(const InputEvent& event) {
             break;
         case InputEventType::PointerMove:
             if (event.pointer == _uiPointer) _router.PointerMove({event.x, event.y});
+            if (_uiPointer == NoPointer && event.pointer == MousePointer)
+                _router.PointerHover({event.x, event.y});
             if (IsHeld(event.pointer)) TouchInput::Move(event.pointer, {event.x, event.y});
             break;
         case InputEventType::KeyDown:
@@ -33,6 +35,7 @@ void WindowInput::Handle(const InputEvent& event) {
             break;
         case InputEventType::FocusLost:
             ReleaseAll();
+            _router.HoverNone();
             if (_actions.focus) _actions.focus(false);
             break;
         case InputEventType::FocusGained:
@@ -61,6 +64,7 @@ void WindowInput::PointerDown(const InputEvent& event) {
     }
     _uiPointer = event.pointer;
     _screenTapped = false;
+    _router.SetFocused(nullptr);
     _router.PointerDown({event.x, event.y});
     if (_screenTapped) Hold(event.pointer, {event.x, event.y});
 }
@@ -69,6 +73,7 @@ void WindowInput::PointerUp(const InputEvent& event) {
     if (event.pointer == _uiPointer) {
         _router.PointerUp({event.x, event.y});
         _uiPointer = NoPointer;
+        if (event.pointer == MousePointer) _router.PointerHover({event.x, event.y});
     }
     if (Unhold(event.pointer)) TouchInput::Release(event.pointer, {event.x, event.y});
 }
@@ -95,6 +100,9 @@ void WindowInput::KeyDown(Key key) {
         case Key::Up:
         case Key::Down:
             if (_actions.arrow) _actions.arrow(key);
+            break;
+        case Key::Pause:
+            if (_actions.pauseRun) _actions.pauseRun();
             break;
     }
 }

@@ -28,19 +28,23 @@ struct WindowInputActions {
     // Space or Enter: true when the menus took the key (pressed their default button); otherwise
     // the key taps the game's screen.
     std::function<bool()> confirm;
-    // An arrow key: turns the menus' pages. Arrows never tap the game's screen.
+    // An arrow key: moves the focus or turns the menus' pages. Arrows never tap the game's screen.
     std::function<void(platform::Key arrow)> arrow;
+    // P or a gamepad's Start: pauses a run (or resumes it).
+    std::function<void()> pauseRun;
 };
 
 // Turns the window's events into the game's one tap and the UI's pointer. A mouse press or a touch
 // goes to the UI first; one that no UI object takes is a tap on the game's screen (TouchInput).
 // Space and Enter confirm in the menus (their default button) and tap the screen otherwise; arrows only
 // ever reach the menus. Only the first pointer down drives the UI; further fingers while it is held only
-// tap, so a second finger cannot tear a scroll gesture apart.
+// tap, so a second finger cannot tear a scroll gesture apart. The mouse moving with nothing held hovers
+// the UI; a press hands the pointer back from the keys' focus, which it hides.
 class WindowInput {
 public:
     // The pointer id the keys tap with; fingers are 1..1024 and the mouse 0.
     static constexpr int KeyPointer = 4096;
+    static constexpr int MousePointer = 0;
 
     WindowInput(canvas::PointerRouter& router, WindowInputActions actions);
     WindowInput(const WindowInput&) = delete;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "ads/ad_network_manager.h"
 #include "app/script_file.h"
@@ -10,6 +13,7 @@
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/sdl/gamepads.h"
 #include "engine/platform/sdl/open_link.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
@@ -43,6 +47,62 @@ namespace {
 
 constexpr int MaxBootFrames = 60 * 20;
 
+platform::InputEvent KeyDown(platform::Key key) {
+    platform::InputEvent event;
+    event.type = platform::InputEventType::KeyDown;
+    event.key = key;
+    return event;
+}
+
+std::string InjectKey(WindowGame& game, const std::string& name) {
+    using platform::Key;
+    static const std::pair<const char*, Key> Keys[] = {
+        {"space", Key::Space}, {"enter", Key::Enter}, {"escape", Key::Escape}, {"left", Key::Left},
+        {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},     {"p", Key::Pause}};
+    for (const auto& [text, key] : Keys) {
+        if (name != text) continue;
+        game.Inject(KeyDown(key));
+        return {};
+    }
+    return "no such key";
+}
+
+// The script's gamepad goes through SDL as a real one does: the window's event pump reads it.
+std::string UsePad(platform::VirtualGamepad& pad, const std::string& name, bool down) {
+    if (name == "plug") {
+        if (down && !pad.Plug())
+            return std::string("SDL could not make a virtual gamepad: ") + SDL_GetError();
+        return {};
+    }
+    if (name == "unplug") {
+        if (down) pad.Unplug();
+        return {};
+    }
+    static const std::pair<const char*, SDL_GameControllerButton> Buttons[] = {
+        {"a", SDL_CONTROLLER_BUTTON_A},
+        {"b", SDL_CONTROLLER_BUTTON_B},
+        {"start", SDL_CONTROLLER_BUTTON_START},
+        {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+    for (const auto& [text, button] : Buttons) {
+        if (name != text) continue;
+        return pad.SetButton(button, down) ? std::string() : std::string("the gamepad is not plugged in");
+    }
+    static const std::tuple<const char*, SDL_GameControllerAxis, Sint16> Pushes[] = {
+        {"stick-left", SDL_CONTROLLER_AXIS_LEFTX, -32768},
+        {"stick-right", SDL_CONTROLLER_AXIS_LEFTX, 32767},
+        {"stick-up", SDL_CONTROLLER_AXIS_LEFTY, -32768},
+        {"stick-down", SDL_CONTROLLER_AXIS_LEFTY, 32767}};
+    for (const auto& [text, axis, value] : Pushes) {
+        if (name != text) continue;
+        return pad.SetAxis(axis, down ? value : Sint16{0}) ? std::string()
+                                                           : std::string("the gamepad is not plugged in");
+    }
+    return "no such gamepad input";
+}
+
 }  // namespace
 
 int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present) {
@@ -59,7 +119,27 @@ int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present)
         return ScriptRunner::ExitFailed;
     }
     ScriptRunner::SetFrameStep(step);
+    platform::VirtualGamepad pad;
+    ScriptRunner::SetDeviceInput([&game, &pad](const ScriptCommand& command, bool down) -> std::string {
+        switch (command.kind) {
+            case ScriptCommand::Kind::Key:
+                return down ? InjectKey(game, command.name) : std::string();
+            case ScriptCommand::Kind::Pad:
+                return UsePad(pad, command.name, down);
+            case ScriptCommand::Kind::Focus:
+                if (down) {
+                    platform::InputEvent event;
+                    event.type = command.on ? platform::InputEventType::FocusGained
+                                            : platform::InputEventType::FocusLost;
+                    game.Inject(event);
+                }
+                return {};
+            default:
+                return "not a key, gamepad or focus line";
+        }
+    });
     const int result = ScriptRunner(stdout, stderr).Run(script.commands);
+    ScriptRunner::SetDeviceInput(nullptr);
     ScriptRunner::SetFrameStep(nullptr);
     return result;
 }

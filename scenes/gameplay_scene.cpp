@@ -25,6 +25,7 @@
 #include "scenes/gameplay_cameras.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_tutorial.h"
+#include "scenes/pause_panel.h"
 #include "scenes/persistent_world.h"
 #include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
@@ -182,6 +183,8 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     finale.celebrationSeconds = FinaleSeconds;
     AddGamePlayTutorial(scene, hud, playerObject, *startTiles.Object().GetComponent<MapGenerator>(),
                         settings.art);
+    // Over the tutorial's overlay: a paused run takes no tap.
+    AddPausePanel(hud, settings.art);
     const GameSounds& sounds = GameSoundAssets();
     PlayerAudio& runnerAudio = AddRunnerAudio(playerObject, sounds);
     AddProgressAudio(scene, sounds);

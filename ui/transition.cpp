@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/rx/subject.h"
 #include "engine/scene/game_object.h"
@@ -42,8 +43,11 @@ rx::Observable<rx::Unit> Transition::Play(float from, float to, tween::Ease ease
         core::LogWarning("Transition::Play(): no maskTransform set; the wipe only waits its time");
         _tween = _tweens.To([] { return 0.0f; }, [](float) {}, 1.0f, transitionTime);
     }
+    // On game time, so a stalled game holds the wipe too; but one started while game time stands
+    // still (a run left from its pause) would never finish on it.
+    const bool stopped = core::MainLoop().GetClock().TimeScale() == 0.0f;
     _tween.SetEase(ease)
-        .SetUpdate(core::TimeDomain::Game)
+        .SetUpdate(stopped ? core::TimeDomain::Real : core::TimeDomain::Game)
         .OnComplete([this, done, deactivateAtEnd, play]() mutable {
             std::shared_ptr<rx::Subject<rx::Unit>> subject = std::move(done);
             if (!subject) return;

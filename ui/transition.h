@@ -16,8 +16,8 @@ class Transform;
 namespace brindle {
 
 // The screen wipe: an overlay whose mask scales down to close the view and up to open it, on game
-// time. Each play returns a stream that emits once when the wipe has finished and then ends; a
-// subscriber that comes later gets nothing.
+// time (on real time when started while game time stands still). Each play returns a stream that
+// emits once when the wipe has finished and then ends; a subscriber that comes later gets nothing.
 class Transition : public scene::Component {
 public:
     explicit Transition(tween::TweenManager& tweens = tween::TweenManager::Main()) : _tweens(tweens) {}

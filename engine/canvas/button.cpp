@@ -23,9 +23,24 @@ void Button::PointerCancelled() {
     if (_pressed) PointerUp();
 }
 
+void Button::PointerEnter() {
+    _hovered = true;
+    if (!_pressed) ShowRestingTint();
+}
+
+void Button::PointerExit() {
+    _hovered = false;
+    if (!_pressed) ShowRestingTint();
+}
+
 void Button::Release() {
     _pressed = false;
-    if (targetGraphic) targetGraphic->SetTint(glm::vec4(1.0f));
+    ShowRestingTint();
+}
+
+void Button::ShowRestingTint() {
+    if (!targetGraphic) return;
+    targetGraphic->SetTint(_hovered && interactable ? hoverTint : glm::vec4(1.0f));
 }
 
 }  // namespace brindle::canvas

@@ -133,7 +133,27 @@ void PointerRouter::PointerUp(glm::vec2 screen) {
     if (hit && FindInParents<Selectable>(&hit->Object()) == pressed) pressed->PointerClick();
 }
 
+void PointerRouter::PointerHover(glm::vec2 screen) {
+    if (_down) return;
+    Graphic* hit = Raycast(screen);
+    Hover(hit ? FindInParents<Selectable>(&hit->Object()) : nullptr);
+}
+
+void PointerRouter::HoverNone() {
+    Hover(nullptr);
+}
+
+void PointerRouter::Hover(Selectable* target) {
+    if (target == _hovered) return;
+    if (Selectable* left = std::exchange(_hovered, target)) left->PointerExit();
+    // The exit handler may have disabled the new one; Forget then cleared it.
+    if (_hovered) _hovered->PointerEnter();
+}
+
 void PointerRouter::Forget(PointerTarget& target) {
+    if (_focused == &target) _focused = nullptr;
+    // A button switched off under the mouse must not come back lit.
+    if (_hovered == &target) std::exchange(_hovered, nullptr)->PointerExit();
     if (_pressed == &target) {
         _pressed = nullptr;
         target.PointerCancelled();

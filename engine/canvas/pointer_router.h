@@ -24,6 +24,9 @@ class Selectable;
 // up over that same Selectable. Moving more than `dragThreshold` pixels from the press hands the
 // gesture to the nearest ScrollRect above the hit instead (the press is cancelled: no click). A
 // press that hits no target is a tap on the game's screen, reported on ScreenTaps.
+//
+// The mouse moving with no button held hovers: the Selectable under it gets enter and exit. The
+// router also keeps the one Selectable the keys focus (see key_focus.h), dropped when it goes away.
 class PointerRouter {
 public:
     PointerRouter() = default;
@@ -38,6 +41,15 @@ public:
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
     bool IsPointerDown() const { return _down; }
+    // The mouse at rest or moving with no button held; a press in progress ignores it.
+    void PointerHover(glm::vec2 screen);
+    // The mouse left the window: nothing is hovered.
+    void HoverNone();
+    Selectable* Hovered() const { return _hovered; }
+
+    // Null: no focus shown.
+    Selectable* Focused() const { return _focused; }
+    void SetFocused(Selectable* target) { _focused = target; }
 
     // Presses that no UI object took, at their screen position.
     rx::Observable<glm::vec2> ScreenTaps() const { return _screenTaps.AsObservable(); }
@@ -49,7 +61,11 @@ public:
     void Forget(PointerTarget& target);
 
 private:
+    void Hover(Selectable* target);
+
     Selectable* _pressed = nullptr;
+    Selectable* _hovered = nullptr;
+    Selectable* _focused = nullptr;
     ScrollRect* _dragTarget = nullptr;
     bool _down = false;
     bool _dragging = false;

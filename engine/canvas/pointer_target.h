@@ -24,7 +24,8 @@ private:
     PointerRouter& _router;
 };
 
-// Takes presses: down, up, and a click when the pointer is released over the same target.
+// Takes presses: down, up, and a click when the pointer is released over the same target; and the
+// mouse resting over it (enter and exit), with no button held.
 class Selectable : public PointerTarget {
 public:
     using PointerTarget::PointerTarget;
@@ -35,6 +36,8 @@ protected:
     virtual void PointerDown() {}
     virtual void PointerUp() {}
     virtual void PointerClick() {}
+    virtual void PointerEnter() {}
+    virtual void PointerExit() {}
 };
 
 }  // namespace brindle::canvas

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/sdl/gamepads.h"
+
 namespace brindle::platform {
 namespace {
 
@@ -72,6 +74,10 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
                 case SDLK_DOWN:
                     out.key = Key::Down;
                     return true;
+                case SDLK_p:
+                case SDLK_PAUSE:
+                    out.key = Key::Pause;
+                    return true;
                 default:
                     return false;
             }
@@ -107,6 +113,12 @@ bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEven
     }
 }
 
+EventPump::EventPump(const Window& window) : _window(window) {
+    if (!_window.IsHeadless()) _gamepads = std::make_unique<Gamepads>();
+}
+
+EventPump::~EventPump() = default;
+
 void EventPump::Poll(std::vector<InputEvent>& out) {
     out.clear();
     out.insert(out.end(), _injected.begin(), _injected.end());
@@ -119,7 +131,8 @@ void EventPump::Poll(std::vector<InputEvent>& out) {
         // SDL updates the window's size while pumping, so re-read it for this and later events.
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             space = {_window.WindowSize(), _window.DrawableSize()};
-        if (TranslateEvent(event, space, input)) out.push_back(input);
+        if (TranslateEvent(event, space, input) || (_gamepads && _gamepads->Translate(event, input)))
+            out.push_back(input);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/platform/sdl/window.h"
@@ -22,7 +23,8 @@ enum class InputEventType {
     // The window's contents were lost (uncovered, mapped again) and must be drawn anew.
     Exposed
 };
-enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down };
+// Pause: P, or a gamepad's Start.
+enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down, Pause };
 
 // Engine input. Pointer positions are in drawable pixels, origin top-left; pointer 0 is the
 // mouse, 1 and up are fingers. Resize carries the new drawable size.
@@ -45,17 +47,23 @@ struct PointerSpace {
 // repeats, so one press is one tap.
 bool TranslateEvent(const SDL_Event& event, const PointerSpace& space, InputEvent& out);
 
-// Polls SDL's queue into `out` (cleared first; reserve it once). Headless windows have no queue;
-// tests and the harness inject events instead.
+class Gamepads;
+
+// Polls SDL's queue into `out` (cleared first; reserve it once), gamepads' presses included as the
+// keys they stand for. Headless windows have no queue; tests and the harness inject events instead.
 class EventPump {
 public:
-    explicit EventPump(const Window& window) : _window(window) {}
+    explicit EventPump(const Window& window);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
     void Poll(std::vector<InputEvent>& out);
     void Inject(const InputEvent& event) { _injected.push_back(event); }
 
 private:
     const Window& _window;
+    std::unique_ptr<Gamepads> _gamepads;
     std::vector<InputEvent> _injected;
 };
 

@@ -94,6 +94,8 @@ TEST(TranslateEvent, KeysWindowEventsAndQuit) {
         {"right", KeyDown(SDLK_RIGHT), true, InputEventType::KeyDown, Key::Right},
         {"up", KeyDown(SDLK_UP), true, InputEventType::KeyDown, Key::Up},
         {"down", KeyDown(SDLK_DOWN), true, InputEventType::KeyDown, Key::Down},
+        {"p pauses", KeyDown(SDLK_p), true, InputEventType::KeyDown, Key::Pause},
+        {"pause key", KeyDown(SDLK_PAUSE), true, InputEventType::KeyDown, Key::Pause},
         {"other key", KeyDown(SDLK_a), false, {}, {}},
         // Holding Space must not become a stream of taps.
         {"repeat", KeyDown(SDLK_SPACE, 1), false, {}, {}},
