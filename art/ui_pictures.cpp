@@ -68,8 +68,11 @@ SpriteSheet MakeUiSheet() {
     for (glm::vec2 at : {glm::vec2(0.1f, 0.3f), glm::vec2(0.5f, 0.2f), glm::vec2(0.9f, 0.3f)})
         crown.Fill(Circle{at, 0.06f}, palette::GemCyan());
 
+    Canvas ring = sheet.NextCell(regions::Ring);
+    ring.Fill(Stroke<RoundedBox>{{{0.5f, 0.5f}, {0.42f, 0.42f}, 0.3f}, 0.07f}, glm::vec4(1.0f));
+
     SpriteSheet result = sheet.Finish();
-    // The iris gets the 4x4 block under the seven small cells, drawn at its own size.
+    // The iris gets the 4x4 block under the eight small cells, drawn at its own size.
     Image iris(Cell * 4, Cell * 4);
     Canvas irisCanvas(iris);
     irisCanvas.Fill(Circle{{0.5f, 0.5f}, 0.49f}, glm::vec4(1.0f));
@@ -87,6 +90,9 @@ SpriteSheet MakeUiSheet() {
 
 render::NineSlice PanelSlice() {
     return {20.0f, 20.0f, 20.0f, 20.0f, 1.0f};
+}
+render::NineSlice RingSlice() {
+    return {24.0f, 24.0f, 24.0f, 24.0f, 1.0f};
 }
 render::NineSlice ButtonSlice() {
     return {22.0f, 22.0f, 22.0f, 24.0f, 1.0f};

@@ -14,14 +14,17 @@ inline constexpr const char* StarMark = "star_mark";
 inline constexpr const char* StarMarkEmpty = "star_mark_empty";
 inline constexpr const char* CrownMark = "crown_mark";
 inline constexpr const char* Iris = "iris";
+inline constexpr const char* Ring = "ring";
 }  // namespace regions
 
 // UI pictures in white (tinted by the canvas) unless they carry their own colour: the rounded
-// panel and button for 9-slicing, page arrows, the star and crown marks, and the iris mask.
+// panel and button for 9-slicing, a rounded ring to frame a button (9-sliced too), page arrows, the
+// star and crown marks, and the iris mask.
 SpriteSheet MakeUiSheet();
 
 // Borders for drawing "panel" and "button" as 9-slices (texture pixels).
 render::NineSlice PanelSlice();
 render::NineSlice ButtonSlice();
+render::NineSlice RingSlice();
 
 }  // namespace brindle::art

@@ -1,5 +1,6 @@
 #include "menus/level_select.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/canvas/button.h"
@@ -8,6 +9,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/tween/tween_manager.h"
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
 #include "presentation/background_object_dictionary.h"
@@ -79,7 +81,60 @@ void LevelSelectButton::Awake() {
         core::LogError("LevelSelectButton::Awake(): '" + Object().Name() + "' has no panel");
         return;
     }
+    _rect = Object().GetComponent<canvas::RectTransform>();
     panel->Index().Subscribe([this](int index) { OnPanelIndex(index); }).AddTo(Lifetime());
+}
+
+void LevelSelectButton::OnDisable() {
+    // A page turned away mid-shake must come back with its button in place.
+    if (!_shake.IsActive()) return;
+    _shake.Kill(false);
+    SetShakeOffset(1.0f);
+}
+
+void LevelSelectButton::OnPress() {
+    if (Level::NextLevel().Value() >= _myLevel) {
+        if (audioSource) clickSound.Play(*audioSource);
+        panel->SelectLevel(_myLevel);
+        return;
+    }
+    ++_lockedPresses;
+    if (audioSource) lockedSound.Play(*audioSource);
+    Shake();
+}
+
+void LevelSelectButton::Shake() {
+    if (!_rect) return;
+    if (!_shake.IsActive()) _restPosition = _rect->AnchoredPosition();
+    _shake.Kill(false);
+    _shakeFraction = 0.0f;
+    _shake =
+        tween::TweenManager::Main()
+            .To([this] { return _shakeFraction; }, [this](float f) { SetShakeOffset(f); }, 1.0f, ShakeSeconds)
+            .SetEase(tween::Ease::Linear)
+            .SetUpdate(core::TimeDomain::Real)
+            .SetTarget(Object());
+}
+
+// Three swings that die away, back at rest at the end.
+void LevelSelectButton::SetShakeOffset(float fraction) {
+    _shakeFraction = fraction;
+    if (!_rect) return;
+    const float swing = std::sin(fraction * 6.2831853f * 3.0f) * (1.0f - fraction) * ShakeWidth;
+    _rect->SetAnchoredPosition(_restPosition + glm::vec2(fraction >= 1.0f ? 0.0f : swing, 0.0f));
+}
+
+void StagePageLabel::Start() {
+    if (!scrollView || !text) {
+        core::LogError("StagePageLabel::Start(): '" + Object().Name() + "' needs a view and a text");
+        return;
+    }
+    scrollView->FocusingIndex()
+        .Subscribe([this](int page) {
+            text->text = "Page " + std::to_string(page - scrollView->MinIdx() + 1) + " of " +
+                         std::to_string(scrollView->Count());
+        })
+        .AddTo(Lifetime());
 }
 
 void LevelSelectButton::OnPanelIndex(int index) {
@@ -98,12 +153,7 @@ void LevelSelectButton::OnPanelIndex(int index) {
     }
     if (levelText) levelText->text = std::to_string(_myLevel + 1);
     _buttonObserver.Dispose();
-    if (button) {
-        LevelSelectPanel* owner = panel;
-        const int level = _myLevel;
-        _buttonObserver =
-            button->OnClick().Subscribe([owner, level](const rx::Unit&) { owner->SelectLevel(level); });
-    }
+    if (button) _buttonObserver = button->OnClick().Subscribe([this](const rx::Unit&) { OnPress(); });
 }
 
 void LevelButtonImageSetter::Set(int myLevel) {
@@ -145,6 +195,7 @@ void LevelButtonDecorator::OnEnable() {
     }
     if (levelSelectButtonSetter)
         levelSelectButtonSetter->Set(Level::NextLevel().Value() < level ? -1 : level);
+    if (nextStageMark) nextStageMark->SetActive(level == Level::NextLevel().Value());
 }
 
 }  // namespace brindle

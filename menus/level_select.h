@@ -10,10 +10,17 @@
 #include "engine/rx/subscription.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween.h"
+#include "presentation/audio/audio_clip_asset.h"
 #include "progress/level_progress_manager.h"
+
+namespace brindle::audio {
+class AudioSource;
+}
 
 namespace brindle::canvas {
 class Button;
+class RectTransform;
 class GridLayoutGroup;
 class Image;
 class Text;
@@ -72,23 +79,53 @@ private:
     rx::Subject<int> _onSelectLevel;
 };
 
-// A stage button: numbers itself from its place in the grid and its page's index.
+// A stage button: numbers itself from its place in the grid and its page's index. A press on an
+// open stage clicks and starts it; on a locked one the button shakes its head with the locked sound.
 class LevelSelectButton : public scene::Component {
 public:
+    static constexpr float ShakeSeconds = 0.35f;
+    static constexpr float ShakeWidth = 9.0f;  // canvas units either side
+
     canvas::Button* button = nullptr;
     canvas::Text* levelText = nullptr;
     LevelSelectPanel* panel = nullptr;
+    audio::AudioSource* audioSource = nullptr;
+    AudioClipAsset clickSound;
+    AudioClipAsset lockedSound;
 
     int MyLevel() const { return _myLevel; }
+    // Presses on this button while its stage was locked.
+    int LockedPresses() const { return _lockedPresses; }
+    bool IsShaking() const { return _shake.IsActive(); }
 
 protected:
     void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override { _shake.Kill(false); }
 
 private:
     void OnPanelIndex(int index);
+    void OnPress();
+    void Shake();
+    void SetShakeOffset(float fraction);
 
     int _myLevel = -1;
+    int _lockedPresses = 0;
     rx::Subscription _buttonObserver;
+    canvas::RectTransform* _rect = nullptr;
+    glm::vec2 _restPosition{0.0f};
+    float _shakeFraction = 1.0f;
+    tween::Tween _shake;
+};
+
+// "Page 3 of 42" under the stage grid, following the page in view.
+class StagePageLabel : public scene::Component {
+public:
+    FocusScrollView* scrollView = nullptr;
+    canvas::Text* text = nullptr;
+
+protected:
+    void Start() override;
 };
 
 // Shows a stage button's locked picture or gimmick picture.
@@ -134,13 +171,15 @@ protected:
     void Show(bool on) override;
 };
 
-// Puts a stage's stars, crown and lock on its button every time the button is shown.
+// Puts a stage's stars, crown, lock and next-stage mark on its button every time the button is shown.
 class LevelButtonDecorator : public scene::Component {
 public:
     LevelSelectButton* levelSelectButton = nullptr;
     std::array<LevelButtonDecoratorElement*, 3> stars{};
     LevelButtonDecoratorElement* crown = nullptr;
     LevelButtonImageSetter* levelSelectButtonSetter = nullptr;
+    // Shown on the button of the next stage to play.
+    scene::GameObject* nextStageMark = nullptr;
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "art/gem_pictures.h"
 #include "art/palette.h"
 #include "art/ui_pictures.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -23,6 +24,7 @@
 #include "menus/menu_widgets.h"
 #include "scenes/credits_panel.h"
 #include "scenes/services_panels.h"
+#include "scenes/sound_assets.h"
 #include "scenes/title_services.h"
 #include "scenes/ui_style.h"
 #include "services/platform/game_services_manager.h"
@@ -60,7 +62,13 @@ constexpr glm::vec2 StarSize{24.0f, 24.0f};
 constexpr glm::vec2 CrownSize{30.0f, 24.0f};
 constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
 constexpr glm::vec4 LockedColor{0.40f, 0.42f, 0.50f, 1.0f};
-constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.30f};
+constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.75f};
+// Dark plates under a stage button's number and stars, so both read on every world's picture.
+constexpr glm::vec2 NumberPlateSize{66.0f, 40.0f};
+constexpr glm::vec2 StarPlateSize{96.0f, 30.0f};
+constexpr glm::vec4 PlateColor{0.10f, 0.09f, 0.18f, 0.62f};
+constexpr float NextStageRingMargin = 8.0f;
+constexpr glm::vec2 BackButtonSize{150.0f, 56.0f};
 constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
 constexpr glm::vec2 GemMarkSize{28.0f, 28.0f};
@@ -77,6 +85,7 @@ struct Pictures {
     canvas::Sprite crown;
     canvas::Sprite locked;
     canvas::Sprite gemMark;
+    canvas::Sprite ring;
 };
 
 canvas::Sprite SpriteOf(const art::SpriteRef& ref, render::NineSlice border = {}) {
@@ -95,6 +104,7 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
     p.crown = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::CrownMark));
     p.locked = SpriteOf(art->LockedButtonSprite());
     p.gemMark = SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::NewMark));
+    p.ring = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::Ring), art::RingSlice());
     return p;
 }
 
@@ -169,16 +179,32 @@ void AddStageButton(scene::GameObject& grid, LevelSelectPanel& panel, const Pict
     auto& button = object.AddComponent<canvas::Button>();
     button.targetGraphic = &image;
     object.AddComponent<ElasticButton>();
-    ui_style::AddClickSound(object);
 
-    canvas::Text& number = AddLabel(object, "", 34.0f);
+    scene::GameObject& plate = object.AddChild("NumberPlate");
+    Place(plate, {0.0f, 1.0f}, {NumberPlateSize.x * 0.5f + 8.0f, -NumberPlateSize.y * 0.5f - 8.0f},
+          NumberPlateSize);
+    auto& plateImage = plate.AddComponent<canvas::Image>();
+    plateImage.sprite = pictures.button;
+    plateImage.color = PlateColor;
+    plateImage.raycastTarget = false;
+    canvas::Text& number = AddLabel(plate, "", 30.0f);
     number.SetEnabled(false);  // the picture setter shows it
+
+    scene::GameObject& starPlate = object.AddChild("StarPlate");
+    Place(starPlate, {0.5f, 0.0f}, {0.0f, 17.0f}, StarPlateSize);
+    auto& starPlateImage = starPlate.AddComponent<canvas::Image>();
+    starPlateImage.sprite = pictures.button;
+    starPlateImage.color = PlateColor;
+    starPlateImage.raycastTarget = false;
 
     // Before the decorator: the stage number must be known when the decorator first looks.
     auto& select = object.AddComponent<LevelSelectButton>();
     select.button = &button;
     select.levelText = &number;
     select.panel = &panel;
+    select.audioSource = &object.AddComponent<audio::AudioSource>();
+    select.clickSound = GameSoundAssets().click;
+    select.lockedSound = GameSoundAssets().locked;
 
     auto& setter = object.AddComponent<LevelButtonImageSetter>();
     setter.image = &image;
@@ -213,6 +239,15 @@ void AddStageButton(scene::GameObject& grid, LevelSelectPanel& panel, const Pict
     crownImage.raycastTarget = false;
     decorator.crown = &crownObject.AddComponent<LevelButtonCrown>();
     crownObject.SetActive(false);
+
+    scene::GameObject& ring = object.AddChild("NextStageMark");
+    Fill(ring).SetSizeDelta(glm::vec2(2.0f * NextStageRingMargin));
+    auto& ringImage = ring.AddComponent<canvas::Image>();
+    ringImage.sprite = pictures.ring;
+    ringImage.color = ButtonColor;
+    ringImage.raycastTarget = false;
+    decorator.nextStageMark = &ring;
+    ring.SetActive(false);
 }
 
 scene::Template StagePanelTemplate(const Pictures& pictures) {
@@ -325,6 +360,12 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
                                      pictures.arrowRight, SecondaryColor, 0.0f);
     next.Object().AddComponent<FocusScrollViewArrow>().scrollView = &stageView;
 
+    scene::GameObject& pageLabel = panel.AddChild("StagePageLabel");
+    Place(pageLabel, {0.5f, 0.0f}, {0.0f, 22.0f}, {260.0f, 32.0f});
+    auto& pageLabelComponent = pageLabel.AddComponent<StagePageLabel>();
+    pageLabelComponent.scrollView = &stageView;
+    pageLabelComponent.text = &ui_style::AddText(pageLabel, "", 24.0f);
+
     AddGemCollectionButton(panel, pictures);
 }
 
@@ -364,9 +405,10 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     canvas::Button& credits = BuildTitlePage(title.Object(), mainView, starter, gameServices, pictures);
     BuildStagePage(stages.Object(), starter, pictures);
 
-    // Over the view, so they stay put while the pages move.
-    canvas::Button& menuPrev = AddButton(root, "MenuPagePrev", "", {0.0f, 1.0f}, {56.0f, -44.0f}, ArrowSize,
-                                         pictures.arrowLeft, SecondaryColor, 0.0f);
+    // Over the view, so they stay put while the pages move. The way back from the stage select is a
+    // labelled button, unlike the stage pages' arrows.
+    canvas::Button& menuPrev = AddButton(root, "MenuPagePrev", "Back", {0.0f, 1.0f}, {100.0f, -44.0f},
+                                         BackButtonSize, pictures.button, SecondaryColor, 28.0f);
     auto& prevArrow = menuPrev.Object().AddComponent<FocusScrollViewArrow>();
     prevArrow.scrollView = &mainView;
     prevArrow.left = true;

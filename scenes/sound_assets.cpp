@@ -76,6 +76,7 @@ GameSounds Make() {
     s.clearPerfect = Asset(c.clearPerfect, Clear, s.effects);
     s.gameOver = Asset(c.gameOver, GameOver, s.effects);
     s.click = Asset(c.click, Click, s.interface);
+    s.locked = Asset(c.locked, Click, s.interface);
     s.stoneHit = {Asset(c.stoneHit, StoneHit, s.effects)};
     s.revealStart = Asset(c.revealStart, Reveal, s.effects);
     s.revealEnd = Asset(c.revealEnd, Reveal, s.effects);

@@ -30,6 +30,8 @@ struct GameSounds {
     AudioClipAsset clearPerfect;
     AudioClipAsset gameOver;
     AudioClipAsset click;
+    // A press on a stage not yet open.
+    AudioClipAsset locked;
     // The gem screens': one hit of the stone (a list, as the stone takes several), the reveal's start
     // and end.
     std::vector<AudioClipAsset> stoneHit;

@@ -206,6 +206,26 @@ Buffer Click() {
     return Done(b, 0.3f);
 }
 
+// A locked stage's answer: two low, dull knocks, the second lower, so it reads as "not yet".
+Buffer Locked() {
+    Buffer b(Rate, 0.26f);
+    constexpr int Notes[] = {D4 - 12, C4 - 12};
+    for (int i = 0; i < 2; ++i) {
+        Tone knock;
+        knock.start = 0.11f * static_cast<float>(i);
+        knock.duration = 0.1f;
+        knock.frequency = NoteFrequency(Notes[i]);
+        knock.amplitude = 0.5f;
+        knock.wave = Wave::SoftSquare;
+        knock.attack = 0.002f;
+        knock.decay = 0.04f;
+        knock.release = 0.03f;
+        Add(b, knock);
+    }
+    Soften(b, 1200.0f);
+    return Done(b, 0.4f);
+}
+
 Buffer StoneHit() {
     Buffer b(Rate, 0.16f);
     Tone knock;
@@ -281,6 +301,7 @@ SoundEffects SynthesizeEffects() {
     e.clearPerfect = ClearPerfect();
     e.gameOver = GameOver();
     e.click = Click();
+    e.locked = Locked();
     e.stoneHit = StoneHit();
     e.revealStart = RevealStart();
     e.revealEnd = RevealEnd();

@@ -25,6 +25,7 @@ struct SoundEffects {
     Buffer clearPerfect;
     Buffer gameOver;
     Buffer click;
+    Buffer locked;
     Buffer stoneHit;
     Buffer revealStart;
     Buffer revealEnd;

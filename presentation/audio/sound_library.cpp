@@ -33,6 +33,7 @@ SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
     _clips.clearPerfect = Make(system, "clear_perfect", e.clearPerfect);
     _clips.gameOver = Make(system, "game_over", e.gameOver);
     _clips.click = Make(system, "click", e.click);
+    _clips.locked = Make(system, "locked", e.locked);
     _clips.stoneHit = Make(system, "stone_hit", e.stoneHit);
     _clips.revealStart = Make(system, "reveal_start", e.revealStart);
     _clips.revealEnd = Make(system, "reveal_end", e.revealEnd);

@@ -33,6 +33,7 @@ public:
         const audio::AudioClip* clearPerfect = nullptr;
         const audio::AudioClip* gameOver = nullptr;
         const audio::AudioClip* click = nullptr;
+        const audio::AudioClip* locked = nullptr;
         const audio::AudioClip* stoneHit = nullptr;
         const audio::AudioClip* revealStart = nullptr;
         const audio::AudioClip* revealEnd = nullptr;

@@ -78,6 +78,9 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
                   "wait-seconds 1\n"
                   "press PlayButton\n"
                   "wait-seconds 0.5\n"
+                  "press StageButton:9\n"  // locked: it answers with its own sound
+                  "wait-seconds 0.5\n"
+                  "expect state MainMenu\n"
                   "press StageButton:4\n"
                   "wait-seconds 8\n"
                   "expect state GameOver\n";
@@ -127,6 +130,7 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
         EXPECT_GT(PeakOver(peaks, block(*l), block(*l) + 6), Effect) << l->sound << " at frame " << l->frame;
         heard.push_back(l->sound);
     }
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "locked"), heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "fall"), heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "game_over"), heard.end());
 }

@@ -110,6 +110,23 @@ TEST_P(StageSelectPage, ShowsThePageOfTheCurrentStage) {
     OpenStageSelect();
     EXPECT_EQ(StageView().FocusingIndex().Value(), GetParam().page);
     EXPECT_TRUE(Button(GetParam().current).ActiveInHierarchy());
+    EXPECT_EQ(Get("StagePageLabel").GetComponent<canvas::Text>()->text,
+              "Page " + std::to_string(GetParam().page + 1) + " of 42");
+    // The next stage to play is the one marked.
+    const int current = GetParam().current;
+    for (int stage : {current - 1, current, current + 1}) {
+        if (stage < 0 || stage > 499) continue;
+        EXPECT_EQ(Button(stage).Find("NextStageMark")->ActiveSelf(), stage == current) << stage;
+    }
+}
+
+TEST_F(MenusSceneTest, TurningThePageUpdatesThePageLabel) {
+    StoreNextLevel(30);
+    Boot();
+    OpenStageSelect();
+    StageView().FocusOnNext();
+    Seconds(0.5f);
+    EXPECT_EQ(Get("StagePageLabel").GetComponent<canvas::Text>()->text, "Page 4 of 42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StageSelectPage,
@@ -138,12 +155,14 @@ TEST_F(MenusSceneTest, ButtonsNumberThemselvesByPageAndPlace) {
         EXPECT_EQ(button.GetComponent<LevelSelectButton>()->MyLevel(), c.stage);
         EXPECT_EQ(button.ActiveSelf(), c.active);
         if (c.shown) {
-            EXPECT_EQ(button.Find("Label")->GetComponent<canvas::Text>()->text, c.shown);
+            EXPECT_EQ(button.Find("NumberPlate/Label")->GetComponent<canvas::Text>()->text, c.shown);
         }
     }
     EXPECT_EQ(Named("StageButton:504"), nullptr);
 }
 
+// A press on a locked stage starts nothing but answers: the button shakes once and is back in its
+// place when the shake is over; an open stage does not shake.
 TEST_F(MenusSceneTest, LockedStagesShowTheLockAndIgnoreClicks) {
     StoreNextLevel(5);
     Boot();
@@ -161,9 +180,18 @@ TEST_F(MenusSceneTest, LockedStagesShowTheLockAndIgnoreClicks) {
         const auto gimmick = BackgroundObjectDictionary::GetButtonSprite(LevelGimmick::Get(c.stage)).texture;
         EXPECT_EQ(picture == gimmick, c.opens);
         EXPECT_EQ(picture.IsValid(), c.opens);  // the headless lock is no picture
+        auto& rect = *button.GetComponent<canvas::RectTransform>();
+        const glm::vec2 rest = rect.AnchoredPosition();
         StartRecorder starts;
         Click(button);
         EXPECT_EQ(starts.started, c.opens ? std::vector<int>{c.stage} : std::vector<int>{});
+        const auto& select = *button.GetComponent<LevelSelectButton>();
+        EXPECT_EQ(select.LockedPresses(), c.opens ? 0 : 1);
+        Frames(6);
+        EXPECT_EQ(rect.AnchoredPosition() != rest, !c.opens) << "moving mid-shake";
+        Seconds(LevelSelectButton::ShakeSeconds);
+        EXPECT_FALSE(select.IsShaking());
+        EXPECT_EQ(rect.AnchoredPosition(), rest);
     }
 }
 
