@@ -215,7 +215,16 @@ void BM_SteadyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         steadyFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
 }
-BENCHMARK(BM_SteadyFrame)->Arg(0)->Arg(200)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// A stage's steady frame costs what changes in it, not how much track and how many items it holds,
+// which grow with the stage.
+BENCHMARK(BM_SteadyFrame)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(300)
+    ->Arg(479)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 // One long run played through, from `range(0)` for `range(1)` stages.
 void BM_LongRun(benchmark::State& state) {
@@ -231,7 +240,13 @@ void BM_LongRun(benchmark::State& state) {
     state.counters["sim_per_wall"] = report.wallSeconds > 0 ? report.simSeconds / report.wallSeconds : 0.0;
     if (!report.reachedTarget) state.SkipWithError("the autopilot fell before the target stage");
 }
-BENCHMARK(BM_LongRun)->Args({0, 100})->Args({300, 100})->Iterations(1)->Unit(benchmark::kSecond);
+// The last one is the whole game in one run.
+BENCHMARK(BM_LongRun)
+    ->Args({0, 100})
+    ->Args({300, 100})
+    ->Args({0, 499})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Every stage from its own start, as the end-to-end sweep plays them.
 void BM_FullSweep(benchmark::State& state) {

@@ -48,6 +48,7 @@ bool SameShape(const ColliderDef& a, const ColliderDef& b) {
 PhysicsScene::PhysicsScene(const WorldDef& def) : _world(def) {
     _rigidbodies.reserve(64);
     _colliders.reserve(2048);
+    _changed.reserve(2048);
     _parked.reserve(2048);
 }
 
@@ -63,7 +64,7 @@ rx::Subscription PhysicsScene::AttachTo(core::FrameLoop& loop) {
 void PhysicsScene::Step(float dt) {
     ++_steps;
     for (Rigidbody2D* body : _rigidbodies) body->PushTransform();
-    for (Collider2D* collider : _colliders) collider->PushTransform();
+    PushChangedColliders();
     _world.Step(dt);
     for (Rigidbody2D* body : _rigidbodies) body->PullTransform();
     _world.DeliverTriggers([this](const TriggerEvent& event) { Dispatch(event); });
@@ -77,6 +78,20 @@ void PhysicsScene::Step(float dt) {
             ++i;
         }
     }
+}
+
+void PhysicsScene::PushChangedColliders() {
+    // In the order of the collider list, as when every listed collider was looked at: a push may
+    // make the collider, and the order they are made in is the order of their ids and so of their
+    // trigger events.
+    std::sort(_changed.begin(), _changed.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->_listIndex < b->_listIndex; });
+    for (std::size_t i = 0; i < _changed.size(); ++i) {
+        Collider2D* collider = _changed[i];
+        collider->_isChanged = false;
+        collider->PushTransform();
+    }
+    _changed.clear();
 }
 
 void PhysicsScene::Dispatch(const TriggerEvent& event) {
@@ -155,6 +170,11 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
     if (_physics._world.IsAlive(_body)) _physics._world.DestroyBody(_body);
     _body = {};
+    // The body took its colliders with it; those still listed are made anew at the next step.
+    scene::GameObject& object = Object();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (auto* collider = dynamic_cast<Collider2D*>(&object.ComponentAt(i))) collider->MarkChanged();
+    }
 }
 
 glm::vec2 Rigidbody2D::Position() const {
@@ -220,11 +240,35 @@ void Rigidbody2D::PullTransform() {
 void Collider2D::OnEnable() {
     Unpark();
     // The first step makes the Box2D collider, so settings made right after AddComponent count.
-    if (_physics._world.IsAlive(_collider)) {
+    const bool made = _physics._world.IsAlive(_collider);
+    if (made) {
         PushTransform();
         _physics._world.SetEnabled(_collider, true);
     }
     PhysicsScene::Add(_physics._colliders, *this);
+    _isListed = true;
+    _watch.Start(
+        GetTransform(), [](void* collider) { static_cast<Collider2D*>(collider)->MarkChanged(); }, this);
+    if (!made) MarkChanged();
+}
+
+void Collider2D::MarkChanged() {
+    if (!_isListed || _isChanged) return;
+    _isChanged = true;
+    _changedIndex = _physics._changed.size();
+    _physics._changed.push_back(this);
+}
+
+void Collider2D::Unlist() {
+    if (_isListed) PhysicsScene::Remove(_physics._colliders, *this);
+    _isListed = false;
+    _watch.Stop();
+    if (!_isChanged) return;
+    _isChanged = false;
+    std::vector<Collider2D*>& changed = _physics._changed;
+    changed[_changedIndex] = changed.back();
+    changed[_changedIndex]->_changedIndex = _changedIndex;
+    changed.pop_back();
 }
 
 void Collider2D::Create() {
@@ -246,7 +290,7 @@ void Collider2D::Create() {
     }
     const glm::vec2 scale = PlanarScale(GetTransform());
     ColliderDef def = MakeShape(scale);
-    def.Offset = offset * scale;
+    def.Offset = offset.Value() * scale;
     def.IsSensor = isTrigger;
     def.UserData = reinterpret_cast<std::uintptr_t>(this);
     _collider = world.CreateCollider(body, def);
@@ -257,13 +301,13 @@ void Collider2D::Create() {
 void Collider2D::RememberInputs() {
     _syncedChange = GetTransform().ChangeCount();
     _syncedSettings = ShapeSettings();
-    _syncedOffset = offset;
+    _syncedOffset = offset.Value();
 }
 
 void Collider2D::OnDisable() {
     World& world = _physics._world;
     if (world.IsAlive(_collider)) world.SetEnabled(_collider, false);
-    PhysicsScene::Remove(_physics._colliders, *this);
+    Unlist();
     if (world.IsAlive(_ownBody) && !_isParked) {
         _isParked = true;
         _parkedAtStep = _physics._steps;
@@ -291,6 +335,7 @@ void Collider2D::Release() {
 }
 
 void Collider2D::OnDestroy() {
+    Unlist();
     Unpark();
     World& world = _physics._world;
     // The Rigidbody2D may have taken the collider with its body already.
@@ -310,7 +355,7 @@ void Collider2D::PushTransform() {
     const scene::Transform& transform = GetTransform();
     // Static tiles stay where they were placed: most colliders end here.
     if (transform.ChangeCount() == _syncedChange && ShapeSettings() == _syncedSettings &&
-        offset == _syncedOffset) {
+        offset.Value() == _syncedOffset) {
         return;
     }
     RememberInputs();
@@ -324,7 +369,7 @@ void Collider2D::PushTransform() {
     }
     const glm::vec2 scale = PlanarScale(transform);
     ColliderDef shape = MakeShape(scale);
-    shape.Offset = offset * scale;
+    shape.Offset = offset.Value() * scale;
     ApplyShape(shape);
 }
 
@@ -343,12 +388,13 @@ void Collider2D::ApplyShape(const ColliderDef& shape) {
 }
 
 ColliderDef BoxCollider2D::MakeShape(glm::vec2 scale) const {
-    const glm::vec2 half = glm::max(glm::abs(size) * scale * 0.5f, glm::vec2(MinimumExtent));
+    const glm::vec2 half = glm::max(glm::abs(size.Value()) * scale * 0.5f, glm::vec2(MinimumExtent));
     return ColliderDef::Box(half);
 }
 
 ColliderDef CircleCollider2D::MakeShape(glm::vec2 scale) const {
-    return ColliderDef::Circle(std::max(std::fabs(radius) * std::max(scale.x, scale.y), MinimumExtent));
+    return ColliderDef::Circle(
+        std::max(std::fabs(radius.Value()) * std::max(scale.x, scale.y), MinimumExtent));
 }
 
 }  // namespace brindle::physics

@@ -8,6 +8,7 @@
 #include "engine/physics/world.h"
 #include "engine/rx/subscription.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 namespace brindle::core {
 class FrameLoop;
@@ -33,6 +34,8 @@ protected:
 // The physics world of the running game and its link to scene objects. Each Step pushes moved
 // transforms (and rescaled or resized colliders) into Box2D, steps once, writes dynamic bodies back
 // into their transforms (x and y; z is left to the game) and then makes the trigger callbacks.
+// Colliders are pushed only when something of theirs changed: their transforms and shape settings
+// tell them, so a step costs what moved, not what exists.
 //
 // A collider deactivated or disabled while it touches another: the other object hears the exit on
 // the next step. A collider on a static body of its own gives body and Box2D collider back once
@@ -63,11 +66,13 @@ private:
     template <class T>
     static void Remove(std::vector<T*>& list, T& item);
     void Dispatch(const TriggerEvent& event);
+    void PushChangedColliders();
 
     World _world;
     std::vector<Rigidbody2D*> _rigidbodies;  // active and enabled ones
-    std::vector<Collider2D*> _colliders;
-    std::vector<Collider2D*> _parked;  // disabled, still holding their own body
+    std::vector<Collider2D*> _colliders;     // active and enabled ones
+    std::vector<Collider2D*> _changed;       // listed ones with something to push
+    std::vector<Collider2D*> _parked;        // disabled, still holding their own body
     std::uint64_t _steps = 0;
 };
 
@@ -115,8 +120,30 @@ private:
 // One with a body of its own is made anew after each time it was disabled, under a new Id.
 class Collider2D : public scene::Component {
 public:
+    // A shape setting: reads as its value, and an assignment tells the collider to push it.
+    template <class T>
+    class Setting {
+    public:
+        Setting(Collider2D& owner, const T& value) : _owner(owner), _value(value) {}
+        Setting(const Setting&) = delete;
+        Setting& operator=(const Setting&) = delete;
+        Setting& operator=(const T& value) {
+            if (!(value == _value)) {
+                _value = value;
+                _owner.MarkChanged();
+            }
+            return *this;
+        }
+        operator const T&() const { return _value; }
+        const T& Value() const { return _value; }
+
+    private:
+        Collider2D& _owner;
+        T _value;
+    };
+
     bool isTrigger = false;
-    glm::vec2 offset{0.0f, 0.0f};
+    Setting<glm::vec2> offset{*this, {0.0f, 0.0f}};
 
     ColliderId Id() const { return _collider; }
     Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
@@ -136,8 +163,13 @@ protected:
 
 private:
     friend class PhysicsScene;
+    friend class Rigidbody2D;
 
     void Create();
+    // Queues this collider for the next step's push, if it is listed and not queued yet.
+    void MarkChanged();
+    // Takes it off the collider list and the push queue.
+    void Unlist();
     void Unpark();
     // Destroys the disabled collider and its own body; the next enable makes them anew.
     void Release();
@@ -157,8 +189,12 @@ private:
     glm::vec2 _syncedSettings{0.0f, 0.0f};
     glm::vec2 _syncedOffset{0.0f, 0.0f};
     std::size_t _listIndex = 0;
+    std::size_t _changedIndex = 0;
     std::size_t _parkedIndex = 0;
     std::uint64_t _parkedAtStep = 0;
+    scene::TransformWatch _watch;  // while listed
+    bool _isListed = false;
+    bool _isChanged = false;
     bool _isParked = false;
 };
 
@@ -166,22 +202,22 @@ class BoxCollider2D : public Collider2D {
 public:
     explicit BoxCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
 
-    glm::vec2 size{1.0f, 1.0f};  // full edge lengths, in the object's local units
+    Setting<glm::vec2> size{*this, {1.0f, 1.0f}};  // full edge lengths, in the object's local units
 
 protected:
     ColliderDef MakeShape(glm::vec2 scale) const override;
-    glm::vec2 ShapeSettings() const override { return size; }
+    glm::vec2 ShapeSettings() const override { return size.Value(); }
 };
 
 class CircleCollider2D : public Collider2D {
 public:
     explicit CircleCollider2D(PhysicsScene& physics = PhysicsScene::Main()) : Collider2D(physics) {}
 
-    float radius = 0.5f;  // scaled by the larger of the object's x and y scale
+    Setting<float> radius{*this, 0.5f};  // scaled by the larger of the object's x and y scale
 
 protected:
     ColliderDef MakeShape(glm::vec2 scale) const override;
-    glm::vec2 ShapeSettings() const override { return {radius, 0.0f}; }
+    glm::vec2 ShapeSettings() const override { return {radius.Value(), 0.0f}; }
 };
 
 }  // namespace brindle::physics

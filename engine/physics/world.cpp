@@ -56,6 +56,25 @@ void ShapeBox(b2PolygonShape& shape, glm::vec2 halfExtents, glm::vec2 offset, fl
     if (isSensor) shape.m_radius = SensorSkin;
 }
 
+// Moves a shape from its body's frame into the frame of the shared static body (the origin), with
+// the same arithmetic Box2D applies to the shape of a body of its own when it tests it.
+void Place(b2PolygonShape& shape, const b2Transform& pose) {
+    for (int32 i = 0; i < shape.m_count; ++i) {
+        shape.m_vertices[i] = b2Mul(pose, shape.m_vertices[i]);
+        shape.m_normals[i] = b2Mul(pose.q, shape.m_normals[i]);
+    }
+    shape.m_centroid = b2Mul(pose, shape.m_centroid);
+}
+
+// Box2D keeps the broad-phase update of a single fixture to itself (its bodies update all of theirs).
+struct FixtureProxies : b2Fixture {
+    static void Update(b2Fixture& fixture, b2BroadPhase& broadPhase, const b2Transform& at) {
+        void (b2Fixture::*synchronize)(b2BroadPhase*, const b2Transform&, const b2Transform&) =
+            &FixtureProxies::Synchronize;
+        (fixture.*synchronize)(&broadPhase, at, at);
+    }
+};
+
 // After a shape changed in place: new mass, new broad-phase bounds, contacts re-tested next step.
 void Resynchronize(b2Body& body) {
     body.ResetMassData();
@@ -89,6 +108,9 @@ World::World(const WorldDef& def)
       _recorder(std::make_unique<ContactRecorder>(*this)),
       _triggers(def.TriggerCapacity) {
     _world->SetContactListener(_recorder.get());
+    b2BodyDef statics;
+    statics.type = b2_staticBody;
+    _statics = _world->CreateBody(&statics);
 }
 
 World::~World() {
@@ -128,7 +150,10 @@ BodyId World::CreateBody(const BodyDef& def) {
     bodyDef.enabled = def.Enabled;
     bodyDef.allowSleep = def.AllowSleep;
     bodyDef.userData.pointer = index;
-    slot.Body = _world->CreateBody(&bodyDef);
+    slot.Body = def.Type == BodyType::Static ? nullptr : _world->CreateBody(&bodyDef);
+    slot.Position = def.Position;
+    slot.Angle = def.Angle;
+    slot.LinearVelocity = def.LinearVelocity;
     slot.FirstCollider = NoCollider;
     slot.Alive = true;
     slot.Enabled = def.Enabled;
@@ -145,7 +170,13 @@ void World::DestroyBody(BodyId body) {
         _colliders[c].Alive = false;
         ++_colliders[c].Epoch;
     }
-    _world->DestroyBody(slot->Body);
+    if (slot->Body != nullptr) {
+        _world->DestroyBody(slot->Body);
+    } else {
+        for (std::uint32_t c = slot->FirstCollider; c != NoCollider; c = _colliders[c].NextInBody) {
+            DestroyFixture(c);
+        }
+    }
     for (std::uint32_t c = slot->FirstCollider; c != NoCollider;) {
         const std::uint32_t next = _colliders[c].NextInBody;
         ReleaseColliderSlot(c);
@@ -185,7 +216,7 @@ ColliderId World::CreateCollider(BodyId body, const ColliderDef& def) {
     slot.NextInBody = bodySlot->FirstCollider;
     bodySlot->FirstCollider = index;
     slot.Alive = true;
-    if (def.Enabled) CreateFixture(index);
+    CreateFixture(index);
     return {index, slot.Generation};
 }
 
@@ -200,18 +231,24 @@ void World::DestroyCollider(ColliderId collider) {
     ReleaseColliderSlot(collider.Index);
 }
 
+// Makes the fixture of an enabled collider whose body is in the world; does nothing otherwise.
 void World::CreateFixture(std::uint32_t index) {
     ColliderSlot& slot = _colliders[index];
     const ColliderDef& def = slot.Def;
+    const BodySlot& body = _bodies[slot.Body];
+    if (!def.Enabled || slot.Fixture != nullptr) return;
+    // A disabled static body has no fixtures; a disabled body of Box2D's own keeps them, unlisted.
+    if (body.Body == nullptr && !body.Enabled) return;
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef fixtureDef;
     if (def.Shape == ShapeType::Box) {
         ShapeBox(box, def.HalfExtents, def.Offset, def.Angle, def.IsSensor);
+        if (body.Body == nullptr) Place(box, PoseOf(body));
         fixtureDef.shape = &box;
     } else {
         circle.m_radius = def.Radius;
-        circle.m_p = ToB2(def.Offset);
+        circle.m_p = body.Body == nullptr ? b2Mul(PoseOf(body), ToB2(def.Offset)) : ToB2(def.Offset);
         fixtureDef.shape = &circle;
     }
     fixtureDef.isSensor = def.IsSensor;
@@ -219,7 +256,32 @@ void World::CreateFixture(std::uint32_t index) {
     fixtureDef.friction = def.Friction;
     fixtureDef.restitution = def.Restitution;
     fixtureDef.userData.pointer = index;
-    slot.Fixture = _bodies[slot.Body].Body->CreateFixture(&fixtureDef);
+    slot.Fixture = (body.Body != nullptr ? body.Body : _statics)->CreateFixture(&fixtureDef);
+}
+
+b2Transform World::PoseOf(const BodySlot& body) const {
+    // As Box2D sets a body's transform from a position and an angle.
+    return b2Transform(ToB2(body.Position), b2Rot(body.Angle));
+}
+
+void World::PlaceStaticFixture(std::uint32_t index) {
+    ColliderSlot& slot = _colliders[index];
+    if (slot.Fixture == nullptr) return;
+    const ColliderDef& def = slot.Def;
+    const b2Transform pose = PoseOf(_bodies[slot.Body]);
+    if (def.Shape == ShapeType::Box) {
+        auto* shape = static_cast<b2PolygonShape*>(slot.Fixture->GetShape());
+        ShapeBox(*shape, def.HalfExtents, def.Offset, def.Angle, def.IsSensor);
+        Place(*shape, pose);
+    } else {
+        auto* shape = static_cast<b2CircleShape*>(slot.Fixture->GetShape());
+        shape->m_radius = def.Radius;
+        shape->m_p = b2Mul(pose, ToB2(def.Offset));
+    }
+    // The world is not locked here, and only its step reads the broad phase.
+    auto& contacts = const_cast<b2ContactManager&>(_world->GetContactManager());
+    FixtureProxies::Update(*slot.Fixture, contacts.m_broadPhase, _statics->GetTransform());
+    _staticsMoved = true;
 }
 
 // Box2D ends the fixture's touching contacts from inside this call.
@@ -272,7 +334,17 @@ void World::SetEnabled(BodyId body, bool enabled) {
         }
     }
     // Disabling reports the broken contacts from inside this call.
-    slot->Body->SetEnabled(enabled);
+    if (slot->Body != nullptr) {
+        slot->Body->SetEnabled(enabled);
+        return;
+    }
+    for (std::uint32_t c = slot->FirstCollider; c != NoCollider; c = _colliders[c].NextInBody) {
+        if (enabled) {
+            CreateFixture(c);
+        } else {
+            DestroyFixture(c);
+        }
+    }
 }
 
 bool World::IsEnabled(BodyId body) const {
@@ -313,19 +385,29 @@ void World::SetTransform(BodyId body, glm::vec2 position, float angle) {
         Fail("SetTransform", "position and angle must be finite");
         return;
     }
+    if (slot->Body == nullptr) {
+        slot->Position = position;
+        slot->Angle = angle;
+        for (std::uint32_t c = slot->FirstCollider; c != NoCollider; c = _colliders[c].NextInBody) {
+            PlaceStaticFixture(c);
+        }
+        return;
+    }
     slot->Body->SetTransform(ToB2(position), angle);
     // A sleeping body does not update its contacts.
-    if (slot->Body->GetType() != b2_staticBody) slot->Body->SetAwake(true);
+    slot->Body->SetAwake(true);
 }
 
 glm::vec2 World::GetPosition(BodyId body) const {
     const BodySlot* slot = FindBody(body, "GetPosition");
-    return slot != nullptr ? ToGlm(slot->Body->GetPosition()) : glm::vec2{0.0f, 0.0f};
+    if (slot == nullptr) return {0.0f, 0.0f};
+    return slot->Body != nullptr ? ToGlm(slot->Body->GetPosition()) : slot->Position;
 }
 
 float World::GetAngle(BodyId body) const {
     const BodySlot* slot = FindBody(body, "GetAngle");
-    return slot != nullptr ? slot->Body->GetAngle() : 0.0f;
+    if (slot == nullptr) return 0.0f;
+    return slot->Body != nullptr ? slot->Body->GetAngle() : slot->Angle;
 }
 
 void World::SetLinearVelocity(BodyId body, glm::vec2 velocity) {
@@ -335,12 +417,13 @@ void World::SetLinearVelocity(BodyId body, glm::vec2 velocity) {
         Fail("SetLinearVelocity", "velocity must be finite");
         return;
     }
-    slot->Body->SetLinearVelocity(ToB2(velocity));
+    if (slot->Body != nullptr) slot->Body->SetLinearVelocity(ToB2(velocity));
 }
 
 glm::vec2 World::GetLinearVelocity(BodyId body) const {
     const BodySlot* slot = FindBody(body, "GetLinearVelocity");
-    return slot != nullptr ? ToGlm(slot->Body->GetLinearVelocity()) : glm::vec2{0.0f, 0.0f};
+    if (slot == nullptr) return {0.0f, 0.0f};
+    return slot->Body != nullptr ? ToGlm(slot->Body->GetLinearVelocity()) : slot->LinearVelocity;
 }
 
 BodyId World::GetBody(ColliderId collider) const {
@@ -366,6 +449,10 @@ void World::SetBox(ColliderId collider, glm::vec2 halfExtents, glm::vec2 offset,
     slot->Def.Offset = offset;
     slot->Def.Angle = angle;
     if (slot->Fixture == nullptr) return;
+    if (_bodies[slot->Body].Body == nullptr) {
+        PlaceStaticFixture(collider.Index);
+        return;
+    }
     auto* shape = static_cast<b2PolygonShape*>(slot->Fixture->GetShape());
     ShapeBox(*shape, halfExtents, offset, angle, slot->Def.IsSensor);
     Resynchronize(*slot->Fixture->GetBody());
@@ -386,6 +473,10 @@ void World::SetCircle(ColliderId collider, float radius, glm::vec2 offset) {
     slot->Def.Radius = radius;
     slot->Def.Offset = offset;
     if (slot->Fixture == nullptr) return;
+    if (_bodies[slot->Body].Body == nullptr) {
+        PlaceStaticFixture(collider.Index);
+        return;
+    }
     auto* shape = static_cast<b2CircleShape*>(slot->Fixture->GetShape());
     shape->m_radius = radius;
     shape->m_p = ToB2(offset);
@@ -414,6 +505,10 @@ void World::Step(float dt, int velocityIterations, int positionIterations) {
     if (!std::isfinite(dt) || dt < 0.0f) {
         Fail("Step", "the time step must be finite and not negative");
         return;
+    }
+    if (_staticsMoved) {
+        const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+        _staticsMoved = false;
     }
     _world->Step(dt, velocityIterations, positionIterations);
 }
@@ -487,3 +582,19 @@ bool World::CheckUnlocked(const char* function) const {
 }
 
 }  // namespace brindle::physics
+
+// ---------------------------------------------------------------------------------------------
+// Box2D's step timers
+//
+// Box2D times every phase of every step for a profile this game never reads: 17 gettimeofday
+// calls a step, which the library has no switch to leave out. These definitions stand in for the
+// library's own (its calls go through the dynamic linker, and an executable's definitions come
+// first), so a step reads no clock.
+
+b2Timer::b2Timer() = default;
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

@@ -12,6 +12,7 @@
 class b2Body;
 class b2Fixture;
 class b2World;
+struct b2Transform;
 
 namespace brindle::physics {
 
@@ -32,6 +33,10 @@ struct WorldDef {
 //   its Exit; the disabled side gets nothing more, not even events still waiting in the queue.
 //   Re-enabled while still overlapping, both sides get a fresh Enter.
 // - Exits caused by a collider disabled from a callback are delivered by the next DeliverTriggers().
+//
+// A static body is the world's own record: its colliders are fixtures of one shared Box2D body,
+// placed where the body stands. Box2D walks its whole body list several times per step, so a track
+// of static tiles then costs the step nothing; moving one re-places only its own fixtures.
 class World {
 public:
     static constexpr float FixedStep = 1.0f / 60.0f;
@@ -86,7 +91,12 @@ private:
     static constexpr std::uint32_t NoCollider = UINT32_MAX;
 
     struct BodySlot {
+        // Null for a static body, whose pose is kept here.
         b2Body* Body = nullptr;
+        glm::vec2 Position{0.0f, 0.0f};
+        float Angle = 0.0f;
+        // What a static body reports; Box2D keeps the definition's velocity and never applies it.
+        glm::vec2 LinearVelocity{0.0f, 0.0f};
         std::uint32_t FirstCollider = NoCollider;
         std::uint32_t Generation = 0;
         bool Alive = false;
@@ -94,8 +104,8 @@ private:
     };
 
     struct ColliderSlot {
-        // Null while the collider is disabled: a disabled collider has no Box2D fixture, so its
-        // contacts end at once and come back fresh when it is enabled again.
+        // Null while the collider is disabled (or on a disabled static body): a disabled collider
+        // has no Box2D fixture, so its contacts end at once and come back fresh when it is enabled.
         b2Fixture* Fixture = nullptr;
         ColliderDef Def;
         std::uint32_t Body = 0;
@@ -119,11 +129,20 @@ private:
     void ReleaseColliderSlot(std::uint32_t index);
     void CreateFixture(std::uint32_t index);
     void DestroyFixture(std::uint32_t index);
+    // A static body's place as a Box2D transform.
+    b2Transform PoseOf(const BodySlot& body) const;
+    // Re-places a static collider's fixture after its body moved or its shape changed.
+    void PlaceStaticFixture(std::uint32_t index);
     void Unlink(std::uint32_t index);
     static void ReportNestedDelivery();
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<ContactRecorder> _recorder;
+    // Holds the fixtures of every static body, at the origin.
+    b2Body* _statics = nullptr;
+    // A static fixture moved since the last step: its new pairs are looked for before the step,
+    // as Box2D does for a body moved with SetTransform.
+    bool _staticsMoved = false;
     std::vector<BodySlot> _bodies;
     std::vector<std::uint32_t> _freeBodies;
     std::vector<ColliderSlot> _colliders;

@@ -51,9 +51,38 @@ glm::vec3 QuaternionToEuler(const glm::quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+void TransformWatch::Start(Transform& transform, Changed changed, void* context) {
+    Stop();
+    _transform = &transform;
+    _changed = changed;
+    _context = context;
+    _next = transform._watches;
+    transform._watches = this;
+}
+
+void TransformWatch::Stop() {
+    if (_transform == nullptr) return;
+    TransformWatch** link = &_transform->_watches;
+    while (*link != this) link = &(*link)->_next;
+    *link = _next;
+    _transform = nullptr;
+    _next = nullptr;
+}
+
+Transform::~Transform() {
+    for (TransformWatch* watch = _watches; watch != nullptr;) {
+        TransformWatch* next = watch->_next;
+        watch->_transform = nullptr;
+        watch->_next = nullptr;
+        watch = next;
+    }
+}
+
 void Transform::MarkChanged() {
     ++_changeCount;
     _cached = 0;
+    for (TransformWatch* watch = _watches; watch != nullptr; watch = watch->_next)
+        watch->_changed(watch->_context);
     for (Transform* child : _children) child->MarkChanged();
 }
 

@@ -9,6 +9,33 @@
 namespace brindle::scene {
 
 class GameObject;
+class Transform;
+
+// Tells its owner each time one transform's ChangeCount moves on, so that a reader with work to do
+// on a change need not look at every transform it knows each frame. Either side may go first.
+class TransformWatch {
+public:
+    using Changed = void (*)(void* context);
+
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    ~TransformWatch() { Stop(); }
+
+    // `changed` runs inside the transform's setters, so it may only take note; it must not start or
+    // stop a watch. Starting again moves the watch to `transform`.
+    void Start(Transform& transform, Changed changed, void* context);
+    void Stop();
+    bool IsWatching() const { return _transform != nullptr; }
+
+private:
+    friend class Transform;
+
+    Transform* _transform = nullptr;
+    TransformWatch* _next = nullptr;
+    Changed _changed = nullptr;
+    void* _context = nullptr;
+};
 
 // Rotation from Euler angles in degrees, applied about z first, then x, then y (all about fixed axes,
 // so the matrix is Ry * Rx * Rz). A positive z angle turns counter-clockwise as seen from the camera,
@@ -22,6 +49,7 @@ glm::vec3 QuaternionToEuler(const glm::quat& rotation);
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -77,6 +105,7 @@ public:
 private:
     friend class GameObject;
     friend class SceneManager;
+    friend class TransformWatch;
     void DetachFromParent();
     void AssignLocalRotation(const glm::quat& rotation);
     // Moves the change count of this transform and its whole subtree on and drops their cached
@@ -93,6 +122,7 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     std::uint64_t _changeCount = 0;
+    TransformWatch* _watches = nullptr;
     // Main thread only: const reads fill these in.
     mutable std::uint8_t _cached = 0;
     mutable glm::vec3 _worldPosition{0.0f};

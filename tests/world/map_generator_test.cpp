@@ -316,8 +316,8 @@ TEST_F(MapGeneration, TileObjectTurnsLocalUpAlongTheTileAndScalesAllButStartTile
         EXPECT_NEAR(up.y, c.direction.y, 1e-5f);
         EXPECT_EQ(transform.Position(), glm::vec3(4.0f, -2.0f, 0.0f));
         EXPECT_EQ(transform.LocalScale(), c.localScale);
-        EXPECT_NEAR(object->collider->size.x, c.colliderSize.x, 1e-3f);
-        EXPECT_NEAR(object->collider->size.y, c.colliderSize.y, 1e-3f);
+        EXPECT_NEAR(object->collider->size.Value().x, c.colliderSize.x, 1e-3f);
+        EXPECT_NEAR(object->collider->size.Value().y, c.colliderSize.y, 1e-3f);
         EXPECT_EQ(object->LinkedTile().Value(), &tile);
         EXPECT_EQ(object->Id(), id);
         EXPECT_EQ(linked, std::vector<Tile*>{&tile});

@@ -138,6 +138,64 @@ TEST(PhysicsWorld, TriggerPairsNeedADynamicBody) {
     }
 }
 
+// A static collider lies where its body's pose puts its offset and angle, from the first step and
+// from the step after the body is moved.
+TEST(PhysicsWorld, StaticCollidersSitWhereTheirBodyPlacesThem) {
+    constexpr float Quarter = 1.5707964f;
+    struct Case {
+        const char* name;
+        glm::vec2 at;
+        float angle;
+        ColliderDef collider;
+        glm::vec2 touched;
+        glm::vec2 missed;
+    };
+    ColliderDef offsetBox = ColliderDef::Box({0.2f, 0.2f}, true);
+    offsetBox.Offset = {1.0f, 0.0f};
+    ColliderDef bar = ColliderDef::Box({1.0f, 0.1f}, true);
+    ColliderDef turnedBar = bar;
+    turnedBar.Angle = Quarter;
+    ColliderDef offsetCircle = ColliderDef::Circle(0.2f, true);
+    offsetCircle.Offset = {0.0f, 2.0f};
+    const std::vector<Case> cases = {
+        {"offset turned with its body", {5.0f, 0.0f}, Quarter, offsetBox, {5.0f, 1.0f}, {6.0f, 0.0f}},
+        {"bar stood up by its body", {0.0f, 0.0f}, Quarter, bar, {0.0f, 0.9f}, {0.9f, 0.0f}},
+        {"bar turned back by its own angle", {0.0f, 0.0f}, -Quarter, turnedBar, {0.9f, 0.0f}, {0.0f, 0.9f}},
+        {"circle offset from a body turned round",
+         {3.0f, 0.0f},
+         2.0f * Quarter,
+         offsetCircle,
+         {3.0f, -2.0f},
+         {3.0f, 2.0f}},
+    };
+    for (const bool movedLater : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (movedLater ? ", moved there" : ", made there"));
+            for (const glm::vec2 runnerAt : {c.touched, c.missed}) {
+                TriggerWorld t;
+                t.AddRunner(runnerAt, 0.05f);
+                BodyDef body;
+                body.Position = movedLater ? glm::vec2{-50.0f, 0.0f} : c.at;
+                body.Angle = movedLater ? 0.0f : c.angle;
+                const BodyId tile = t.world.CreateBody(body);
+                ColliderDef collider = c.collider;
+                collider.UserData = 2;
+                t.world.CreateCollider(tile, collider);
+                if (movedLater) {
+                    t.StepAndDeliver();
+                    t.world.SetTransform(tile, c.at, c.angle);
+                }
+                t.StepAndDeliver();
+                const bool touching = runnerAt == c.touched;
+                EXPECT_EQ(t.Take().size(), touching ? 2u : 0u)
+                    << "runner at " << runnerAt.x << ", " << runnerAt.y;
+                EXPECT_EQ(t.world.GetPosition(tile), c.at);
+                EXPECT_EQ(t.world.GetAngle(tile), c.angle);
+            }
+        }
+    }
+}
+
 TEST(PhysicsWorld, SolidContactsAreNotTriggers) {
     World world({.Gravity = {0.0f, -10.0f}});
     const BodyId ground = world.CreateBody({});

@@ -174,16 +174,23 @@ TEST_F(TransformHierarchy, ChangeCountAndWorldValuesFollowEveryChangeUpTheChain)
     };
     // clang-format on
     Transform* const all[] = {&p, &c, &g};
+    // A watch on each is told exactly as often as its count moves on.
+    std::uint64_t told[3] = {};
+    TransformWatch watches[3];
+    const TransformWatch::Changed tell = [](void* count) { ++*static_cast<std::uint64_t*>(count); };
+    for (std::size_t i = 0; i < std::size(all); ++i) watches[i].Start(*all[i], tell, &told[i]);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         // Read first, so every world value is held from before the change.
         for (Transform* t : all) (void)t->Position(), (void)t->Rotation(), (void)t->WorldScale();
         const std::uint64_t before[] = {p.ChangeCount(), c.ChangeCount(), g.ChangeCount()};
+        const std::uint64_t toldBefore[] = {told[0], told[1], told[2]};
         k.change();
         const bool moves[] = {k.parentMoves, k.childMoves, k.grandchildMoves};
         for (std::size_t i = 0; i < std::size(all); ++i) {
             SCOPED_TRACE(all[i]->Object().Name());
             EXPECT_EQ(all[i]->ChangeCount() != before[i], moves[i]);
+            EXPECT_EQ(told[i] - toldBefore[i], all[i]->ChangeCount() - before[i]);
             EXPECT_TRUE(all[i]->Position() == FreshPosition(*all[i]));
             EXPECT_TRUE(all[i]->Rotation() == FreshRotation(*all[i]));
             EXPECT_TRUE(all[i]->WorldScale() == FreshScale(*all[i]));
@@ -194,6 +201,39 @@ TEST_F(TransformHierarchy, ChangeCountAndWorldValuesFollowEveryChangeUpTheChain)
     (void)p.Position();
     p.SetLocalPosition({-0.0f, 0, 0});
     EXPECT_TRUE(std::signbit(p.Position().x));
+}
+
+// Watches end with whichever side goes first, and one stopping leaves the others on the transform.
+TEST_F(TransformHierarchy, WatchesEndWithEitherSide) {
+    const TransformWatch::Changed tell = [](void* count) { ++*static_cast<int*>(count); };
+    int first = 0, second = 0, third = 0;
+    TransformWatch outlived;
+    {
+        Transform transform(parent);
+        TransformWatch a, b;
+        a.Start(transform, tell, &first);
+        b.Start(transform, tell, &second);
+        {
+            TransformWatch shortLived;
+            shortLived.Start(transform, tell, &third);
+        }  // gone first: the transform never calls it again
+        outlived.Start(transform, tell, &third);
+        a.Stop();
+        transform.SetLocalPosition({1, 0, 0});
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(third, 1);
+        // Starting on another transform moves the watch there.
+        b.Start(p, tell, &second);
+        transform.SetLocalPosition({2, 0, 0});
+        p.SetLocalPosition({7, 0, 0});
+        EXPECT_EQ(second, 2);
+        EXPECT_EQ(third, 2);
+    }  // the transform goes before the watch that outlives it
+    EXPECT_FALSE(outlived.IsWatching());
+    outlived.Stop();
+    c.SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(third, 2);
 }
 
 }  // namespace
