@@ -2,7 +2,8 @@
 // the whole process's CPU per frame swap included (software GL draws on threads of its own), with
 // every frame drawn (0) and with unchanged frames skipped (1); and per frame of a run played by the
 // autopilot the draw calls and the main thread's CPU time up to the swap (the swap is where vsync and
-// the display wait, so it is left out).
+// the display wait, so it is left out), and the whole process's CPU time, swap and software GL's own
+// threads included.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -105,6 +106,7 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
     wall.reserve(static_cast<std::size_t>(state.max_iterations));
     double drawCalls = 0.0;
     int maxDrawCalls = 0;
+    const double processBegin = ProcessCpuMs();
     for (auto _ : state) {
         const double begin = ThreadCpuMs();
         const Clock::time_point wallBegin = Clock::now();
@@ -134,6 +136,7 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
         game->Present();
         state.ResumeTiming();
     }
+    const double processPerFrame = (ProcessCpuMs() - processBegin) / static_cast<double>(state.iterations());
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
     const auto at = [](const std::vector<double>& sorted, double q) {
@@ -145,6 +148,7 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
     state.counters["cpu_p99_ms"] = at(cpu, 0.99);
     // Wall time includes being preempted; on a busy machine its tail is the scheduler's, not ours.
     state.counters["wall_p99_ms"] = at(wall, 0.99);
+    state.counters["process_cpu_ms_per_frame"] = processPerFrame;
     state.counters["draw_calls_mean"] = drawCalls / static_cast<double>(cpu.size());
     state.counters["draw_calls_max"] = maxDrawCalls;
     state.counters["still_playing"] = GameState::CurrentState().Value() == GameState::State::Playing ? 1 : 0;
