@@ -31,7 +31,6 @@ ArtSet ArtSet::Build() {
     sheet(Sheet::Smoke, MakeSmokeSheet);
     sheet(Sheet::Items, MakeItemSheet);
     sheet(Sheet::Markers, MakeMarkerSheet);
-    sheet(Sheet::Tiles, MakeTileSpriteSheet);
     sheet(Sheet::Ui, MakeUiSheet);
     sheet(Sheet::Gems, MakeGemSheet);
     sheet(Sheet::ItemButtons, MakeItemButtonSheet);

@@ -12,8 +12,8 @@
 
 namespace brindle::art {
 
-enum class Sheet { Runner, Costumes, Smoke, Items, Markers, Tiles, StageButtons, Ui, Gems, ItemButtons };
-inline constexpr int SheetCount = 10;
+enum class Sheet { Runner, Costumes, Smoke, Items, Markers, StageButtons, Ui, Gems, ItemButtons };
+inline constexpr int SheetCount = 9;
 
 // Every picture and mesh of the game on the CPU, drawn from fixed seeds: building it twice gives
 // the same bytes, and the game's random generator is never touched.

@@ -5,7 +5,7 @@
 
 #include "art/palette.h"
 
-// Sections: [runner] [costumes] [smoke] [items] [markers] [tiles]
+// Sections: [runner] [costumes] [smoke] [items] [markers]
 
 namespace brindle::art {
 
@@ -283,36 +283,6 @@ void DrawChevron(Canvas& c) {
     }
 }
 
-// ---- [tiles] ---------------------------------------------------------------------------------
-
-// The slab outline: the square cut, per quadrant, by a circle of that corner's radius about the
-// centre; a radius at half the diagonal keeps the corner sharp.
-struct TileOutline {
-    glm::vec2 centre{0.5f};
-    float half = 0.42f;
-    float radii[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // as fractions of the half diagonal
-    float Distance(glm::vec2 p) const {
-        const glm::vec2 d = p - centre;
-        const float box = std::max(std::abs(d.x), std::abs(d.y)) - half;
-        // Quadrants in the picture's y-down frame: 0 = +x up, 1 = -x up, 2 = -x down, 3 = +x down.
-        const int q = d.x >= 0.0f ? (d.y <= 0.0f ? 0 : 3) : (d.y <= 0.0f ? 1 : 2);
-        const float r = std::max(radii[q] * half * 1.4142135f, half);
-        return std::max(box, glm::length(d) - r);
-    }
-    Bounds Extent() const { return {centre - half, centre + half}; }
-};
-
-void DrawTileSprite(Canvas& c, TileOutline outline, glm::vec4 top, bool endStripe) {
-    TileOutline side = outline;
-    side.centre += glm::vec2(0.0f, 0.04f);
-    c.Fill(side, palette::TileSide());
-    c.Fill(outline, top);
-    if (endStripe) {
-        const Intersect<TileOutline, RoundedBox> stripe{outline, {{0.5f, 0.18f}, {0.45f, 0.06f}}};
-        c.Fill(stripe, palette::StarGold());
-    }
-}
-
 }  // namespace
 
 void DrawRunnerFrame(Canvas& c, bool side, int runFrame) {
@@ -377,28 +347,6 @@ SpriteSheet MakeMarkerSheet() {
     DrawTurnArrow(right, true);
     Canvas jump = sheet.NextCell(regions::Jump);
     DrawChevron(jump);
-    return sheet.Finish();
-}
-
-SpriteSheet MakeTileSpriteSheet() {
-    SheetBuilder sheet("tiles", 64, 4, 2);
-    // Radii as fractions of the half diagonal, matching the meshes' defaults on a side of 1.
-    const float tip = 1.0f, round = 0.70710677f, turn = 0.6f / 0.70710677f;
-    auto cell = [&](const char* name, std::array<float, 4> radii, glm::vec4 top, bool stripe = false) {
-        Canvas c = sheet.NextCell(name);
-        TileOutline outline;
-        for (int i = 0; i < 4; ++i) outline.radii[i] = radii[i];
-        DrawTileSprite(c, outline, top, stripe);
-    };
-    const glm::vec4 cream = palette::TileTop();
-    cell("start", {tip, tip, tip, tip}, palette::StartTile());
-    cell("normal", {tip, tip, tip, tip}, cream);
-    cell("jumpSingle", {round, round, round, round}, cream);
-    cell("jumpStart", {round, round, tip, tip}, cream);
-    cell("jumpEnd", {tip, tip, round, round}, cream);
-    cell("left", {turn, tip, tip, tip}, cream);
-    cell("right", {tip, turn, tip, tip}, cream);
-    cell("end", {tip, tip, tip, tip}, cream, true);
     return sheet.Finish();
 }
 

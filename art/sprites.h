@@ -43,9 +43,5 @@ SpriteSheet MakeItemSheet();
 // Tap markers in white, to be tinted: rounded arrows for left and right turns, a jump chevron.
 // "Up" in the picture is the running direction.
 SpriteSheet MakeMarkerSheet();
-// Top views of the tile shapes for the flat tile presenter: "start", "normal", "jumpSingle",
-// "jumpStart", "jumpEnd", "left", "right", "end". "left"/"right" are seen with the entry
-// direction up, so the rounded outer corner is top right for a left turn.
-SpriteSheet MakeTileSpriteSheet();
 
 }  // namespace brindle::art

@@ -46,7 +46,6 @@ void SmallSheets(benchmark::State& state) {
         benchmark::DoNotOptimize(art::MakeCostumeSheet());
         benchmark::DoNotOptimize(art::MakeSmokeSheet());
         benchmark::DoNotOptimize(art::MakeMarkerSheet());
-        benchmark::DoNotOptimize(art::MakeTileSpriteSheet());
     }
 }
 BENCHMARK(SmallSheets)->Unit(benchmark::kMillisecond);

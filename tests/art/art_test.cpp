@@ -119,7 +119,6 @@ TEST(ArtSet, RoundPicturesAreClearAtTheirCornersAndSoftAtTheirEdges) {
                                {Sheet::Markers, regions::Jump},
                                {Sheet::Costumes, regions::TurtleBack},
                                {Sheet::StageButtons, "button_locked"},
-                               {Sheet::Tiles, "jumpSingle"},
                                {Sheet::ItemButtons, regions::TurtleItem},
                                {Sheet::ItemButtons, regions::TurtleVideo},
                                {Sheet::ItemButtons, regions::SkipStage}};

@@ -11,8 +11,6 @@ namespace brindle {
 namespace {
 
 using Kind = TileMeshKind;
-using Power = RendererMeshChoice::Power;
-using Sprite = TileSpriteKind;
 
 struct Case {
     const char* name;
@@ -22,8 +20,6 @@ struct Case {
     std::optional<TileType> next;
     int widthLevel;
     TileMeshChoice entity;
-    RendererMeshChoice renderer;
-    Sprite sprite;
 };
 
 constexpr auto N = TileType::Normal;
@@ -33,98 +29,26 @@ constexpr auto L = TileSteering::Left;
 constexpr auto R = TileSteering::Right;
 
 const Case Cases[] = {
-    {"plain", N, N, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::Normal},
-    {"before a gap", N, N, None, E, 0, {Kind::JumpStart}, {Power::On, {Kind::JumpStart}}, Sprite::JumpStart},
-    {"after a gap", E, N, None, N, 0, {Kind::JumpEnd}, {Power::On, {Kind::JumpEnd}}, Sprite::JumpEnd},
-    {"between gaps",
-     E,
-     N,
-     None,
-     E,
-     0,
-     {Kind::JumpSingle},
-     {Power::On, {Kind::JumpSingle}},
-     Sprite::JumpSingle},
-    {"left turn", N, N, L, N, 0, {Kind::LeftTurn}, {Power::On, {Kind::LeftTurn}}, Sprite::Left},
-    {"right turn", N, N, R, N, 0, {Kind::RightTurn}, {Power::On, {Kind::RightTurn}}, Sprite::Right},
-    {"turn before a gap",
-     N,
-     N,
-     L,
-     E,
-     0,
-     {Kind::JumpStart},
-     {Power::On, {Kind::JumpStart}},
-     Sprite::JumpStart},
-    {"turn after a gap", E, N, R, N, 0, {Kind::JumpEnd}, {Power::On, {Kind::JumpEnd}}, Sprite::JumpEnd},
-    {"narrow",
-     N,
-     TileType::Narrow,
-     None,
-     N,
-     2,
-     {Kind::Narrow, 2},
-     {Power::On, {Kind::Narrow, 2}},
-     Sprite::Normal},
+    {"plain", N, N, None, N, 0, {Kind::Normal}},
+    {"before a gap", N, N, None, E, 0, {Kind::JumpStart}},
+    {"after a gap", E, N, None, N, 0, {Kind::JumpEnd}},
+    {"between gaps", E, N, None, E, 0, {Kind::JumpSingle}},
+    {"left turn", N, N, L, N, 0, {Kind::LeftTurn}},
+    {"right turn", N, N, R, N, 0, {Kind::RightTurn}},
+    {"turn before a gap", N, N, L, E, 0, {Kind::JumpStart}},
+    {"turn after a gap", E, N, R, N, 0, {Kind::JumpEnd}},
+    {"narrow", N, TileType::Narrow, None, N, 2, {Kind::Narrow, 2}},
     // A width level past the four narrow meshes must not index outside them.
-    {"narrow, bad level",
-     N,
-     TileType::Narrow,
-     None,
-     N,
-     7,
-     {Kind::Narrow, 3},
-     {Power::On, {Kind::Narrow, 3}},
-     Sprite::Normal},
-    {"start",
-     std::nullopt,
-     TileType::Start,
-     None,
-     N,
-     0,
-     {Kind::Start},
-     {Power::On, {Kind::Normal}},
-     Sprite::Start},
-    {"end", N, TileType::End, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::End},
-    {"end next to a gap",
-     N,
-     TileType::End,
-     None,
-     E,
-     0,
-     {Kind::Normal},
-     {Power::On, {Kind::JumpStart}},
-     Sprite::End},
-    {"empty", N, E, None, N, 0, {Kind::Normal}, {Power::Off, {}}, Sprite::None},
-    // Missing neighbours: not empty for the meshes, empty for the sprites.
-    {"first, gap next",
-     std::nullopt,
-     N,
-     None,
-     E,
-     0,
-     {Kind::JumpStart},
-     {Power::On, {Kind::JumpStart}},
-     Sprite::JumpSingle},
-    {"first", std::nullopt, N, None, N, 0, {Kind::Normal}, {Power::On, {Kind::Normal}}, Sprite::JumpEnd},
-    {"last, gap before",
-     E,
-     N,
-     None,
-     std::nullopt,
-     0,
-     {Kind::JumpEnd},
-     {Power::Keep, {Kind::Normal}},
-     Sprite::JumpSingle},
-    {"last turn",
-     N,
-     N,
-     L,
-     std::nullopt,
-     0,
-     {Kind::LeftTurn},
-     {Power::Keep, {Kind::Normal}},
-     Sprite::JumpStart},
+    {"narrow, bad level", N, TileType::Narrow, None, N, 7, {Kind::Narrow, 3}},
+    {"start", std::nullopt, TileType::Start, None, N, 0, {Kind::Start}},
+    {"end", N, TileType::End, None, N, 0, {Kind::Normal}},
+    {"end next to a gap", N, TileType::End, None, E, 0, {Kind::Normal}},
+    {"empty", N, E, None, N, 0, {Kind::Normal}},
+    // A missing neighbour is not empty.
+    {"first, gap next", std::nullopt, N, None, E, 0, {Kind::JumpStart}},
+    {"first", std::nullopt, N, None, N, 0, {Kind::Normal}},
+    {"last, gap before", E, N, None, std::nullopt, 0, {Kind::JumpEnd}},
+    {"last turn", N, N, L, std::nullopt, 0, {Kind::LeftTurn}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -133,7 +57,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class TileMeshChoiceTable : public ::testing::TestWithParam<Case> {};
 
-TEST_P(TileMeshChoiceTable, EachPresenterPicksItsShape) {
+TEST_P(TileMeshChoiceTable, TheEntityPresenterPicksTheShape) {
     const Case& c = GetParam();
     Tile prev, tile, next;
     tile.Type = c.type;
@@ -148,8 +72,6 @@ TEST_P(TileMeshChoiceTable, EachPresenterPicksItsShape) {
         tile.SetNext(&next);
     }
     EXPECT_EQ(ChooseEntityMesh(tile), c.entity);
-    EXPECT_EQ(ChooseRendererMesh(tile), c.renderer);
-    EXPECT_EQ(ChooseSprite(&tile), c.sprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileMeshChoiceTable, ::testing::ValuesIn(Cases),
@@ -159,10 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileMeshChoiceTable, ::testing::ValuesIn(Cases),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
-
-TEST(TileSpriteChoice, NoTileShowsTheNormalSprite) {
-    EXPECT_EQ(ChooseSprite(nullptr), Sprite::Normal);
-}
 
 }  // namespace
 }  // namespace brindle

@@ -6,7 +6,6 @@
 #include "art/palette.h"
 #include "engine/render/null_renderer.h"
 #include "presentation/tiles/quad_expander.h"
-#include "presentation/tiles/rect_mesh_generator.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_shapes.h"
 
@@ -184,26 +183,6 @@ TEST_F(Dictionary, TheSceneSetNormalMeshIsUsedAsItIs) {
     ASSERT_TRUE(dictionary.Build(renderer));
     EXPECT_EQ(TileDataDictionary::NormalTileMesh().handle, dictionary.originalTileMesh.handle);
     EXPECT_EQ(renderer.MeshCount(), 11u);  // the quad and the ten built ones
-}
-
-TEST(RectMesh, GridCountsPositionsAndTextureCoordinates) {
-    const render::MeshData mesh = RectMeshGenerator::BuildMesh({4, 3}, {2.0f, 1.0f}, {0.5f, 0.5f});
-    EXPECT_EQ(mesh.vertices.size(), 12u);
-    EXPECT_EQ(mesh.indices.size(), static_cast<std::size_t>((6 * 4 - 6) * (3 - 1)));
-    EXPECT_TRUE(mesh.Validate());
-    EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-1.0f, -0.5f, 0.0f));
-    EXPECT_EQ(mesh.vertices[11].position, glm::vec3(1.0f, 0.5f, 0.0f));
-    EXPECT_NEAR(mesh.vertices[5].uv.x, 1.0f / 3.0f, 1e-6f);  // i = 1, k = 1
-    EXPECT_NEAR(mesh.vertices[5].uv.y, 0.5f, 1e-6f);
-    const std::vector<std::uint32_t> first(mesh.indices.begin(), mesh.indices.begin() + 6);
-    EXPECT_EQ(first, (std::vector<std::uint32_t>{0, 5, 4, 0, 1, 5}));
-
-    // A resolution of 1 would divide by zero; it becomes one cell.
-    const render::MeshData degenerate = RectMeshGenerator::BuildMesh({1, 0}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    EXPECT_EQ(degenerate.vertices.size(), 4u);
-    EXPECT_EQ(degenerate.indices.size(), 6u);
-    for (const render::Vertex& v : degenerate.vertices)
-        EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
 }
 
 TEST(QuadExpanderMesh, TwoFacesWithReversedWindingJoinedAlongTheOutline) {

@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/entities/components.h"
 #include "engine/render/null_renderer.h"
-#include "engine/render/scene/mesh_renderer.h"
-#include "engine/render/scene/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "presentation/tiles/tile_art.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
-#include "presentation/tiles/tile_mesh_renderer.h"
-#include "presentation/tiles/tile_renderer.h"
 #include "world/tile_object.h"
 
 namespace brindle {
@@ -53,8 +46,7 @@ protected:
     }
 
     // What the components point at outlives the scene, as the registry's tiles outlive a run.
-    Tile tile, next, start, after, gap, jump, hole, before, turn, narrow;
-    TileSpriteSet set;
+    Tile tile, next, gap;
     render::NullRenderer renderer;
     scene::SceneManager manager;
     scene::Scene& scene = manager.CreateScene("GamePlay");
@@ -130,86 +122,6 @@ TEST_F(TilePresenters, DestroyingTheObjectTakesItsEntityWithIt) {
     object.Destroy();
     Frame();
     EXPECT_EQ(entities::World::Default().AliveCount(), 0u);
-}
-
-TEST_F(TilePresenters, MeshRendererScalesStartTilesAndSwitchesOffOverGaps) {
-    scene::GameObject& visual = object.AddChild("Visual");
-    visual.GetTransform().SetLocalScale({1.0f, 1.0f, 0.1f});
-    auto& meshRenderer = visual.AddComponent<render::MeshRenderer>();
-    auto& presenter = visual.AddComponent<TileMeshRenderer>();
-    presenter.tileObject = tileObject;
-    Frame();
-
-    start.Type = TileType::Start;
-    Follow(start, after, TileType::Normal);
-    tileObject->LinkTile(start);
-    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 3.0f, 1e-6f);
-    EXPECT_NEAR(visual.GetTransform().LocalScale().z, 0.3f, 1e-6f);
-    EXPECT_EQ(meshRenderer.mesh, TileDataDictionary::NormalTileMesh().handle);
-    tileObject->Remove();
-
-    gap.Type = TileType::Empty;
-    tileObject->LinkTile(gap);
-    EXPECT_FALSE(meshRenderer.Enabled());
-    tileObject->Remove();
-
-    jump.Scale = 1.0f;
-    Follow(jump, hole, TileType::Empty);
-    tileObject->LinkTile(jump);
-    EXPECT_TRUE(meshRenderer.Enabled());
-    EXPECT_EQ(meshRenderer.mesh, TileDataDictionary::JumpStartTileMesh().handle);
-    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 1.0f, 1e-6f);
-}
-
-TEST_F(TilePresenters, SpritePresenterWidensNarrowTilesAndTurnsTurnsToTheirEntry) {
-    scene::GameObject& visual = object.AddChild("Sprite");
-    auto& sprite = visual.AddComponent<render::SpriteRenderer>();
-    set.normal.uvRect = {0.0f, 0.0f, 0.25f, 0.5f};
-    set.left.uvRect = {0.25f, 0.5f, 0.5f, 1.0f};
-    auto& presenter = visual.AddComponent<TileRenderer>();
-    presenter.tileObject = tileObject;
-    presenter.tileSpriteSet = &set;
-    Frame();
-    EXPECT_EQ(sprite.region, set.normal.uvRect);  // nothing linked yet
-
-    turn.Steering = TileSteering::Left;
-    turn.Direction = {-1.0f, 0.0f};  // exit direction: left of an upward entry
-    turn.Scale = 1.0f;
-    turn.SetPrev(&before);
-    Follow(turn, after, TileType::Normal);
-    tileObject->LinkTile(turn);
-    EXPECT_EQ(sprite.region, set.left.uvRect);
-    const glm::vec3 up = visual.GetTransform().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    EXPECT_NEAR(up.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(up.y, 1.0f, 1e-5f);  // the entry direction
-    tileObject->Remove();
-
-    narrow.Type = TileType::Narrow;
-    narrow.WidthLevel = 3;
-    tileObject->LinkTile(narrow);
-    EXPECT_NEAR(visual.GetTransform().LocalScale().x, 0.45f, 1e-6f);
-    EXPECT_TRUE(sprite.Enabled());
-    tileObject->Remove();
-
-    gap.Type = TileType::Empty;
-    tileObject->LinkTile(gap);
-    EXPECT_FALSE(sprite.Enabled());
-}
-
-TEST(TileArt, EveryTileSpriteComesFromTheArtLibrary) {
-    render::NullRenderer renderer;
-    art::ArtLibrary library;
-    ASSERT_TRUE(library.Load(renderer));
-    const TileSpriteSet set = TileSpritesFrom(library);
-    const TileSprite* all[] = {&set.start,   &set.normal, &set.jumpSingle, &set.jumpStart,
-                               &set.jumpEnd, &set.left,   &set.right,      &set.end};
-    std::set<float> lefts;
-    for (const TileSprite* sprite : all) {
-        EXPECT_EQ(sprite->texture, library.SheetTexture(art::Sheet::Tiles));
-        lefts.insert(sprite->uvRect.x * 10.0f + sprite->uvRect.y);
-    }
-    EXPECT_EQ(lefts.size(), 8u);  // eight different pictures
-    library.Release();
 }
 
 }  // namespace
