@@ -35,10 +35,4 @@ void MainMenuEnabler::Start() {
         .AddTo(Lifetime());
 }
 
-void LevelBasedUIActivator::Start() {
-    scene::GameObject* self = &Object();
-    const int from = activateFrom;
-    Level::Current().Subscribe([self, from](int level) { self->SetActive(level >= from); }).AddTo(Lifetime());
-}
-
 }  // namespace brindle

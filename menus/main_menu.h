@@ -32,13 +32,4 @@ protected:
     void Start() override;
 };
 
-// Keeps its object active exactly while Level.Current >= activateFrom.
-class LevelBasedUIActivator : public scene::Component {
-public:
-    int activateFrom = 0;
-
-protected:
-    void Start() override;
-};
-
 }  // namespace brindle

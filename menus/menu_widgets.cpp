@@ -1,7 +1,6 @@
 #include "menus/menu_widgets.h"
 
 #include "engine/canvas/button.h"
-#include "engine/canvas/mask.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/toggle.h"
 #include "engine/scene/game_object.h"
@@ -98,36 +97,6 @@ void JewelToggle::SetGraphic(bool on) {
         }
     }
     if (bar) bar->color = on ? barOn : barOff;
-}
-
-void RotationShake::Start() {
-    Shake();
-}
-
-void RotationShake::Shake() {
-    tween::ShakeSettings settings;
-    settings.strength = {0.0f, 0.0f, 30.0f};
-    settings.vibrato = 10;
-    settings.randomness = 10.0f;
-    settings.fadeOut = true;
-    settings.seed = static_cast<std::uint32_t>(_random());
-    _shake.Kill(false);
-    _shake = _tweens.ShakeRotation(GetTransform(), Uniform(0.3f, 0.5f), settings)
-                 .SetUpdate(core::TimeDomain::Real);
-    _timer = _loop.GetTimers().After(core::TimeDomain::Real, Uniform(4.0f, 5.0f), [this] { Shake(); });
-}
-
-float RotationShake::Uniform(float min, float max) {
-    return std::uniform_real_distribution<float>(min, max)(_random);
-}
-
-void RotationShake::OnDestroy() {
-    _shake.Kill(false);
-    _timer.Dispose();
-}
-
-void ForceMask::Start() {
-    if (auto* mask = Object().GetComponent<canvas::Mask>()) mask->SetEnabled(true);
 }
 
 }  // namespace brindle

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/vec4.hpp>
-#include <random>
 
 #include "engine/canvas/graphic.h"
 #include "engine/core/frame_loop.h"
@@ -77,35 +75,6 @@ public:
 
     void SetGraphic(bool on);
 
-protected:
-    void Start() override;
-};
-
-// A wobble of the element's rotation now and again every 4 to 5 s.
-class RotationShake : public scene::Component {
-public:
-    explicit RotationShake(tween::TweenManager& tweens = tween::TweenManager::Main(),
-                           core::FrameLoop& loop = core::MainLoop(), std::uint32_t seed = 1)
-        : _tweens(tweens), _loop(loop), _random(seed) {}
-
-protected:
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    void Shake();
-    float Uniform(float min, float max);
-
-    tween::TweenManager& _tweens;
-    core::FrameLoop& _loop;
-    // Its own generator: the engine's one is reseeded for the tracks, and UI draws must not move it.
-    std::minstd_rand _random;
-    tween::Tween _shake;
-    rx::Subscription _timer;
-};
-
-// Switches on the clipping mask of its own object on the first frame.
-class ForceMask : public scene::Component {
 protected:
     void Start() override;
 };

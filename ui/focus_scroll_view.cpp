@@ -8,7 +8,6 @@
 #include "engine/canvas/scroll_rect.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
-#include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
 
@@ -178,23 +177,6 @@ void FocusScrollViewArrow::Start() {
             })
             .AddTo(Lifetime());
     }
-}
-
-void FocusScrollViewUIGroupEnabler::Start() {
-    if (!focusScrollView || !focusScrollViewContent || !uiElementGroup) return;
-    pelago::ui::UIElementGroup* group = uiElementGroup;
-    FocusScrollViewContent* page = focusScrollViewContent;
-    const float on = appearingTime;
-    const float off = disappearingTime;
-    focusScrollView->FocusingIndex()
-        .Subscribe([group, page, on, off](int idx) {
-            if (idx == page->index) {
-                group->TurnOn(on);
-            } else {
-                group->TurnOff(off);
-            }
-        })
-        .AddTo(Lifetime());
 }
 
 }  // namespace brindle

@@ -17,10 +17,6 @@ class RectTransform;
 class ScrollRect;
 }  // namespace brindle::canvas
 
-namespace pelago::ui {
-class UIElementGroup;
-}
-
 namespace brindle {
 
 // One page of a FocusScrollView. Its direct children are what the view switches on and off; the
@@ -114,19 +110,6 @@ class FocusScrollViewArrow : public scene::Component {
 public:
     FocusScrollView* scrollView = nullptr;
     bool left = false;
-
-protected:
-    void Start() override;
-};
-
-// Fades a per-page overlay in when a focus on its page begins and out when another page is chosen.
-class FocusScrollViewUIGroupEnabler : public scene::Component {
-public:
-    FocusScrollView* focusScrollView = nullptr;
-    FocusScrollViewContent* focusScrollViewContent = nullptr;
-    pelago::ui::UIElementGroup* uiElementGroup = nullptr;
-    float appearingTime = 0.25f;
-    float disappearingTime = 0.25f;
 
 protected:
     void Start() override;
