@@ -6,6 +6,7 @@
 #include "engine/canvas/graphic.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/game_object.h"
+#include "flow/pause/run_pause.h"
 #include "presentation/background/background_swap_system.h"
 #include "runner/player_object.h"
 #include "ui/hud/in_game_star_slot_panel.h"
@@ -26,13 +27,13 @@ T* Find(const char* name) {
 const std::vector<std::string>& PlayScriptKeys() {
     static const std::vector<std::string> keys = {"hud_stars",  "hud_stage_label", "tutorial_message",
                                                   "time_scale", "input_held",      "background_objects",
-                                                  "spotlight"};
+                                                  "spotlight",  "run_pause"};
     return keys;
 }
 
 bool IsTextScriptKey(const std::string& key) {
     return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" ||
-           key == "time_scale" || key == "spotlight";
+           key == "time_scale" || key == "spotlight" || key == "run_pause";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -58,6 +59,19 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
         // The decorations standing or on their way, without their clusters.
         const auto* swap = Find<BackgroundSwapSystem>("BackgroundWorld");
         return swap ? std::to_string(swap->ObjectCount()) : std::string("none");
+    }
+    if (key == "run_pause") {
+        // What the run's pause shows: running, paused (its panel), or the countdown's number.
+        const RunPause* pause = RunPause::Current();
+        if (!pause) return std::string("none");
+        switch (pause->CurrentPhase()) {
+            case RunPause::Phase::Running:
+                return std::string("running");
+            case RunPause::Phase::Paused:
+                return std::string("paused");
+            case RunPause::Phase::CountingDown:
+                return "countdown:" + pause->CountdownShown();
+        }
     }
     if (key == "spotlight") {
         for (const char* name : {"TutorialOverlay", "GemTutorialOverlay"}) {
