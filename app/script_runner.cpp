@@ -10,6 +10,7 @@
 #include "app/script_play_keys.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/key_focus.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
@@ -419,7 +420,8 @@ const std::vector<std::string>& ScriptRunner::Keys() {
         std::vector<std::string> all = {
             "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
             "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
-            "reveal",       "stone_hits",    "push_topic", "signed_in",      "last_link"};
+            "reveal",       "stone_hits",    "push_topic", "signed_in",      "last_link",
+            "focus"};
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
         return all;
     }();
@@ -457,6 +459,11 @@ std::string ScriptRunner::Value(const std::string& key) {
         return std::to_string(manager ? manager->QueuedCount() : 0);
     }
     if (key == "reveal") return RevealName();
+    if (key == "focus") {
+        // The button the keys' focus is on, where a press can reach it.
+        const canvas::Selectable* focused = canvas::ReachableFocus(canvas::PointerRouter::Main());
+        return focused ? focused->Object().Name() : "none";
+    }
     if (key == "stone_hits") {
         scene::GameObject* object = FindByName("GemStone");
         const auto* stone = object ? object->GetComponent<SecretGemStone>() : nullptr;

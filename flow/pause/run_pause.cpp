@@ -21,7 +21,7 @@ RunPause*& CurrentPause() {
     return current;
 }
 
-// Where the game-over screen's menu button leads too: the stage select.
+// Where the game-over screen's menu button leads too: the title page.
 constexpr int MenuPage = 1;
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The keys' focus over real buttons on a real canvas: where the arrows take it, what it skips, the
 // press it makes, and the hover the mouse gives.
+#include "engine/canvas/key_focus.h"
+
 #include <gmock/gmock.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_drawing.h"
-#include "engine/canvas/key_focus.h"
 #include "engine/canvas/mask.h"
 #include "engine/render/frame.h"
 #include "tests/engine/canvas/canvas_fixture.h"
@@ -34,8 +35,9 @@ protected:
         const char* names[2][3] = {{"A", "B", "C"}, {"D", "E", "F"}};
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < 3; ++col)
-                AddButton(root, names[row][col],
-                          {100.0f + 200.0f * static_cast<float>(col), 400.0f - 150.0f * static_cast<float>(row)});
+                AddButton(
+                    root, names[row][col],
+                    {100.0f + 200.0f * static_cast<float>(col), 400.0f - 150.0f * static_cast<float>(row)});
         AddButton(root, "Covered", {100, 50});
         AddImage(root, "Cover", {80, 30}, {140, 90});
         AddButton(root, "Locked", {300, 50}).interactable = false;
@@ -62,22 +64,16 @@ constexpr glm::vec2 Left{-1, 0}, Right{1, 0}, Up{0, -1}, Down{0, 1};
 TEST_F(KeyFocusTest, ArrowsStepToTheNearestReachableButtonThatWay) {
     BuildScreen();
     Frames(1);
+    // Right of C lies "Away", outside its mask; under D only the covered button, under E the locked
+    // one, under F the inactive one: nowhere to go ("none"), and the focus stays.
     const struct {
         const char* from;
         glm::vec2 way;
-        const char* to;  // "none": nowhere to go, the focus stays
+        const char* to;
     } moves[] = {
-        {"A", Right, "B"},
-        {"B", Right, "C"},
-        {"C", Right, "none"},  // "Away" lies right of C, but outside its mask
-        {"A", Down, "D"},
-        {"D", Down, "none"},   // under D: only the covered button
-        {"E", Down, "none"},   // under E: the locked one
-        {"F", Down, "none"},   // under F: the inactive one
-        {"F", Up, "C"},
-        {"E", Left, "D"},
-        {"D", Right, "E"},
-        {"A", Left, "none"},
+        {"A", Right, "B"},   {"B", Right, "C"},   {"C", Right, "none"}, {"A", Down, "D"},
+        {"D", Down, "none"}, {"E", Down, "none"}, {"F", Down, "none"},  {"F", Up, "C"},
+        {"E", Left, "D"},    {"D", Right, "E"},   {"A", Left, "none"},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(std::string(m.from) + " -> " + m.to);

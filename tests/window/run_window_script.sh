@@ -1,0 +1,19 @@
+#!/bin/sh
+# Plays one game script in a hidden window (keys and gamepads need one) on a fresh data directory.
+#   run_window_script.sh BRINDLE SCRIPT [PREFS]
+# PREFS is a file of "KEY VALUE [--int|--float|--string]" lines that brindle-prefs stores first.
+# BRINDLE_WINDOW_SHOTS keeps the last frame there as <script name>.png, to look at.
+brindle=$1 script=$2 prefs=${3:-}
+data=$(mktemp -d "${TMPDIR:-/tmp}/brindle-window-script-XXXXXX") || exit 1
+trap 'rm -rf "$data"' EXIT
+if [ -n "$prefs" ]; then
+  tool="$(dirname "$brindle")/brindle-prefs"
+  while read -r key value type; do
+    [ -n "$key" ] || continue
+    "$tool" --data-dir "$data" set $type "$key" "$value" || { echo "brindle-prefs could not set $key"; exit 1; }
+  done <"$prefs"
+fi
+shot="$data/last.png"
+[ -n "${BRINDLE_WINDOW_SHOTS:-}" ] && shot="$BRINDLE_WINDOW_SHOTS/$(basename "$script" .script).png"
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$brindle" --data-dir "$data" --no-ads \
+  --script "$script" --screenshot "$shot" --width 960 --height 600
