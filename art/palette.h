@@ -21,13 +21,15 @@ glm::vec4 Ink();         // the dark outline of characters and text
 glm::vec4 RunnerBody();
 }  // namespace palette
 
-// A gimmick's world: its two ground colours, an accent for objects, and its swirl colour.
+// A gimmick's world: its two ground colours, an accent for objects, its swirl colour, and the top of
+// its track, chosen to stand out from both ground colours.
 struct GimmickPalette {
     glm::vec4 ground;
     glm::vec4 groundAlt;
     glm::vec4 accent;
     glm::vec4 accentAlt;
     glm::vec4 swirl;
+    glm::vec4 track;
 };
 
 // Every member of LevelGimmick in enumeration order.

@@ -14,6 +14,7 @@
 #include "presentation/audio/player_audio.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
+#include "presentation/tiles/track_tint.h"
 #include "runner/death_handler.h"
 #include "runner/last_stage_finale.h"
 #include "runner/level_proceeder.h"
@@ -130,6 +131,9 @@ void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
     dictionary.renderer = settings.renderer;
     dictionary.tileMaterial = settings.art->TileMaterial();
     dictionary.rabbitTileMaterial = settings.art->RabbitTileMaterial();
+    auto& tint = scene.CreateObject("TrackTint").AddComponent<TrackTint>();
+    tint.renderer = settings.renderer;
+    tint.material = settings.art->TileMaterial();
 }
 
 PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {

@@ -2,11 +2,14 @@
 // process, so CTest runs each case on its own (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -15,6 +18,7 @@
 #include "ads/ad_network_manager.h"
 #include "app/window_game.h"
 #include "app/window_size.h"
+#include "art/palette.h"
 #include "engine/core/frame_loop.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
@@ -23,7 +27,9 @@
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "gems/screens/secret_gem_reveal.h"
+#include "generation/level_gimmick.h"
 #include "play/autopilot.h"
+#include "presentation/tiles/tile_data_dictionary.h"
 #include "runner/player_object.h"
 #include "services/analytics/ts_counter.h"
 #include "services/platform/credits_button.h"
@@ -76,6 +82,7 @@ protected:
         settings.restoreSize = false;
         settings.rememberSize = rememberSize;
         settings.stage = stage;
+        settings.autoplay = autoplay;
         game = WindowGame::TryStart(settings);
         ASSERT_NE(game, nullptr) << "no GL 3.3 window; run through xvfb-run";
     }
@@ -123,6 +130,7 @@ protected:
     static constexpr int WipeOpenFrames = 22;
 
     test_support::TempDirectory temp{"window"};
+    bool autoplay = false;
     std::filesystem::path dataDir;
     std::unique_ptr<WindowGame> game;
 };
@@ -343,6 +351,93 @@ TEST_F(WindowGameTest, FirstFrameOfStageZeroMatchesTheReference) {
     EXPECT_LE(static_cast<double>(off) / pixels, MaxOffPixelShare) << off << " pixels off";
     EXPECT_LE(total / (pixels * 3.0), MaxMeanChannelError);
 }
+
+// The relative luminance of an sRGB pixel, as contrast ratios use it.
+double Luminance(const unsigned char* rgb) {
+    auto linear = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// On a stage of every world the track stands out from the ground around it by 3 : 1 or more. The
+// track's pixels are found by drawing the same frame again with the tile material turned magenta;
+// the ground is what lies a few pixels outside them and did not change. Both sides are medians, so
+// the runner, items, decorations and the HUD over either side do not move the figure.
+class TrackContrastTest : public WindowGameTest,
+                          public ::testing::WithParamInterface<LevelGimmick::Gimmick> {};
+
+TEST_P(TrackContrastTest, TrackStandsOutFromTheGround) {
+    int stage = 4;  // past the tutorial stages, which stop for every tap
+    while (stage < 500 && LevelGimmick::Get(stage) != GetParam()) ++stage;
+    ASSERT_LT(stage, 500);
+    autoplay = true;
+    ASSERT_NO_FATAL_FAILURE(Start(stage));
+    ASSERT_TRUE(RunUntilRunShows());
+    for (int i = 0; i < 60; ++i) Step();  // the ground's fade and the camera settle
+    const std::string name(LevelGimmick::Name(GetParam()));
+    const Picture shot = Shot(("track_" + name + ".png").c_str());
+
+    render::MaterialDesc* material = game->Renderer().EditMaterial(TileDataDictionary::TileMaterial());
+    ASSERT_NE(material, nullptr);
+    material->SetColor(render::properties::Color(), {1.0f, 0.0f, 1.0f, 1.0f});
+    game->Frame(0.0f);  // the same moment drawn again
+    const Picture marked = Shot(("track_" + name + "_marked.png").c_str());
+    game->Present();
+    ASSERT_EQ(shot.rgba.size(), marked.rgba.size());
+
+    const int w = shot.width, h = shot.height;
+    std::vector<int> distance(static_cast<std::size_t>(w) * h, 1 << 20);
+    std::vector<double> track;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* a = &shot.rgba[static_cast<std::size_t>(i) * 4];
+        const unsigned char* b = &marked.rgba[static_cast<std::size_t>(i) * 4];
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) {
+            distance[static_cast<std::size_t>(i)] = 0;
+            track.push_back(Luminance(a));
+        }
+    }
+    ASSERT_GT(track.size(), static_cast<std::size_t>(w * h / 50)) << "the track is barely on screen";
+    // Chessboard distance to the nearest track pixel, in two passes.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < w * h; ++k) {
+            const int i = pass == 0 ? k : w * h - 1 - k;
+            const int x = i % w, y = i / w, step = pass == 0 ? -1 : 1;
+            auto& d = distance[static_cast<std::size_t>(i)];
+            for (int dy : {0, step})
+                for (int dx : {-1, 0, 1}) {
+                    if (dy == 0 && dx != step) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    d = std::min(d, distance[static_cast<std::size_t>(ny * w + nx)] + 1);
+                }
+        }
+    }
+    std::vector<double> ground;
+    for (int i = 0; i < w * h; ++i) {
+        const int d = distance[static_cast<std::size_t>(i)];
+        if (d >= 4 && d <= 16) ground.push_back(Luminance(&shot.rgba[static_cast<std::size_t>(i) * 4]));
+    }
+    ASSERT_FALSE(ground.empty());
+    const double t = Median(track), g = Median(ground);
+    const double contrast = (std::max(t, g) + 0.05) / (std::min(t, g) + 0.05);
+    EXPECT_GE(contrast, 3.0) << name << " stage " << stage << ": track " << t << ", ground " << g;
+    RecordProperty("contrast", std::to_string(contrast));
+    std::printf("%s stage %d: contrast %.2f (track %.3f, ground %.3f)\n", name.c_str(), stage, contrast, t,
+                g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TrackContrastTest, ::testing::ValuesIn(art::AllGimmicks),
+                         [](const ::testing::TestParamInfo<LevelGimmick::Gimmick>& c) {
+                             return std::string(LevelGimmick::Name(c.param));
+                         });
 
 // The picture `brindle --script smoke.script --screenshot` wrote in its window (CTest runs that first):
 // a few seconds of a run drawn, not one flat colour.
