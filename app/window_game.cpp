@@ -40,6 +40,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/transition.h"
 #include "version/version.h"
 
 namespace brindle {
@@ -184,10 +185,16 @@ bool WindowGame::IsBooted() const {
 }
 
 void WindowGame::StartPendingStage() {
-    if (!_pendingStage || !IsBooted()) return;
+    // Started as soon as the screens a run needs stand, while the loading screen still covers the
+    // title, with the wipe closed at once behind it: the title never shows on the way to the run.
+    const scene::SceneManager& scenes = scene::SceneManager::Main();
+    if (!_pendingStage || !scenes.IsLoaded(PersistentFlowSceneName) || !scenes.IsLoaded(MenusSceneName) ||
+        !scenes.IsLoaded(GameOverSceneName))
+        return;
     GameStarter* starter = FindComponent<GameStarter>("GameFlow");
     if (starter == nullptr) return;
     starter->StartGame(*_pendingStage);
+    if (starter->transition != nullptr) starter->transition->Finish();
     _pendingStage.reset();
 }
 

@@ -23,7 +23,12 @@ constexpr const char* PersistentWorldSceneName = "PersistentWorld";
 constexpr int LoadingSortOrder = 950;  // over the menus while they come up
 constexpr glm::vec4 LoadingBackground{0.06f, 0.06f, 0.10f, 1.0f};
 
-pelago::ui::UIElementGroup& BuildLoadingScreen(scene::Scene& scene) {
+struct LoadingScreen {
+    pelago::ui::UIElementGroup& group;
+    scene::GameObject& label;
+};
+
+LoadingScreen BuildLoadingScreen(scene::Scene& scene) {
     scene::GameObject& root = scene.CreateObject("Loading");
     root.AddComponent<canvas::Canvas>().sortOrder = LoadingSortOrder;
     root.AddComponent<canvas::RectTransform>().Stretch();
@@ -43,7 +48,7 @@ pelago::ui::UIElementGroup& BuildLoadingScreen(scene::Scene& scene) {
     text.fontSize = 36.0f;
     text.raycastTarget = false;
     label.AddComponent<pelago::ui::FadeTextElement>();
-    return group;
+    return {group, label};
 }
 
 }  // namespace
@@ -57,7 +62,7 @@ std::vector<SceneChunk> DefaultBootChunks() {
 }
 
 void BuildBootScene(scene::Scene& scene, std::vector<SceneChunk> sceneChunks) {
-    pelago::ui::UIElementGroup& loading = BuildLoadingScreen(scene);
+    const LoadingScreen loading = BuildLoadingScreen(scene);
 
     scene::GameObject& boot = scene.CreateObject("BootLoader");
     boot.AddComponent<InitialSetup>();
@@ -65,7 +70,8 @@ void BuildBootScene(scene::Scene& scene, std::vector<SceneChunk> sceneChunks) {
     loader.sceneChunks = std::move(sceneChunks);
     loader.cacheScene = CacheSceneName;
     loader.bootLoaderScene = scene.Name();
-    loader.loadingUiGroup = &loading;
+    loader.loadingUiGroup = &loading.group;
+    loader.loadingLabel = &loading.label;
 }
 
 void BuildCacheScene(scene::Scene&) {

@@ -18,6 +18,10 @@ void Transition::OnDestroy() {
     _tween.Kill();
 }
 
+void Transition::Finish() {
+    if (_tween.IsActive()) _tween.Complete();
+}
+
 rx::Observable<rx::Unit> Transition::PlayTransitionIn() {
     return Play(1.0f, 0.0f, tween::Ease::OutQuart, false);
 }

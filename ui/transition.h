@@ -32,6 +32,8 @@ public:
     rx::Observable<rx::Unit> PlayTransitionOut();
 
     bool IsPlaying() const { return _tween.IsActive(); }
+    // Ends the running wipe where it was going, now (its stream emits).
+    void Finish();
 
 protected:
     void Start() override;

@@ -30,6 +30,7 @@ scene::Task BootLoader::Boot() {
         co_await scenes.LoadAdditive(cacheScene);
         (void)scenes.Unload(cacheScene);
     }
+    if (loadingLabel) loadingLabel->SetActive(false);
     if (loadingUiGroup) loadingUiGroup->TurnOff(LoadingUiOffSeconds);
     co_await scene::WaitSeconds(core::TimeDomain::Real, LoadingUiOffSeconds);
     // This component goes with the scene; nothing may follow the unload.

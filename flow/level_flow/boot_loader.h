@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/task.h"
 
 namespace pelago::ui {
@@ -28,6 +29,8 @@ public:
     std::string cacheScene;
     std::string bootLoaderScene;
     pelago::ui::UIElementGroup* loadingUiGroup = nullptr;
+    // Goes at once when the loading screen starts to fade, so it never shows over the title.
+    scene::GameObject* loadingLabel = nullptr;
 
 protected:
     void Start() override;

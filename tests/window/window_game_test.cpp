@@ -179,6 +179,52 @@ TEST_F(WindowGameTest, PlaysAFewSecondsOfARunAndDrawsIt) {
     EXPECT_GT(differing, picture.rgba.size() / 4 / 50);
 }
 
+// Pixels of the PLAY button's gold face, also dimmed under a fading cover.
+std::size_t GoldPixels(const Picture& picture) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const unsigned char* p = &picture.rgba[i];
+        count += p[0] > 40 && p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 30 ? 1 : 0;
+    }
+    return count;
+}
+
+// What start-up shows, frame by frame, until the run (with a stage) or the title (without) is up:
+// whether the title's PLAY button showed (even dimmed under the fading loading screen), and whether
+// the "Loading" text was still up while the title showed through.
+struct StartUpSeen {
+    bool title = false;
+    bool titleAndLoading = false;
+};
+
+class StartUpTest : public WindowGameTest {
+protected:
+    StartUpSeen Watch(std::optional<int> stage) {
+        StartUpSeen seen;
+        Start(stage);
+        for (int frame = 0; frame < 600 && game != nullptr; ++frame) {
+            Step();
+            if (stage ? GameSceneHandler::CheckGamePlaySceneLoaded() : game->IsBooted()) break;
+            const bool title = GoldPixels(Shot("start.png")) > 200;
+            scene::GameObject* loading = scene::SceneManager::Main().Find("Loading/LoadingText");
+            seen.title = seen.title || title;
+            seen.titleAndLoading = seen.titleAndLoading || (title && loading && loading->ActiveInHierarchy());
+        }
+        return seen;
+    }
+};
+
+TEST_F(StartUpTest, AStageAskedForNeverShowsTheTitle) {
+    const StartUpSeen seen = Watch(16);
+    EXPECT_FALSE(seen.title);
+}
+
+TEST_F(StartUpTest, TheLoadingTextIsGoneBeforeTheTitleShowsThrough) {
+    const StartUpSeen seen = Watch(std::nullopt);
+    EXPECT_TRUE(seen.title);
+    EXPECT_FALSE(seen.titleAndLoading);
+}
+
 // The rewarded-video stand-in covers the game with its dark overlay; Escape leaves it unrewarded.
 TEST_F(WindowGameTest, VideoOverlayIsDrawnAndEscapeLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
@@ -322,6 +368,10 @@ TEST_F(WindowGameTest, ClosingAfterFullscreenAndBackRemembersTheWindowedSize) {
 TEST_F(WindowGameTest, FirstFrameOfStageZeroMatchesTheReference) {
     ASSERT_NO_FATAL_FAILURE(Start(0));
     ASSERT_TRUE(RunUntilRunShows());
+    // A run asked for at start-up begins behind the loading screen: the picture is taken once that
+    // has faded away too.
+    for (int i = 0; i < 120 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
     const Picture shot = Shot("stage0.png");
     const std::filesystem::path referencePath = SourceDir() / "tests/window/reference/stage0_first_frame.png";
     if (std::getenv("BRINDLE_UPDATE_REFERENCE") != nullptr) {
