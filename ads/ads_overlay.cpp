@@ -51,6 +51,8 @@ AdsOverlay& AdsOverlay::Build(scene::Scene& scene) {
     scene::GameObject& root = scene.CreateObject(RootName);
     auto& canvasRoot = root.AddComponent<canvas::Canvas>();
     canvasRoot.sortOrder = SortOrder;
+    // The whole overlay on screen at any window shape.
+    canvasRoot.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     root.AddComponent<canvas::RectTransform>().Stretch();
     AdsOverlay& overlay = root.AddComponent<AdsOverlay>();
 

@@ -302,7 +302,8 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     Fill(panel);
 
     scene::GameObject& title = panel.AddChild("Title");
-    Place(title, {0.5f, 1.0f}, {0.0f, -130.0f}, {800.0f, 130.0f});
+    // As wide as the word, so it keeps clear of the sign-in button in the corner.
+    Place(title, {0.5f, 1.0f}, {0.0f, -140.0f}, {540.0f, 120.0f});
     auto& text = title.AddComponent<canvas::Text>();
     text.text = "BRINDLE";
     text.fontSize = 110.0f;

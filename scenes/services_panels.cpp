@@ -51,7 +51,8 @@ LeaderboardPanel& BuildLeaderboardPanel(scene::GameObject& canvasRoot, const art
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * BoardSpacing;
         scene::GameObject& column = panel.box->AddChild("LeaderboardBoard:" + std::to_string(i));
-        Place(column, {0.5f, 0.5f}, {x, 10.0f}, {BoardWidth, 300.0f});
+        // Under the panel's heading.
+        Place(column, {0.5f, 0.5f}, {x, -22.0f}, {BoardWidth, 300.0f});
         scene::GameObject& caption = column.AddChild("Caption");
         Place(caption, {0.5f, 1.0f}, {0.0f, -16.0f}, {BoardWidth, 30.0f});
         AddText(caption, BoardNames[i], 22.0f).color = CaptionColor;

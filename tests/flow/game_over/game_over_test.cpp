@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_network_manager.h"
+#include "ads/ads_overlay.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -21,6 +22,7 @@
 #include "engine/tween/tween_manager.h"
 #include "flow/game_over/game_over_ui.h"
 #include "flow/level_flow/game_starter.h"
+#include "flow/pause/run_pause.h"
 #include "flow/turtle/turtle_button.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
@@ -30,7 +32,10 @@
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
 #include "scenes/game_over_scene.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/gems_scene.h"
 #include "scenes/menus_scene.h"
+#include "scenes/persistent_flow.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -86,6 +91,7 @@ public:
         // ... and has seen the spotlights on the screen's buttons, which would cover them.
         prefs::Store().SetInt(GameOverTutorialManager::TurtleTutorialDoneKey, 1);
         prefs::Store().SetInt(GameOverTutorialManager::SkipTutorialDoneKey, 1);
+        prefs::Store().SetInt(GameOverTutorialManager::GemCollectionTutorialDoneKey, 1);
         AdsConfiguration::Deployment() = AdsConfiguration{};
         AdsConfiguration::Deployment().adsAvailable = true;
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
@@ -338,8 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameOverReturnTest,
                              return std::string(c.param.button);
                          });
 
-// Every window shape from tall portrait to wide: on the title page, the stage select and the game
-// over screen, every shown button and label lies inside the window.
+// Every window shape from tall portrait to wide, on every screen: each shown button and label lies
+// inside the window, and none overlaps another (a label inside its own button is part of it). A
+// panel or overlay is checked on its own, as it covers what lies under it.
 struct WindowShape {
     float width, height;
     friend void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
@@ -352,47 +359,158 @@ protected:
         GameOverTest::TearDown();
     }
 
-    // The names of the shown buttons and labels under `sceneName` whose screen rectangles leave the
-    // window by more than a pixel.
-    static std::vector<std::string> OutsideWindow(const char* sceneName) {
-        const glm::vec2 window = canvas::Canvas::ScreenSize();
-        std::vector<std::string> outside;
-        auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* root,
+    struct Shown {
+        std::string name;
+        const scene::GameObject* object;
+        glm::vec2 lo, hi;
+    };
+
+    static bool IsAncestor(const scene::GameObject* a, const scene::GameObject* b) {
+        for (const scene::GameObject* o = b->Parent(); o; o = o->Parent())
+            if (o == a) return true;
+        return false;
+    }
+
+    // The shown buttons and labels under `root` (a scene's roots when `root` is null, of `sceneName`),
+    // with their screen rectangles.
+    static std::vector<Shown> Collect(const char* sceneName, scene::GameObject* root) {
+        std::vector<Shown> shown;
+        auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* canvasRoot,
                         canvas::DisplayMap map) -> void {
             if (!o.ActiveInHierarchy()) return;
-            if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !root) root = c;
+            if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !canvasRoot) canvasRoot = c;
             const auto* rect = o.GetComponent<canvas::RectTransform>();
             if (rect) map = rect->Map(map);
             const auto* text = o.GetComponent<canvas::Text>();
-            const bool shown = o.GetComponent<canvas::Selectable>() || (text && !text->text.empty());
-            if (root && rect && shown) {
+            const auto* selectable = o.GetComponent<canvas::Selectable>();
+            const bool visible = (selectable && selectable->Enabled()) ||
+                                 (text && text->Enabled() && !text->text.empty() && text->color.a > 0.05f);
+            if (canvasRoot && rect && visible) {
                 const canvas::Rect r = map.Apply(rect->GetRect());
-                const glm::vec2 a = root->CanvasToScreen(r.min);
-                const glm::vec2 b = root->CanvasToScreen(r.min + r.size);
-                const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-                if (lo.x < -1.0f || lo.y < -1.0f || hi.x > window.x + 1.0f || hi.y > window.y + 1.0f)
-                    outside.push_back(o.Name());
+                const glm::vec2 a = canvasRoot->CanvasToScreen(r.min);
+                const glm::vec2 b = canvasRoot->CanvasToScreen(r.min + r.size);
+                shown.push_back({o.Name(), &o, glm::min(a, b), glm::max(a, b)});
             }
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), root, map);
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), canvasRoot, map);
         };
-        if (scene::Scene* s = Scenes().FindScene(sceneName))
-            for (scene::GameObject* o : s->RootObjects()) walk(walk, *o, nullptr, canvas::DisplayMap{});
-        return outside;
+        // A root below the canvas starts with its ancestors' canvas and scales.
+        auto start = [&](scene::GameObject& o) {
+            std::vector<const scene::GameObject*> chain;
+            for (const scene::GameObject* p = o.Parent(); p; p = p->Parent()) chain.push_back(p);
+            const canvas::Canvas* canvasRoot = nullptr;
+            canvas::DisplayMap map;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                if (const auto* c = (*it)->GetComponent<canvas::Canvas>(); c && !canvasRoot) canvasRoot = c;
+                if (const auto* rect = (*it)->GetComponent<canvas::RectTransform>()) map = rect->Map(map);
+            }
+            walk(walk, o, canvasRoot, map);
+        };
+        if (root) {
+            start(*root);
+        } else if (scene::Scene* s = Scenes().FindScene(sceneName)) {
+            for (scene::GameObject* o : s->RootObjects()) start(*o);
+        }
+        return shown;
+    }
+
+    // "X outside" for every element leaving the window by more than a pixel, "X over Y" for every two
+    // that share more than a pixel each way.
+    static std::vector<std::string> Problems(const std::vector<Shown>& shown) {
+        const glm::vec2 window = canvas::Canvas::ScreenSize();
+        std::vector<std::string> problems;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& a = shown[i];
+            if (a.lo.x < -1.0f || a.lo.y < -1.0f || a.hi.x > window.x + 1.0f || a.hi.y > window.y + 1.0f)
+                problems.push_back(a.name + " outside");
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown& b = shown[j];
+                if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
+                const glm::vec2 overlap = glm::min(a.hi, b.hi) - glm::max(a.lo, b.lo);
+                if (overlap.x > 1.0f && overlap.y > 1.0f) problems.push_back(a.name + " over " + b.name);
+            }
+        }
+        return problems;
+    }
+
+    static std::vector<std::string> ProblemsOfScene(const char* sceneName) {
+        const std::vector<Shown> shown = Collect(sceneName, nullptr);
+        if (shown.empty()) return {std::string("nothing shown in ") + sceneName};
+        return Problems(shown);
+    }
+    static std::vector<std::string> ProblemsUnder(const char* sceneName, const std::string& name) {
+        scene::GameObject* root = Named(sceneName, name);
+        if (!root) return {"no " + name};
+        const std::vector<Shown> shown = Collect(sceneName, root);
+        if (shown.empty()) return {"nothing shown under " + name};
+        return Problems(shown);
+    }
+
+    static void OpenGroup(const char* sceneName, const std::string& name) {
+        scene::GameObject* o = Named(sceneName, name);
+        ASSERT_NE(o, nullptr) << name;
+        auto* group = o->GetComponent<pelago::ui::UIElementGroup>();
+        ASSERT_NE(group, nullptr) << name;
+        group->TurnOn(0.1f);
+        Frames(Second);
+    }
+    static void CloseGroup(const char* sceneName, const std::string& name) {
+        Named(sceneName, name)->GetComponent<pelago::ui::UIElementGroup>()->TurnOff(0.1f);
+        Frames(Second);
     }
 };
 
-TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindow) {
+TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindowAndClearOfTheOthers) {
     const WindowShape shape = GetParam();
     canvas::Canvas::SetScreenSize({shape.width, shape.height});
+    using Problems = std::vector<std::string>;
     for (int page : {1, 2}) {
         MainView().FocusOn(page);
         Frames(Second);
-        EXPECT_EQ(OutsideWindow(MenusSceneName), std::vector<std::string>{}) << "menu page " << page;
+        EXPECT_EQ(ProblemsOfScene(MenusSceneName), Problems{}) << "menu page " << page;
     }
-    FallOn(FirstUntaughtStage);
+    MainView().FocusOn(1);
+    Frames(Second);
+    OpenGroup(MenusSceneName, "LeaderboardPanel");
+    EXPECT_EQ(ProblemsUnder(MenusSceneName, "LeaderboardPanel"), Problems{}) << "leaderboards";
+    CloseGroup(MenusSceneName, "LeaderboardPanel");
+    // Closing the credits finds a gem: its reveal, the stone and then the gem.
+    OpenGroup(MenusSceneName, "CreditsPanel");
+    EXPECT_EQ(ProblemsUnder(MenusSceneName, "CreditsPanel"), Problems{}) << "credits";
+    test_support::PressCentre(*Named(MenusSceneName, "CreditsCloseButton"), [] { Frames(1); });
+    Frames(Second);
+    EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemReveal"), Problems{}) << "gem stone";
+    for (int hit = 0; hit < 4; ++hit) {
+        test_support::PressCentre(*Named(GemsSceneName, "GemStone"), [] { Frames(1); });
+        Frames(6);
+    }
+    Frames(2 * Second);
+    EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemReveal"), Problems{}) << "gem found";
+    test_support::PressCentre(*Named(GemsSceneName, "GemInfoCloseButton"), [] { Frames(1); });
+    Frames(Second);
+    OpenGroup(GemsSceneName, "GemCollectionGroup");
+    EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemCollection"), Problems{}) << "gem collection";
+    CloseGroup(GemsSceneName, "GemCollectionGroup");
+
+    starter->StartGame(FirstUntaughtStage);
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second));
+    Frames(Second / 2);
+    auto* pause = Named(GamePlaySceneName, "PausePanel")->GetComponent<RunPause>();
+    ASSERT_TRUE(pause->Pause());
+    Frames(Second);
+    EXPECT_EQ(ProblemsUnder(GamePlaySceneName, "PausePanel"), Problems{}) << "pause";
+    pause->Restart();
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::GameOver; }, 30 * Second));
     Frames(2 * Second);
     ASSERT_TRUE(ui->InGameOver());
-    EXPECT_EQ(OutsideWindow(GameOverSceneName), std::vector<std::string>{}) << "game over";
+    EXPECT_EQ(ProblemsOfScene(GameOverSceneName), Problems{}) << "game over";
+    OpenGroup(GameOverSceneName, "RatingWindow");
+    EXPECT_EQ(ProblemsUnder(GameOverSceneName, "RatingWindow"), Problems{}) << "rating";
+    CloseGroup(GameOverSceneName, "RatingWindow");
+
+    ASSERT_NE(Video(), nullptr);
+    ASSERT_TRUE(Video()->ShowRewardedVideo("turtle"));
+    Frames(Second);
+    EXPECT_EQ(ProblemsUnder(PersistentFlowSceneName, AdsOverlay::RootName), Problems{}) << "video";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
