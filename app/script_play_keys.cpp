@@ -27,13 +27,13 @@ T* Find(const char* name) {
 const std::vector<std::string>& PlayScriptKeys() {
     static const std::vector<std::string> keys = {"hud_stars",  "hud_stage_label", "tutorial_message",
                                                   "time_scale", "input_held",      "background_objects",
-                                                  "spotlight",  "run_pause"};
+                                                  "spotlight",  "run_pause",       "title_progress"};
     return keys;
 }
 
 bool IsTextScriptKey(const std::string& key) {
     return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" ||
-           key == "time_scale" || key == "spotlight" || key == "run_pause";
+           key == "time_scale" || key == "spotlight" || key == "run_pause" || key == "title_progress";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -72,6 +72,10 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
             case RunPause::Phase::CountingDown:
                 return "countdown:" + pause->CountdownShown();
         }
+    }
+    if (key == "title_progress") {
+        const auto* line = Find<canvas::Text>("TitleProgress");
+        return line ? line->text : std::string("none");
     }
     if (key == "spotlight") {
         for (const char* name : {"TutorialOverlay", "GemTutorialOverlay"}) {

@@ -22,6 +22,7 @@
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
 #include "menus/menu_widgets.h"
+#include "menus/title_progress.h"
 #include "scenes/credits_panel.h"
 #include "scenes/services_panels.h"
 #include "scenes/sound_assets.h"
@@ -37,6 +38,7 @@ namespace {
 
 using ui_style::AddButton;
 using ui_style::AddLabel;
+using ui_style::AddText;
 using ui_style::ButtonColor;
 using ui_style::Fill;
 using ui_style::Place;
@@ -54,6 +56,11 @@ constexpr glm::vec2 StageViewSize{540.0f, 470.0f};
 constexpr glm::vec2 StageCellSize{160.0f, 104.0f};
 constexpr glm::vec2 StageCellSpacing{12.0f, 10.0f};
 constexpr glm::vec2 PlayButtonSize{260.0f, 100.0f};
+// Between PLAY and the bottom row: what the player has done so far.
+constexpr glm::vec2 TitleProgressPosition{0.0f, -100.0f};
+constexpr glm::vec2 TitleProgressSize{720.0f, 40.0f};
+constexpr float TitleProgressFontSize = 26.0f;
+constexpr glm::vec4 TitleProgressColor{0.98f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
 constexpr glm::vec2 ToggleSize{96.0f, 48.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
@@ -316,6 +323,12 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     playComponent.playButton = &play;
     playComponent.mainFocusScrollView = &mainView;
     playComponent.gameStarter = starter;
+
+    scene::GameObject& progress = panel.AddChild("TitleProgress");
+    Place(progress, {0.5f, 0.5f}, TitleProgressPosition, TitleProgressSize);
+    canvas::Text& progressText = AddText(progress, "", TitleProgressFontSize);
+    progressText.color = TitleProgressColor;
+    progress.AddComponent<TitleProgress>().text = &progressText;
 
     // The bottom row, shrunk as one to fit a narrow window.
     scene::GameObject& row = panel.AddChild("TitleOptions");
