@@ -14,6 +14,7 @@
 #include "presentation/background_object_dictionary.h"
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
+#include "presentation/tiles/tile_tap_cue.h"
 #include "presentation/world/gate_portal.h"
 #include "presentation/world/world_look.h"
 #include "scenes/persistent_sound.h"
@@ -90,7 +91,13 @@ scene::Template TileTemplate(physics::PhysicsScene& physics, const art::ArtLibra
         tile.startColliderSize = StartColliderSize;
         tile.startAreaFollowsTileScale = StartAreaFollowsTileScale;
         // The track is drawn as instanced entities; headless runs draw nothing and make none.
-        if (art != nullptr) root.AddComponent<TileMeshEntityGenerator>().tileObject = &tile;
+        if (art != nullptr) {
+            auto& generator = root.AddComponent<TileMeshEntityGenerator>();
+            generator.tileObject = &tile;
+            auto& cue = root.AddComponent<TileTapCue>();
+            cue.tileObject = &tile;
+            cue.generator = &generator;
+        }
     });
 }
 

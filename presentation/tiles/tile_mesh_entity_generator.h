@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/entities/world.h"
@@ -19,6 +20,10 @@ public:
     TileObject* tileObject = nullptr;
 
     static const TileMesh& GetMesh(const Tile& tile);
+    // The entity's scale across the track and along it, at rest.
+    static glm::vec2 FlatScale(const Tile& tile) {
+        return {tile.Scale * _originalScale.x, tile.Scale * _originalScale.y};
+    }
     void GenerateEntity(const Tile& tile);
     void DestroyEntity();
     entities::Entity CurrentEntity() const { return _entity; }
