@@ -53,6 +53,7 @@ AdsOverlay& AdsOverlay::Build(scene::Scene& scene) {
     canvasRoot.sortOrder = SortOrder;
     // The whole overlay on screen at any window shape.
     canvasRoot.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
+    canvasRoot.portraitReferenceResolution = {600.0f, 800.0f};
     root.AddComponent<canvas::RectTransform>().Stretch();
     AdsOverlay& overlay = root.AddComponent<AdsOverlay>();
 

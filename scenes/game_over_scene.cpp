@@ -40,6 +40,7 @@ using ui_style::SecondaryColor;
 
 // Values set in the scene. Sizes are canvas units of the 960 x 600 reference.
 constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
+constexpr glm::vec2 PortraitReferenceResolution{600.0f, 960.0f};  // portrait windows
 constexpr int GameOverSortOrder = 200;  // over the menus, under the wipe and the video overlay
 constexpr const char* TurtleRestartButtonName = "TurtleRestartButton";
 constexpr glm::vec2 RestartSize{260.0f, 96.0f};
@@ -117,6 +118,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     scene::GameObject& root = scene.CreateObject("GameOver");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
+    canvasComponent.portraitReferenceResolution = PortraitReferenceResolution;
     canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     canvasComponent.sortOrder = GameOverSortOrder;
     root.AddComponent<canvas::RectTransform>().Stretch();
@@ -133,12 +135,15 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     backdrop.AddComponent<pelago::ui::FadeImageElement>();
 
     scene::GameObject& title = panel.AddChild("GameOverTitle");
-    Place(title, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f});
+    Place(title, {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 100.0f});
+    // Portrait: lower, clear of the bird's-eye button in the corner.
+    ui_style::PlaceInPortrait(title, {0.5f, 1.0f}, {0.0f, -160.0f}, {440.0f, 100.0f});
     AddText(title, "Game over", 80.0f);
     title.AddComponent<pelago::ui::FadeTextElement>();
 
     scene::GameObject& stage = panel.AddChild("GameOverStage");
     Place(stage, {0.5f, 1.0f}, {0.0f, -190.0f}, {400.0f, 50.0f});
+    ui_style::PlaceInPortrait(stage, {0.5f, 1.0f}, {0.0f, -240.0f}, {400.0f, 50.0f});
     canvas::Text& stageText = AddText(stage, "", 36.0f);
     stage.AddComponent<pelago::ui::FadeTextElement>();
 
@@ -149,16 +154,24 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
 
     canvas::Button& restart = AddButton(buttons, "RestartButton", "RESTART", Centre, {0.0f, -10.0f},
                                         RestartSize, button, ButtonColor, 44.0f);
+    // Portrait: the turtle and skip buttons go under RESTART instead of beside it.
+    ui_style::PlaceInPortrait(restart.Object(), Centre, {0.0f, 40.0f}, RestartSize);
     // The turtle button's activator lives on the root, which is live from the start: it must count
     // the falls before the screen first comes up.
-    canvas::Button& turtle = TurtleButton::Build(AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f}), root);
+    scene::GameObject& turtleSlot = AddSlot(buttons, "TurtleSlot", {-230.0f, -10.0f});
+    ui_style::PlaceInPortrait(turtleSlot, Centre, {-110.0f, -110.0f}, ItemButtonSize);
+    canvas::Button& turtle = TurtleButton::Build(turtleSlot, root);
     turtle.Object().SetName(TurtleRestartButtonName);
-    canvas::Button& skip = SkipButton::Build(AddSlot(buttons, "SkipSlot", {230.0f, -10.0f}));
+    scene::GameObject& skipSlot = AddSlot(buttons, "SkipSlot", {230.0f, -10.0f});
+    ui_style::PlaceInPortrait(skipSlot, Centre, {110.0f, -110.0f}, ItemButtonSize);
+    canvas::Button& skip = SkipButton::Build(skipSlot);
     DressItemButtons(turtle, skip, *root.GetComponent<TurtleButtonActivator>(), button, settings.art);
     canvas::Button& main = AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f},
                                      SmallButtonSize, button, SecondaryColor, 28.0f);
+    ui_style::PlaceInPortrait(main.Object(), Centre, {-100.0f, -270.0f}, SmallButtonSize);
     canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {100.0f, -150.0f},
                                      SmallButtonSize, button, art::palette::GemCyan(), 28.0f);
+    ui_style::PlaceInPortrait(gems.Object(), Centre, {100.0f, -270.0f}, SmallButtonSize);
 
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
     canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {1.0f, 1.0f}, {-60.0f, -60.0f},

@@ -47,6 +47,8 @@ using ui_style::TextColor;
 
 // Values set in the scene. Sizes are canvas units of the 960 x 600 reference.
 constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
+// Portrait windows lay the menus out for this instead; the stage select reflows for it.
+constexpr glm::vec2 PortraitReferenceResolution{600.0f, 960.0f};
 constexpr int MenusSortOrder = 100;  // under the wipe and the overlays
 constexpr int MainFocusOn = 1;       // the title page
 constexpr int TitlePage = 1;
@@ -282,6 +284,7 @@ scene::Template StagePanelTemplate(const Pictures& pictures) {
 void AddGemCollectionButton(scene::GameObject& panel, const Pictures& pictures) {
     canvas::Button& button = AddButton(panel, "GemCollectionButton", "Gems", {1.0f, 0.0f}, {-120.0f, 44.0f},
                                        SmallButtonSize, pictures.button, art::palette::GemCyan(), 28.0f);
+    ui_style::PlaceInPortrait(button.Object(), {0.5f, 0.0f}, {0.0f, 60.0f}, SmallButtonSize);
     scene::GameObject& markObject = button.Object().AddChild("GemCollectionNewMark");
     Place(markObject, {1.0f, 1.0f}, {-8.0f, -8.0f}, GemMarkSize);
     auto& mark = markObject.AddComponent<canvas::Image>();
@@ -346,7 +349,7 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
     Fill(panel);
 
     scene::GameObject& heading = panel.AddChild("Heading");
-    Place(heading, {0.5f, 1.0f}, {0.0f, -36.0f}, {500.0f, 56.0f});
+    Place(heading, {0.5f, 1.0f}, {0.0f, -36.0f}, {240.0f, 56.0f});
     auto& text = heading.AddComponent<canvas::Text>();
     text.text = "Stages";
     text.fontSize = 40.0f;
@@ -354,6 +357,10 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
 
     scene::GameObject& viewObject = panel.AddChild("StageView");
     canvas::RectTransform& viewport = Place(viewObject, {0.5f, 0.5f}, {0.0f, -20.0f}, StageViewSize);
+    // Portrait: the grid a little higher, the arrows and the page label in a row under it.
+    constexpr float PortraitGridY = 40.0f;
+    constexpr float PortraitRowY = PortraitGridY - StageViewSize.y * 0.5f - 50.0f;
+    ui_style::PlaceInPortrait(viewObject, {0.5f, 0.5f}, {0.0f, PortraitGridY}, StageViewSize);
     auto& backing = viewObject.AddComponent<canvas::Image>();
     backing.sprite = pictures.panel;
     backing.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.08f);
@@ -373,9 +380,14 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
     canvas::Button& next = AddButton(panel, "StagePageNext", "", {0.5f, 0.5f}, {arrowX, -20.0f}, ArrowSize,
                                      pictures.arrowRight, SecondaryColor, 0.0f);
     next.Object().AddComponent<FocusScrollViewArrow>().scrollView = &stageView;
+    constexpr float PortraitArrowX = 170.0f;
+    ui_style::PlaceInPortrait(prev.Object(), {0.5f, 0.5f}, {-PortraitArrowX, PortraitRowY}, ArrowSize);
+    ui_style::PlaceInPortrait(next.Object(), {0.5f, 0.5f}, {PortraitArrowX, PortraitRowY}, ArrowSize);
 
+    constexpr glm::vec2 PageLabelSize{220.0f, 32.0f};
     scene::GameObject& pageLabel = panel.AddChild("StagePageLabel");
-    Place(pageLabel, {0.5f, 0.0f}, {0.0f, 22.0f}, {260.0f, 32.0f});
+    Place(pageLabel, {0.5f, 0.0f}, {0.0f, 22.0f}, PageLabelSize);
+    ui_style::PlaceInPortrait(pageLabel, {0.5f, 0.5f}, {0.0f, PortraitRowY}, PageLabelSize);
     auto& pageLabelComponent = pageLabel.AddComponent<StagePageLabel>();
     pageLabelComponent.scrollView = &stageView;
     pageLabelComponent.text = &ui_style::AddText(pageLabel, "", 24.0f);
@@ -396,6 +408,7 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     scene::GameObject& root = scene.CreateObject("Menus");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
+    canvasComponent.portraitReferenceResolution = PortraitReferenceResolution;
     canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     canvasComponent.sortOrder = MenusSortOrder;
     Fill(root);

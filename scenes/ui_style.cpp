@@ -6,6 +6,7 @@
 #include "menus/menu_widgets.h"
 #include "presentation/audio/button_click_sound.h"
 #include "scenes/sound_assets.h"
+#include "ui/portrait_placement.h"
 
 namespace brindle::ui_style {
 
@@ -22,6 +23,13 @@ canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::v
     rect.SetAnchoredPosition(position);
     rect.SetSizeDelta(size);
     return rect;
+}
+
+void PlaceInPortrait(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    const auto* rect = object.GetComponent<canvas::RectTransform>();
+    auto& placement = object.AddComponent<PortraitPlacement>();
+    if (rect) placement.wide = {rect->AnchorMin(), rect->AnchoredPosition(), rect->SizeDelta()};
+    placement.portrait = {anchor, position, size};
 }
 
 canvas::RectTransform& Fill(scene::GameObject& object) {

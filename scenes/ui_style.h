@@ -25,6 +25,8 @@ canvas::Sprite ButtonSprite(const art::ArtLibrary* art);
 
 canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 canvas::RectTransform& Fill(scene::GameObject& object);
+// Another place for an object laid out with Place, taken while its canvas is portrait.
+void PlaceInPortrait(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
 // A text that never takes touches, so the button or backdrop under it does.
 canvas::Text& AddText(scene::GameObject& object, const std::string& text, float fontSize);

@@ -43,9 +43,17 @@ glm::vec2 Canvas::ScreenSize() {
     return Screen();
 }
 
+bool Canvas::IsPortrait() const {
+    const glm::vec2 screen = ScreenSize();
+    return scaleMode == ScaleMode::ScaleWithScreenSize && screenMatchMode == ScreenMatchMode::Expand &&
+           portraitReferenceResolution.x > 0.0f && portraitReferenceResolution.y > 0.0f &&
+           screen.y > screen.x;
+}
+
 float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return 1.0f;
-    const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
+    const glm::vec2 reference =
+        glm::max(IsPortrait() ? portraitReferenceResolution : referenceResolution, glm::vec2(1.0f));
     const glm::vec2 screen = ScreenSize();
     if (screenMatchMode == ScreenMatchMode::Expand)
         return std::min(screen.x / reference.x, screen.y / reference.y);

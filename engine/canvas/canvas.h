@@ -22,6 +22,9 @@ public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     glm::vec2 referenceResolution{800.0f, 600.0f};
+    // With Expand: the reference while the window is taller than wide; none (0) keeps the one above.
+    // A portrait window then sizes the UI for a portrait layout instead of shrinking the wide one.
+    glm::vec2 portraitReferenceResolution{0.0f};
     float matchWidthOrHeight = 1.0f;  // 0 = match the width, 1 = match the height; MatchWidthOrHeight only
     int sortOrder = 0;                // higher draws later and takes the pointer first
 
@@ -31,6 +34,8 @@ public:
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
+    // True while the portrait reference is in use: layouts that reflow for it follow this.
+    bool IsPortrait() const;
     Rect RootRect() const { return {glm::vec2(0.0f), ScreenSize() / ScaleFactor()}; }
     // Screen pixels (origin top-left, y down) to canvas units (origin bottom-left, y up) and back.
     glm::vec2 ScreenToCanvas(glm::vec2 screen) const;

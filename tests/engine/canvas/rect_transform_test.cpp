@@ -154,6 +154,31 @@ TEST_F(CanvasFixture, ExpandFitsTheWholeReferenceInEveryShape) {
     }
 }
 
+// With a portrait reference, a window taller than wide is laid out for it (a square one is not).
+TEST_F(CanvasFixture, ExpandTakesThePortraitReferenceInATallWindow) {
+    canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    canvas.referenceResolution = {960, 600};
+    canvas.portraitReferenceResolution = {600, 960};
+    const struct {
+        glm::vec2 screen;
+        bool portrait;
+        glm::vec2 canvasSize;
+    } cases[] = {
+        {{480, 800}, true, {600, 1000}},
+        {{600, 960}, true, {600, 960}},
+        {{800, 800}, false, {960, 960}},
+        {{2560, 1080}, false, {1422.2222f, 600}},
+    };
+    for (const auto& c : cases) {
+        Canvas::SetScreenSize(c.screen);
+        EXPECT_EQ(canvas.IsPortrait(), c.portrait) << c.screen.x << "x" << c.screen.y;
+        const glm::vec2 size = canvas.RootRect().size;
+        EXPECT_NEAR(size.x, c.canvasSize.x, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(size.y, c.canvasSize.y, 1e-2f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(CanvasFixture, ScreenAndCanvasPointsConvertBothWays) {
     canvas.scaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     Canvas::SetScreenSize({1600, 1200});
