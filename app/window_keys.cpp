@@ -71,9 +71,8 @@ canvas::Selectable* SelectableOf(scene::GameObject* object) {
 // A key presses a button as a click on it would (through the router, so whatever covers it, the
 // wipe or an overlay, still takes the press).
 bool PressActive(scene::GameObject* button) {
-    canvas::Selectable* selectable = SelectableOf(button);
     canvas::Rect rect;
-    if (selectable == nullptr || !canvas::ScreenRectOf(*selectable, rect)) return false;
+    if (button == nullptr || !canvas::ScreenRectOf(*button, rect)) return false;
     canvas::PointerRouter& router = canvas::PointerRouter::Main();
     if (router.IsPointerDown()) return false;
     router.PointerDown(rect.Center());
@@ -149,6 +148,24 @@ bool PressGemScreenKey(Key key) {
     }
     if (button != nullptr) (void)PressActive(up(button));
     return true;
+}
+
+bool GemScreenUp() {
+    for (const char* name : {"GemRevealScreen", "GemDetail", "GemCollectionView"})
+        if (FindActiveIn(GemsSceneName, name)) return true;
+    return false;
+}
+
+bool OnGemScreen(const canvas::Selectable& candidate) {
+    return candidate.Object().GetScene().Name() == GemsSceneName;
+}
+
+// While a gem screen is up the focus stays on it; one left on the screen below is let go.
+canvas::Selectable* GemScreenFocus(canvas::PointerRouter& router) {
+    canvas::Selectable* focused = canvas::ReachableFocus(router);
+    if (focused != nullptr && OnGemScreen(*focused)) return focused;
+    router.SetFocused(nullptr);
+    return nullptr;
 }
 
 // Escape on the stage select returns to the title page.
@@ -243,7 +260,12 @@ bool WindowKeys::Confirm() {
         if (pause->CurrentPhase() == RunPause::Phase::Paused && !canvas::PressFocus(router)) pause->Resume();
         return true;
     }
-    return canvas::PressFocus(router) || PressGemScreenKey(Key::Enter) || PressKeyTarget(Key::Enter);
+    if (GemScreenUp()) {
+        if (GemScreenFocus(router) == nullptr || !canvas::PressFocus(router))
+            (void)PressGemScreenKey(Key::Enter);
+        return true;
+    }
+    return canvas::PressFocus(router) || PressKeyTarget(Key::Enter);
 }
 
 void WindowKeys::Arrow(Key arrow) {
@@ -254,13 +276,20 @@ void WindowKeys::Arrow(Key arrow) {
         (void)canvas::MoveFocus(router, Direction(arrow), MainButton());
         return;
     }
+    if (GemScreenUp()) {
+        (void)GemScreenFocus(router);
+        // Nowhere further that way: the collection turns its page.
+        if (!canvas::MoveFocus(router, Direction(arrow), nullptr, OnGemScreen))
+            (void)PressGemScreenKey(arrow);
+        return;
+    }
     if (canvas::ReachableFocus(router) == nullptr) {
         if (canvas::MoveFocus(router, Direction(arrow), MainButton())) return;
     } else if (canvas::MoveFocus(router, Direction(arrow))) {
         return;
     }
     // Nowhere further that way: the screen's own meaning of the arrow (turn the page).
-    if (!PressGemScreenKey(arrow)) (void)PressKeyTarget(arrow);
+    (void)PressKeyTarget(arrow);
 }
 
 void WindowKeys::PauseRun() {

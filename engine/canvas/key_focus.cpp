@@ -34,22 +34,24 @@ struct Best {
 
 // Every reachable selectable under `object`, scored by `score` (lower wins; negative skips).
 template <typename Score>
-void Visit(const PointerRouter& router, const scene::GameObject& object, Score& score, Best& best) {
+void Visit(const PointerRouter& router, const scene::GameObject& object, Score& score, FocusFilter accept,
+           Best& best) {
     if (!object.ActiveInHierarchy()) return;
-    if (const auto* s = object.GetComponent<Selectable>(); s && s->IsLive() && s->interactable) {
+    if (const auto* s = object.GetComponent<Selectable>();
+        s && s->IsLive() && s->interactable && (accept == nullptr || accept(*s))) {
         Rect rect;
         if (ScreenRectOf(*s, rect) && IsReachable(router, *s)) {
             const float value = score(*s, rect);
             if (value >= 0.0f && value < best.score) best = {s, value};
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(router, object.Child(i), score, best);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(router, object.Child(i), score, accept, best);
 }
 
 template <typename Score>
-const Selectable* BestReachable(const PointerRouter& router, Score score) {
+const Selectable* BestReachable(const PointerRouter& router, FocusFilter accept, Score score) {
     Best best;
-    for (const Canvas* canvas : Canvas::ActiveRoots()) Visit(router, canvas->Object(), score, best);
+    for (const Canvas* canvas : Canvas::ActiveRoots()) Visit(router, canvas->Object(), score, accept, best);
     return best.target;
 }
 
@@ -69,18 +71,21 @@ void Ring(render::Frame& frame, const Rect& r, float width, glm::vec4 color) {
 }  // namespace
 
 bool ScreenRectOf(const Selectable& target, Rect& screen) {
+    return ScreenRectOf(target.Object(), screen);
+}
+
+bool ScreenRectOf(const scene::GameObject& object, Rect& screen) {
     const RectTransform* chain[MaxDepth];
     int depth = 0;
     const Canvas* root = nullptr;
-    for (const scene::GameObject* o = &target.Object(); o; o = o->Parent()) {
+    for (const scene::GameObject* o = &object; o; o = o->Parent()) {
         if (const auto* rect = o->GetComponent<RectTransform>()) {
             if (depth == MaxDepth) return false;
             chain[depth++] = rect;
         }
         if (const auto* c = o->GetComponent<Canvas>()) root = c;
     }
-    if (depth == 0 || root == nullptr || target.Object().GetComponent<RectTransform>() == nullptr)
-        return false;
+    if (depth == 0 || root == nullptr || object.GetComponent<RectTransform>() == nullptr) return false;
     DisplayMap map;
     for (int i = depth - 1; i >= 0; --i) map = chain[i]->Map(map);
     const Rect display = map.Apply(chain[0]->GetRect());
@@ -106,14 +111,16 @@ Selectable* ReachableFocus(const PointerRouter& router) {
     return focused;
 }
 
-bool MoveFocus(PointerRouter& router, glm::vec2 direction, const Selectable* preferred) {
+bool MoveFocus(PointerRouter& router, glm::vec2 direction, const Selectable* preferred, FocusFilter accept) {
     const Selectable* from = ReachableFocus(router);
+    if (from != nullptr && accept != nullptr && !accept(*from)) from = nullptr;
     Rect fromRect;
     if (from == nullptr || !ScreenRectOf(*from, fromRect)) {
         const Selectable* first = preferred;
-        if (first == nullptr || !first->interactable || !IsReachable(router, *first)) {
+        if (first == nullptr || !first->interactable || !IsReachable(router, *first) ||
+            (accept != nullptr && !accept(*first))) {
             const glm::vec2 middle = Canvas::ScreenSize() * 0.5f;
-            first = BestReachable(router, [middle](const Selectable&, const Rect& rect) {
+            first = BestReachable(router, accept, [middle](const Selectable&, const Rect& rect) {
                 return glm::length(rect.Center() - middle);
             });
         }
@@ -122,7 +129,7 @@ bool MoveFocus(PointerRouter& router, glm::vec2 direction, const Selectable* pre
     }
     const glm::vec2 start = fromRect.Center();
     const glm::vec2 way = glm::normalize(direction);
-    const Selectable* next = BestReachable(router, [&](const Selectable& s, const Rect& rect) {
+    const Selectable* next = BestReachable(router, accept, [&](const Selectable& s, const Rect& rect) {
         if (&s == from) return -1.0f;
         const glm::vec2 delta = rect.Center() - start;
         const float along = glm::dot(delta, way);

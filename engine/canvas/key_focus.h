@@ -8,6 +8,9 @@
 namespace brindle::render {
 class Frame;
 }
+namespace brindle::scene {
+class GameObject;
+}
 
 namespace brindle::canvas {
 
@@ -20,6 +23,7 @@ class Selectable;
 
 // Where the selectable's rect is on the screen (pixels, origin top-left, y down), its ancestors'
 // scales included; false when it is not on a canvas.
+bool ScreenRectOf(const scene::GameObject& object, Rect& screen);
 bool ScreenRectOf(const Selectable& target, Rect& screen);
 
 // Can a press at its centre reach it now?
@@ -28,8 +32,11 @@ bool IsReachable(const PointerRouter& router, const Selectable& target);
 // Moves the focus to the nearest reachable selectable in `direction` (screen, y down) from the
 // focused one, weighing distance across the way twice as much as along it. With no focus, or a
 // focused one no longer reachable, `preferred` (when reachable) or the reachable one nearest the
-// screen's centre takes it instead. False when nothing took the focus.
-bool MoveFocus(PointerRouter& router, glm::vec2 direction, const Selectable* preferred = nullptr);
+// screen's centre takes it instead. `accept`, when given, limits the selectables considered (a
+// screen that keeps the keys to itself). False when nothing took the focus.
+using FocusFilter = bool (*)(const Selectable& candidate);
+bool MoveFocus(PointerRouter& router, glm::vec2 direction, const Selectable* preferred = nullptr,
+               FocusFilter accept = nullptr);
 
 // The focused selectable when it is shown and reachable; null otherwise.
 Selectable* ReachableFocus(const PointerRouter& router);
