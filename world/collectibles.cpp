@@ -89,6 +89,11 @@ void StarGenerator::Generate(int level, std::span<TileObject* const> stars) {
         if (star == nullptr) continue;
         star->Level = level;
         star->Index = count;
+        const Tile* tile = tileObject->LinkedTile().Value();
+        const Tile* next = tile ? tile->Next : nullptr;
+        // A jump's tap is on the tile before its gap.
+        star->BeforeTap = next && (next->Steering != TileSteering::None ||
+                                   (next->Next && next->Next->Type == TileType::Empty));
         star->LinkTileObject(*tileObject);
         tileObject->Align(star->GetTransform());
     }

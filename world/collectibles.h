@@ -41,6 +41,8 @@ class StarObject : public Collectible {
 public:
     int Level = 0;
     int Index = 0;  // among the stage's star tiles, in track order
+    // The next tile is a turn or a jump: the player looks there for its tap marker.
+    bool BeforeTap = false;
 
 protected:
     void Watch(Interactable& source) override;

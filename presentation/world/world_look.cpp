@@ -12,6 +12,8 @@
 #include "presentation/world/gate_portal.h"
 #include "presentation/world/gate_renderer.h"
 #include "presentation/world/spinner.h"
+#include "presentation/world/star_picture.h"
+#include "world/collectibles.h"
 #include "world/gate.h"
 
 namespace brindle {
@@ -23,6 +25,9 @@ namespace {
 // roll; their roots keep scale 1, so these are world units.
 constexpr glm::vec2 StarSize{0.62f, 0.62f};
 constexpr float StarLift = -0.4f;
+// Before a tile with a tap marker: low and small enough not to cover the marker.
+constexpr glm::vec2 LowStarSize{0.46f, 0.46f};
+constexpr float LowStarLift = -0.2f;
 constexpr float StarSecondsPerTurn = 3.0f;
 constexpr glm::vec2 GemSize{0.34f, 0.34f};
 constexpr float GemLift = -0.25f;
@@ -87,6 +92,13 @@ void AddStarLook(scene::GameObject& root, const WorldLook& look, tween::TweenMan
     auto& spinner = sprite.Object().AddComponent<Spinner>();
     spinner.secondsPerTurn = StarSecondsPerTurn;
     spinner.tweens = tweens;
+    auto& placement = sprite.Object().AddComponent<StarPicture>();
+    placement.star = root.GetComponent<StarObject>();
+    placement.sprite = &sprite;
+    placement.lift = StarLift;
+    placement.size = StarSize;
+    placement.lowLift = LowStarLift;
+    placement.lowSize = LowStarSize;
 }
 
 void AddGemLook(scene::GameObject& root, const WorldLook& look, tween::TweenManager* tweens) {

@@ -95,6 +95,16 @@ TEST_F(Collectibles, StarsAreNumberedInTrackOrder) {
     }
 }
 
+// A star on the tile before a turn or a jump knows it, so its look can keep that tap's marker in view.
+TEST_F(Collectibles, StarsKnowWhenTheNextTileExpectsATap) {
+    const std::vector<TileObject*> laid = Lay(3, "--*<---*^ ---*---*>--*-<--");
+    stars->Generate(3, Pick(laid, parser.Stars()));
+    std::vector<bool> beforeTap(5);
+    for (StarObject* star : InUse<StarObject>("Star"))
+        beforeTap[static_cast<std::size_t>(star->Index)] = star->BeforeTap;
+    EXPECT_EQ(beforeTap, (std::vector<bool>{true, true, false, true, false}));
+}
+
 TEST_F(Collectibles, GemObjectiveComesAtOnceOrAfterTheLastBackgroundPiece) {
     struct Case {
         bool async;
