@@ -22,8 +22,8 @@ struct KeyTarget {
 
 // Title: Space/Enter play, Right opens the stage select. Stage select: Left/Right turn the page,
 // Space/Enter start the first stage not yet cleared (`nextLevel`, at most the last stage). Game
-// over: Space/Enter restart, Escape goes to the menu. These are the keys' meanings while no focus is
-// shown, and the arrows' when the focus has nowhere further to go that way.
+// over: Space/Enter restart, Escape goes to the menu. Space/Enter mean this while no focus is shown,
+// the arrows when the focus has nowhere further to go that way.
 KeyTarget KeyTargetOn(platform::Key key, KeyScreen screen, int nextLevel);
 
 // The stand-in video of the ads; none before the game has booted.

@@ -24,7 +24,8 @@ constexpr glm::vec2 SmallSize{200.0f, 54.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr float CountdownFontSize = 160.0f;
 constexpr glm::vec2 CountdownSize{300.0f, 200.0f};
-constexpr glm::vec2 CountdownPosition{0.0f, 40.0f};
+// Under the runner, over the track behind it: the runner and the way ahead stay in sight.
+constexpr glm::vec2 CountdownPosition{0.0f, -150.0f};
 constexpr glm::vec2 ShadowOffset{5.0f, -5.0f};
 constexpr glm::vec4 ShadowColor{0.05f, 0.06f, 0.12f, 0.7f};
 

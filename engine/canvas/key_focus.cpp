@@ -16,7 +16,8 @@ namespace {
 // Deeper UI trees than this are not built; their buttons take no focus.
 constexpr int MaxDepth = 32;
 constexpr float RingPixels = 4.0f;
-constexpr glm::vec4 RingColor{1.0f, 0.96f, 0.55f, 1.0f};
+// White: the stage select already marks the next stage in gold.
+constexpr glm::vec4 RingColor{1.0f, 1.0f, 1.0f, 1.0f};
 // A dark line outside the light one, so the ring shows on snow and on night alike.
 constexpr glm::vec4 RingShadow{0.05f, 0.05f, 0.10f, 0.85f};
 
