@@ -146,6 +146,36 @@ TEST_F(WindowInputTest, PressesReachTheUiOrTheGameButNeverBoth) {
     }
 }
 
+// The mouse moving with nothing held lights the button under it; a finger, or the mouse while a press
+// is held elsewhere, does not; leaving the window lets it go. A press hides the keys' focus.
+TEST_F(WindowInputTest, TheMouseHoversTheUiAndAPressTakesOverFromTheKeysFocus) {
+    WindowInput input(router, Actions());
+    const auto* button = buttonObject.GetComponent<canvas::Button>();
+    const struct {
+        const char* name;
+        std::vector<InputEvent> events;
+        bool hovered;
+    } steps[] = {
+        {"finger over the button", {Pointer(InputEventType::PointerMove, 100, 300, 3)}, false},
+        {"mouse over the button", {Pointer(InputEventType::PointerMove, 100, 300)}, true},
+        {"mouse off the UI", {Pointer(InputEventType::PointerMove, 600, 300)}, false},
+        {"pressed off the UI, dragged over the button",
+         {Pointer(InputEventType::PointerDown, 600, 300), Pointer(InputEventType::PointerMove, 100, 300)},
+         false},
+        {"let go over it", {Pointer(InputEventType::PointerUp, 100, 300)}, true},
+        {"the window loses its focus", {Plain(InputEventType::FocusLost)}, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        input.Handle(step.events);
+        EXPECT_EQ(button->IsHovered(), step.hovered);
+    }
+    router.SetFocused(buttonObject.GetComponent<canvas::Button>());
+    input.Handle(
+        {Pointer(InputEventType::PointerDown, 600, 300), Pointer(InputEventType::PointerUp, 600, 300)});
+    EXPECT_EQ(router.Focused(), nullptr);
+}
+
 TEST_F(WindowInputTest, KeyTapIsOneTapThatEndsOnTheNextFrame) {
     WindowInput input(router, Actions());
     input.Handle(KeyPress(Key::Space));
