@@ -1,6 +1,7 @@
 #include "engine/entities/transform_system.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/entities/components.h"
@@ -11,20 +12,40 @@ namespace {
 // Deeper chains than this are taken for a cycle and cut there.
 constexpr int MaxDepth = 32;
 
-bool Local(World& world, Entity entity, glm::mat4& out) {
+using Inputs = TransformComposer::Inputs;
+
+// False when the entity has none of the components a matrix is composed from.
+bool ReadInputs(World& world, Entity entity, Inputs& out) {
     const Translation* translation = world.Get<Translation>(entity);
     const Rotation* rotation = world.Get<Rotation>(entity);
     const Scale* scale = world.Get<Scale>(entity);
     const NonUniformScale* nonUniform = world.Get<NonUniformScale>(entity);
     if (translation == nullptr && rotation == nullptr && scale == nullptr && nonUniform == nullptr)
         return false;
-    glm::vec3 s(1.0f);
-    if (scale != nullptr) s *= scale->value;
-    if (nonUniform != nullptr) s *= nonUniform->value;
-    out = glm::translate(glm::mat4(1.0f), translation != nullptr ? translation->value : glm::vec3(0.0f)) *
-          glm::mat4_cast(rotation != nullptr ? rotation->value : glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) *
-          glm::scale(glm::mat4(1.0f), s);
+    out = Inputs{};
+    if (translation != nullptr) out.translation = translation->value;
+    if (rotation != nullptr) out.rotation = rotation->value;
+    if (scale != nullptr) out.scale *= scale->value;
+    if (nonUniform != nullptr) out.scale *= nonUniform->value;
     return true;
+}
+
+glm::mat4 Compose(const Inputs& in) {
+    return glm::translate(glm::mat4(1.0f), in.translation) * glm::mat4_cast(in.rotation) *
+           glm::scale(glm::mat4(1.0f), in.scale);
+}
+
+bool Local(World& world, Entity entity, glm::mat4& out) {
+    Inputs in;
+    if (!ReadInputs(world, entity, in)) return false;
+    out = Compose(in);
+    return true;
+}
+
+// Bit for bit, so a matrix cached from equal inputs is the one they would compose to.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 glm::mat4 WorldOf(World& world, Entity entity, int depth) {
@@ -69,6 +90,63 @@ void UpdateTransforms(World& world) {
         }
         toWorld.value = hasParent ? WorldOf(world, parent->value, 1) * local : local;
     });
+}
+
+void TransformComposer::Update(World& world) {
+    if (++_pass == 0) {
+        _pass = 1;
+        for (Entry& entry : _entries) entry.pass = 0;
+    }
+    // Sized before any entry is referenced: placing a parent never moves the entries.
+    if (_entries.size() < world.SlotCount()) _entries.resize(world.SlotCount());
+    world.Each<LocalToWorld>([&](Entity entity, LocalToWorld&) { Place(world, entity, 0); });
+}
+
+glm::mat4 TransformComposer::ParentWorld(World& world, Entity parent, int depth) {
+    if (depth < MaxDepth && world.Has<LocalToWorld>(parent)) {
+        Place(world, parent, depth);
+        return world.Get<LocalToWorld>(parent)->value;
+    }
+    return WorldOf(world, parent, depth);
+}
+
+void TransformComposer::Place(World& world, Entity entity, int depth) {
+    Entry& entry = _entries[entity.index];
+    if (entry.pass == _pass) return;  // placed already, or on the way up a cycle
+    entry.pass = _pass;
+    LocalToWorld& toWorld = *world.Get<LocalToWorld>(entity);
+    const Parent* parent = world.Get<Parent>(entity);
+    const bool hasParent = parent != nullptr && world.IsAlive(parent->value);
+    LocalToParent* toParent = world.Get<LocalToParent>(entity);
+
+    Inputs in;
+    if (!ReadInputs(world, entity, in)) {
+        // Set by hand: nothing to compare, and rare.
+        entry.generation = 0;
+        if (!hasParent) return;
+        const glm::mat4 local = toParent != nullptr ? toParent->value : glm::mat4(1.0f);
+        toWorld.value = ParentWorld(world, parent->value, depth + 1) * local;
+        return;
+    }
+    const bool fresh = entry.generation == entity.generation && SameBits(in, entry.inputs);
+    if (!fresh) {
+        entry.local = Compose(in);
+        entry.inputs = in;
+    }
+    if (toParent != nullptr) toParent->value = entry.local;
+    if (!hasParent) {
+        entry.world = entry.local;
+        entry.parent = {};
+    } else {
+        const glm::mat4 parentWorld = ParentWorld(world, parent->value, depth + 1);
+        if (!fresh || !(entry.parent == parent->value) || !SameBits(parentWorld, entry.parentWorld)) {
+            entry.world = parentWorld * entry.local;
+            entry.parentWorld = parentWorld;
+            entry.parent = parent->value;
+        }
+    }
+    entry.generation = entity.generation;
+    toWorld.value = entry.world;
 }
 
 }  // namespace brindle::entities

@@ -135,6 +135,8 @@ public:
                _generations[entity.index] == entity.generation && _alive[entity.index];
     }
     std::size_t AliveCount() const { return _aliveCount; }
+    // Every entity index handed out so far is below this.
+    std::size_t SlotCount() const { return _generations.size(); }
     // Destroys every entity; ids handed out before stay stale.
     void Clear();
 

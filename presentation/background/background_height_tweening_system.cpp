@@ -79,19 +79,28 @@ void BackgroundHeightTweeningSystem::Step(float dt) {
         w.Add<HeightTweenerDisappearing>(entity);
     });
 
+    // Only the moving objects are placed: a resting one (risen, not sent away) stands where and as
+    // its last rise left it, and the turn of its cluster does not move it off the centre line.
+    const auto place = [&](Entity entity, const HeightTweener& t) {
+        NonUniformScale* scale = w.Get<NonUniformScale>(entity);
+        Translation* translation = w.Get<Translation>(entity);
+        const RenderBounds* bounds = w.Get<RenderBounds>(entity);
+        if (scale == nullptr || translation == nullptr || bounds == nullptr) return;
+        const glm::vec2 wh = Scales(t.scaleTarget, t.progress());
+        scale->value = {wh.x, wh.y, scale->value.z};
+        const float e = Evaluate(t.progress());
+        const float height = WorldHeight(w, entity, *bounds, *translation, *scale);
+        translation->value.y = (height + 1.0f) * e - (height + 1.0f);
+    };
     w.Each<HeightTweenerAppearing, HeightTweener>(
-        [&](Entity, HeightTweenerAppearing&, HeightTweener& t) { t.progress(t.progress() + rate); });
+        [&](Entity entity, HeightTweenerAppearing&, HeightTweener& t) {
+            t.progress(t.progress() + rate);
+            place(entity, t);
+        });
     w.Each<HeightTweenerDisappearing, HeightTweener>(
-        [&](Entity, HeightTweenerDisappearing&, HeightTweener& t) { t.progress(t.progress() - rate); });
-
-    w.Each<HeightTweener, NonUniformScale, Translation, RenderBounds>(
-        [&](Entity entity, HeightTweener& t, NonUniformScale& scale, Translation& translation,
-            RenderBounds& bounds) {
-            const glm::vec2 wh = Scales(t.scaleTarget, t.progress());
-            scale.value = {wh.x, wh.y, scale.value.z};
-            const float e = Evaluate(t.progress());
-            const float height = WorldHeight(w, entity, bounds, translation, scale);
-            translation.value.y = (height + 1.0f) * e - (height + 1.0f);
+        [&](Entity entity, HeightTweenerDisappearing&, HeightTweener& t) {
+            t.progress(t.progress() - rate);
+            place(entity, t);
         });
 
     w.Each<HeightTweenerAppearing, HeightTweener>(

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -105,6 +107,65 @@ TEST(EntityWorld, ChildrenComposeWithTheirParentWhateverTheOrder) {
     world.Destroy(cluster);
     UpdateTransforms(world);
     EXPECT_EQ(world.Get<LocalToWorld>(child)->value[3], glm::vec4(1, 0, 0, 1));
+}
+
+// The composer keeps what it composed; after each change its matrices must still be the ones a
+// full composition gives, bit for bit.
+TEST(EntityWorld, TheCachingComposerFollowsEveryChangeAfterARest) {
+    World world;
+    const Archetype placed = world.CreateArchetype<Translation, Rotation, NonUniformScale, LocalToWorld>();
+    const Entity cluster = world.Create(placed);
+    world.Get<Translation>(cluster)->value = {10, 0, 19.5f};
+    const Entity child = world.Create(placed);
+    world.Add<Parent>(child, {cluster});
+    world.Add<LocalToParent>(child);
+    world.Get<Translation>(child)->value = {1, 2, 0};
+    const Entity leaf = world.Create(placed);  // under the child: two levels up
+    world.Add<Parent>(leaf, {child});
+    world.Get<Translation>(leaf)->value = {0, 1, 0};
+    Entity tile = world.Create(placed);
+    world.Get<Translation>(tile)->value = {3, 0, 0};
+
+    const auto turn = [](float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"the cluster turns", [&] { world.Get<Rotation>(cluster)->value = turn(30.0f); }},
+        {"the child moves", [&] { world.Get<Translation>(child)->value.y = 0.5f; }},
+        {"the child grows",
+         [&] {
+             world.Get<NonUniformScale>(child)->value = {1.2f, 0.4f, 0.7f};
+         }},
+        {"the leaf gains a scale", [&] { world.Add<Scale>(leaf, {2.0f}); }},
+        {"the tile's slot is reused",
+         [&] {
+             world.Destroy(tile);
+             tile = world.Create(placed);
+             world.Get<Translation>(tile)->value = {-4, 0, 0};
+         }},
+        {"the cluster goes", [&] { world.Destroy(cluster); }},
+    };
+    TransformComposer composer;
+    composer.Update(world);
+    for (const Change& change : changes) {
+        change.apply();
+        composer.Update(world);
+        composer.Update(world);  // a second pass over unchanged inputs keeps them
+        std::vector<glm::mat4> cached;
+        world.Each<LocalToWorld>([&](Entity, LocalToWorld& m) { cached.push_back(m.value); });
+        cached.push_back(world.Get<LocalToParent>(child)->value);
+        UpdateTransforms(world);
+        std::vector<glm::mat4> full;
+        world.Each<LocalToWorld>([&](Entity, LocalToWorld& m) { full.push_back(m.value); });
+        full.push_back(world.Get<LocalToParent>(child)->value);
+        ASSERT_EQ(cached.size(), full.size());
+        for (std::size_t i = 0; i < full.size(); ++i)
+            EXPECT_EQ(std::memcmp(&cached[i], &full[i], sizeof(glm::mat4)), 0)
+                << change.what << ", matrix " << i;
+    }
 }
 
 TEST(EntityWorld, WorldBoundsHoldTheTurnedAndScaledBox) {

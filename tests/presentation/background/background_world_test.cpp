@@ -172,6 +172,25 @@ TEST_F(BackgroundWorldTest, AChangeDuringTheRiseSendsTheRisingObjectsAwayAndLeav
     EXPECT_EQ(Resting(), 25 + parked);
 }
 
+TEST_F(BackgroundWorldTest, ObjectsThatStoodStillForAWhileStillSinkWhenSentAway) {
+    MakeSystems();
+    Frames(120);
+    ASSERT_EQ(Resting(), 25);
+    Level::SetCurrentLevel(1);
+    Frames(12);  // past the longest wait, not yet down
+    int low = 0;
+    world.Each<HeightTweenerDisappearing, HeightTweener, entities::NonUniformScale, entities::Translation>(
+        [&](entities::Entity, HeightTweenerDisappearing&, HeightTweener& t, entities::NonUniformScale& s,
+            entities::Translation& p) {
+            if (t.progress() >= 0.5f) return;  // still in the overshoot
+            ++low;
+            EXPECT_LT(s.value.y, t.scaleTarget);
+            EXPECT_GT(s.value.x, s.value.y);
+            EXPECT_LT(p.value.y, 0.0f);
+        });
+    EXPECT_GT(low, 0);
+}
+
 TEST_F(BackgroundWorldTest, StandingAndSwappingAllocatesNothingOnceThePoolsHaveGrown) {
     MakeSystems();
     Frames(60);
