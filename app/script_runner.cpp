@@ -47,6 +47,7 @@ constexpr const char* ActivePrefix = "active:";
 constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:"};
 constexpr const char* MainMenuViewName = "MainMenuView";
 constexpr const char* StageViewName = "StageView";
+constexpr const char* GemViewName = "GemPages";
 constexpr int MaxWaitFrames = 60 * 60 * 60;
 constexpr double MaxWaitSeconds = 60.0 * 60.0;
 constexpr int TapPointer = 0;
@@ -418,10 +419,10 @@ ParsedScript ParseScript(std::istream& in) {
 const std::vector<std::string>& ScriptRunner::Keys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all = {
-            "state",        "current_stage", "next_level", "turtle_items",   "turtle_used_since_skip",
-            "focused_page", "stage_page",    "gems_dirty", "gems_collected", "gems_queued",
-            "reveal",       "stone_hits",    "push_topic", "signed_in",      "last_link",
-            "focus"};
+            "state",        "current_stage", "next_level", "turtle_items", "turtle_used_since_skip",
+            "focused_page", "stage_page",    "gem_page",   "gems_dirty",   "gems_collected",
+            "gems_queued",  "reveal",        "stone_hits", "push_topic",   "signed_in",
+            "last_link",    "focus"};
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
         return all;
     }();
@@ -443,8 +444,10 @@ std::string ScriptRunner::Value(const std::string& key) {
     if (key == "signed_in") return GameServices::Current().IsAuthenticated() ? "1" : "0";
     if (key == "last_link") return LinkOpener::LastLink().empty() ? "none" : LinkOpener::LastLink();
     if (key == "turtle_used_since_skip") return std::to_string(TurtleItemManager::UsageAccumulatedCount());
-    if (key == "focused_page" || key == "stage_page") {
-        const FocusScrollView* view = ViewNamed(key == "focused_page" ? MainMenuViewName : StageViewName);
+    if (key == "focused_page" || key == "stage_page" || key == "gem_page") {
+        const FocusScrollView* view = ViewNamed(key == "focused_page" ? MainMenuViewName
+                                                : key == "stage_page" ? StageViewName
+                                                                      : GemViewName);
         return view ? std::to_string(view->FocusingIndex().Value()) : "none";
     }
     if (key == "gems_dirty") return SecretGemManager::Dirty().IsDirty().Value() ? "1" : "0";

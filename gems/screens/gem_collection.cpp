@@ -197,6 +197,14 @@ void GemCollectionViewLoader::Start() {
     _initialized = true;
 }
 
+bool GemCollectionViewLoader::FocusOnPageOf(const SecretGem& gem) {
+    const GemButton* button = GetButton(gem);
+    if (!button || !focusScrollView) return false;
+    for (std::size_t k = 0; k < _buttons.size(); ++k)
+        if (_buttons[k] == button) focusScrollView->FocusOn(static_cast<int>(k / GemsPerPage));
+    return true;
+}
+
 void GemCollectionViewLoader::OnEnable() {
     if (_initialized && focusScrollView) focusScrollView->FocusOn(0);
 }

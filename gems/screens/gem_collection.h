@@ -141,6 +141,8 @@ public:
     GemDetail* gemDetail = nullptr;
 
     GemButton* GetButton(const SecretGem& gem) const;
+    // Turns the view to the page holding the gem's button; false when the gem has none.
+    bool FocusOnPageOf(const SecretGem& gem);
     const std::vector<GemSelectPanel*>& Panels() const { return _panels; }
     const std::vector<GemButton*>& Buttons() const { return _buttons; }
 

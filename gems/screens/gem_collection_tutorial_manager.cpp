@@ -5,6 +5,7 @@
 #include "gems/screens/gem_collection.h"
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
+#include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/tutorial/ui_tutorial.h"
 
@@ -38,6 +39,9 @@ scene::Task GemCollectionTutorialManager::HandleTutorial() {
     if (!button || !entry) co_return;
 
     _running = true;
+    // The spotlight needs the gem on screen: a gem on a later page brings its page into view first.
+    if (gemCollectionViewLoader->FocusOnPageOf(*first))
+        co_await scene::WaitSeconds(core::TimeDomain::Real, FocusScrollView::FocusTime + 0.05);
     entry->targetObject = &button->Object();
     co_await uiTutorial->ShowButtonTutorial(*button);
     entry->targetObject = gemCollectionProxy0;
