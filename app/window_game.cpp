@@ -115,8 +115,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     // A menu at rest costs nothing: an unchanged frame is neither drawn nor swapped.
     rendering.SetDrawOnlyChanges(true);
     _hooks.Add(rendering.AddFrameHook([this](render::Frame& frame) {
-        canvas::DrawCanvases(frame, _renderer.get());
-        canvas::DrawFocusRing(frame, canvas::PointerRouter::Main());
+        canvas::DrawCanvases(frame, _renderer.get(), &canvas::PointerRouter::Main());
     }));
     _hooks.Add(entities::AttachRendering(entities::World::Default(), rendering));
     // Finished saves come back to the main thread here, every frame from the first.

@@ -5,6 +5,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/key_focus.h"
 #include "engine/canvas/mask.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/render/frame.h"
@@ -116,11 +117,13 @@ void DrawNode(const Context& context, const scene::GameObject& object, const Dis
 
 }  // namespace
 
-void DrawCanvases(render::Frame& frame, const render::Renderer* fonts) {
+void DrawCanvases(render::Frame& frame, const render::Renderer* fonts, const PointerRouter* focus) {
     const glm::vec2 screen = Canvas::ScreenSize();
+    const Canvas* focusCanvas = focus != nullptr ? RootCanvasOfFocus(*focus) : nullptr;
     for (const Canvas* canvas : Canvas::ActiveRoots()) {
         const Context context{frame, fonts, *canvas, canvas->ScaleFactor(), screen.y};
         DrawNode(context, canvas->Object(), DisplayMap{});
+        if (canvas == focusCanvas) DrawFocusRing(frame, *focus);
     }
 }
 

@@ -7,14 +7,18 @@ class Renderer;
 
 namespace brindle::canvas {
 
+class PointerRouter;
+
 // Submits every active root canvas to the frame's canvas pass, canvases by sort order and objects
 // in hierarchy order (a parent before its children, siblings in order), so later is on top. A
 // Mask wraps its children in a clip or a mask push and its pop. Objects inactive in the hierarchy,
 // disabled graphics and graphics with nothing to show (zero size or alpha) are skipped.
 //
 // `fonts`, when given, measures texts so they are centred vertically in their rect; without it a
-// text hangs from its rect's top. Submitting allocates nothing once the frame's buffers are large
-// enough.
-void DrawCanvases(render::Frame& frame, const render::Renderer* fonts = nullptr);
+// text hangs from its rect's top. `focus`, when given, draws its keys' focus ring right after the
+// canvas of the focused selectable, so the canvases above it cover the ring as they cover the
+// button. Submitting allocates nothing once the frame's buffers are large enough.
+void DrawCanvases(render::Frame& frame, const render::Renderer* fonts = nullptr,
+                  const PointerRouter* focus = nullptr);
 
 }  // namespace brindle::canvas

@@ -155,6 +155,14 @@ bool PressFocus(PointerRouter& router) {
     return true;
 }
 
+const Canvas* RootCanvasOfFocus(const PointerRouter& router) {
+    const Selectable* focused = ReachableFocus(router);
+    const Canvas* root = nullptr;
+    for (const scene::GameObject* o = focused ? &focused->Object() : nullptr; o; o = o->Parent())
+        if (const auto* c = o->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
 void DrawFocusRing(render::Frame& frame, const PointerRouter& router) {
     const Selectable* focused = ReachableFocus(router);
     Rect rect;

@@ -45,7 +45,12 @@ Selectable* ReachableFocus(const PointerRouter& router);
 // a pointer is down.
 bool PressFocus(PointerRouter& router);
 
-// A ring around the focused selectable, on top of every canvas; nothing when none is reachable.
+// A ring around the focused selectable; nothing when none is reachable. DrawCanvases draws it in
+// its place among the canvases.
 void DrawFocusRing(render::Frame& frame, const PointerRouter& router);
+
+class Canvas;
+// The root canvas the reachable focused selectable is drawn on; null when there is none.
+const Canvas* RootCanvasOfFocus(const PointerRouter& router);
 
 }  // namespace brindle::canvas

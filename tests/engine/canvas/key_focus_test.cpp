@@ -143,6 +143,29 @@ TEST_F(KeyFocusTest, TheRingIsDrawnAroundTheFocusedButtonOnlyWhileItCanBeReached
     }
     router.SetFocused(&Named("Covered"));
     EXPECT_EQ(ringImages(), 0u);
+
+    // Drawn among the canvases, the ring follows the focused button's canvas: a canvas above it (a
+    // dimming layer that takes no press) covers the ring as it covers the button.
+    router.SetFocused(&Named("A"));
+    const std::size_t ring = ringImages();
+    scene::GameObject& overRoot = scene.CreateObject("Over");
+    MakeCanvas(overRoot).sortOrder = 1;
+    Image& dim = AddImage(overRoot, "Dim", {0, 0}, {800, 600});
+    dim.raycastTarget = false;
+    dim.color = {0.0f, 0.0f, 0.0f, 0.5f};
+    Frames(1);
+    frame.Clear();
+    DrawCanvases(frame, nullptr, &router);
+    const std::vector<render::CanvasCommand>& drawn = frame.Canvas();
+    ASSERT_GT(drawn.size(), ring);
+    EXPECT_EQ(drawn.back().rect.width, 800.0f);
+    std::size_t bars = 0;
+    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+        const render::CanvasCommand& c = drawn[i];
+        bars +=
+            c.kind == render::CanvasCommandKind::Image && (c.rect.width < 100.0f || c.rect.height < 40.0f);
+    }
+    EXPECT_EQ(bars, ring);
 }
 
 TEST_F(KeyFocusTest, HoverLightsAButtonUntilTheMouseLeavesOrTheButtonGoes) {
