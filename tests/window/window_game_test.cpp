@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -19,6 +20,8 @@
 #include "app/window_game.h"
 #include "app/window_size.h"
 #include "art/palette.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
@@ -36,6 +39,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "tests/support/temp_directory.h"
+#include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
@@ -74,8 +78,8 @@ protected:
         prefs::ReopenStore();
 
         WindowGameSettings settings;
-        settings.window.width = Width;
-        settings.window.height = Height;
+        settings.window.width = width;
+        settings.window.height = height;
         settings.window.hidden = true;
         settings.window.vsync = false;
         settings.window.resizable = false;
@@ -131,6 +135,7 @@ protected:
 
     test_support::TempDirectory temp{"window"};
     bool autoplay = false;
+    int width = Width, height = Height;
     std::filesystem::path dataDir;
     std::unique_ptr<WindowGame> game;
 };
@@ -487,6 +492,101 @@ TEST_P(TrackContrastTest, TrackStandsOutFromTheGround) {
 INSTANTIATE_TEST_SUITE_P(Worlds, TrackContrastTest, ::testing::ValuesIn(art::AllGimmicks),
                          [](const ::testing::TestParamInfo<LevelGimmick::Gimmick>& c) {
                              return std::string(LevelGimmick::Name(c.param));
+                         });
+
+// In a real window of every shape, the title page's and the stage select's buttons are drawn where
+// the canvas lays them out, inside the window: the picture at each one's centre is not the menus'
+// backdrop, and the backdrop shows at the window's corners.
+struct Shape {
+    int width, height;
+};
+
+class MenuShapeTest : public WindowGameTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    static scene::GameObject* Find(const std::string& name) {
+        scene::SceneManager& scenes = scene::SceneManager::Main();
+        scene::GameObject* found = nullptr;
+        auto walk = [&](auto&& self, scene::GameObject& o) -> void {
+            if (o.Name() == name && !found) found = &o;
+            for (std::size_t i = 0; i < o.ChildCount() && !found; ++i) self(self, o.Child(i));
+        };
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
+            for (scene::GameObject* root : scenes.SceneAt(i).RootObjects()) walk(walk, *root);
+        return found;
+    }
+
+    // The object's rect in window pixels (lowest and highest corner), its ancestors' scales included.
+    static std::pair<glm::vec2, glm::vec2> ScreenRect(scene::GameObject& object) {
+        std::vector<const canvas::RectTransform*> chain;
+        const canvas::Canvas* root = nullptr;
+        for (scene::GameObject* o = &object; o; o = o->Parent()) {
+            if (const auto* rect = o->GetComponent<canvas::RectTransform>()) chain.push_back(rect);
+            if (const auto* c = o->GetComponent<canvas::Canvas>()) root = c;
+        }
+        canvas::DisplayMap map;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
+        const canvas::Rect r = map.Apply(chain.front()->GetRect());
+        const glm::vec2 a = root->CanvasToScreen(r.min), b = root->CanvasToScreen(r.min + r.size);
+        return {glm::min(a, b), glm::max(a, b)};
+    }
+};
+
+TEST_P(MenuShapeTest, MenuButtonsAreDrawnInsideTheWindow) {
+    width = GetParam().width;
+    height = GetParam().height;
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    scene::GameObject* view = Find("MainMenuView");
+    ASSERT_NE(view, nullptr);
+    struct Page {
+        int index;
+        std::vector<std::string> buttons;
+    };
+    const Page pages[] = {
+        {1, {"PlayButton", "SoundToggle", "PushToggle", "CreditsButton", "SignInButton", "MenuPageNext"}},
+        {2, {"MenuPagePrev", "StagePageNext", "StageButton:0", "StageButton:11"}},
+    };
+    for (const Page& page : pages) {
+        view->GetComponent<FocusScrollView>()->FocusOn(page.index);
+        for (int i = 0; i < 60; ++i) Step();
+        const std::string name = "menu" + std::to_string(page.index) + "_" + std::to_string(width) + "x" +
+                                 std::to_string(height) + ".png";
+        const Picture shot = Shot(name.c_str());
+        ASSERT_EQ(shot.width, width);
+        ASSERT_EQ(shot.height, height);
+        auto pixel = [&](int x, int y) { return &shot.rgba[(static_cast<std::size_t>(y) * width + x) * 4]; };
+        const unsigned char* backdrop = pixel(1, height / 2);
+        auto differs = [&](const unsigned char* p) {
+            return std::abs(p[0] - backdrop[0]) + std::abs(p[1] - backdrop[1]) +
+                       std::abs(p[2] - backdrop[2]) >
+                   40;
+        };
+        for (const std::string& button : page.buttons) {
+            scene::GameObject* object = Find(button);
+            ASSERT_NE(object, nullptr) << button;
+            const auto [lo, hi] = ScreenRect(*object);
+            ASSERT_TRUE(lo.x >= 0.0f && lo.y >= 0.0f && hi.x <= static_cast<float>(width) &&
+                        hi.y <= static_cast<float>(height))
+                << button << " leaves the window";
+            // Something of the button in the middle of its rect (an arrow is a thin stroke).
+            int drawn = 0;
+            for (int i = 1; i < 10; ++i)
+                for (int j = 1; j < 10; ++j) {
+                    const glm::vec2 at = lo + (hi - lo) * glm::vec2(0.25f + 0.05f * static_cast<float>(i),
+                                                                    0.25f + 0.05f * static_cast<float>(j));
+                    drawn += differs(pixel(static_cast<int>(at.x), static_cast<int>(at.y))) ? 1 : 0;
+                }
+            EXPECT_GT(drawn, 5) << button << " is not drawn on page " << page.index;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuShapeTest,
+                         ::testing::Values(Shape{480, 800}, Shape{600, 960}, Shape{960, 600},
+                                           Shape{2560, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& c) {
+                             return std::to_string(c.param.width) + "x" + std::to_string(c.param.height);
                          });
 
 // The picture `brindle --script smoke.script --screenshot` wrote in its window (CTest runs that first):
