@@ -126,6 +126,7 @@ canvas::Toggle& AddSwitch(scene::GameObject& parent, const char* name, const std
     bar.sprite = pictures.button;
     auto& toggle = object.AddComponent<canvas::Toggle>();
     toggle.SetIsOn(on);
+    toggle.targetGraphic = &bar;
 
     scene::GameObject& offPoint = object.AddChild("OffPoint");
     Place(offPoint, {0.25f, 0.5f}, {}, {0.0f, 0.0f});

@@ -10,6 +10,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_drawing.h"
 #include "engine/canvas/mask.h"
+#include "engine/canvas/toggle.h"
 #include "engine/render/frame.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
@@ -199,6 +200,16 @@ TEST_F(KeyFocusTest, HoverLightsAButtonUntilTheMouseLeavesOrTheButtonGoes) {
     Button& locked = Named("Locked");
     router.PointerHover(Screen(350, 75));
     EXPECT_EQ(locked.Object().GetComponent<Image>()->Tint(), glm::vec4(1.0f));
+
+    // A switch lights its face the same way.
+    Image& bar = AddImage(root, "Switch", {650, 50}, {100, 50});
+    Toggle& toggle = bar.Object().AddComponent<Toggle>(router);
+    toggle.targetGraphic = &bar;
+    Frames(1);
+    router.PointerHover(Screen(700, 75));
+    EXPECT_EQ(bar.Tint(), toggle.hoverTint);
+    router.PointerHover(overNothing);
+    EXPECT_EQ(bar.Tint(), glm::vec4(1.0f));
 }
 
 }  // namespace
