@@ -311,6 +311,21 @@ GlRenderer::Program* GlRenderer::ProgramFor(ShaderKind kind) {
     return &_meshPrograms[static_cast<std::size_t>(ProgramIndex(kind))];
 }
 
+// A cross-fade resting on its first picture shows that picture alone, bit for bit (a blend at 0 adds
+// nothing of the second), so it skips the second texture fetch over what may be the whole screen.
+// At 1 the blend is not exact, so that end keeps the full shader.
+ShaderKind GlRenderer::DrawnShader(const MaterialDesc& material, const PropertyOverrides* overrides) const {
+    if (material.shader != ShaderKind::UnlitTextureBlend) return material.shader;
+    const PropertyValue* fading = material.Find(_fadingId);
+    if (overrides != nullptr)
+        for (int i = 0; i < overrides->count; ++i)
+            if (overrides->values[static_cast<std::size_t>(i)].id == _fadingId)
+                fading = &overrides->values[static_cast<std::size_t>(i)];
+    return fading != nullptr && fading->type == PropertyType::Float && fading->value.x <= 0.0f
+               ? ShaderKind::UnlitTexture
+               : material.shader;
+}
+
 void GlRenderer::UseProgram(Program& program, const glm::mat4& viewProjection, const Frame& frame) {
     glUseProgram(program.id);
     _boundProgram = program.id;
@@ -457,7 +472,7 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
     // transparent ones sort far to near.
     _items.clear();
     auto add = [&](MeshHandle meshHandle, MaterialHandle materialHandle, int layer, const glm::vec3& at,
-                   bool batch, std::uint32_t index) {
+                   bool batch, std::uint32_t index, const PropertyOverrides* overrides) {
         if (!camera.SeesLayer(layer)) return;
         const MaterialDesc* material = FindMaterial(materialHandle);
         if (material == nullptr || _meshes.Find(meshHandle) == nullptr) {
@@ -470,18 +485,19 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
         item.distance = glm::dot(at - eye, forward);
         const bool transparent = material->blend == BlendMode::Transparent;
         item.key = (std::uint64_t{transparent} << 63) |
-                   (std::uint64_t(ProgramIndex(material->shader)) << 48) |
+                   (std::uint64_t(ProgramIndex(DrawnShader(*material, overrides))) << 48) |
                    (std::uint64_t{materialHandle.index & 0xFFFFFu} << 24) | (meshHandle.index & 0xFFFFFFu);
         _items.push_back(item);
     };
     const auto& draws = frame.MeshDraws();
     for (std::uint32_t i = 0; i < draws.size(); ++i)
-        add(draws[i].mesh, draws[i].material, draws[i].layer, glm::vec3(draws[i].model[3]), false, i);
+        add(draws[i].mesh, draws[i].material, draws[i].layer, glm::vec3(draws[i].model[3]), false, i,
+            &draws[i].overrides);
     const auto& batches = frame.Batches();
     for (std::uint32_t i = 0; i < batches.size(); ++i) {
         if (batches[i].instanceCount == 0) continue;
         const glm::vec3 at = glm::vec3(frame.Instances()[batches[i].firstInstance].model[3]);
-        add(batches[i].mesh, batches[i].material, batches[i].layer, at, true, i);
+        add(batches[i].mesh, batches[i].material, batches[i].layer, at, true, i, nullptr);
     }
     std::sort(_items.begin(), _items.end(), [](const WorldItem& a, const WorldItem& b) {
         const bool ta = (a.key >> 63) != 0, tb = (b.key >> 63) != 0;
@@ -512,9 +528,9 @@ void GlRenderer::RenderCamera(const Frame& frame, const Camera& camera) {
             glEnable(GL_DEPTH_TEST);
         else
             glDisable(GL_DEPTH_TEST);
-        Program& program = *ProgramFor(material.shader);
-        if (_boundProgram != program.id) UseProgram(program, viewProjection, frame);
         const PropertyOverrides* overrides = item.batch ? nullptr : &draws[item.index].overrides;
+        Program& program = *ProgramFor(DrawnShader(material, overrides));
+        if (_boundProgram != program.id) UseProgram(program, viewProjection, frame);
         if (_boundMaterial != &material || (overrides != nullptr && overrides->count > 0))
             ApplyMaterial(program, material, overrides);
         if (item.batch) {

@@ -73,6 +73,7 @@ private:
     GlRenderer() = default;
     bool Initialise(int width, int height);
     Program* ProgramFor(ShaderKind kind);
+    ShaderKind DrawnShader(const MaterialDesc& material, const PropertyOverrides* overrides) const;
     void UseProgram(Program& program, const glm::mat4& viewProjection, const Frame& frame);
     void ApplyMaterial(Program& program, const MaterialDesc& material, const PropertyOverrides* overrides);
     void DrawMesh(const GlMesh& mesh, std::uint32_t firstInstance, std::uint32_t instanceCount, int submesh);
@@ -111,6 +112,7 @@ private:
     std::vector<std::uint32_t> _spriteOrder;
     const MaterialDesc* _boundMaterial = nullptr;
     unsigned _boundProgram = 0;
+    PropertyId _fadingId = PropertyId::Of("_Fading");
     bool _loggedGlError = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -257,6 +258,57 @@ TEST_F(GlRendererTest, ScreenshotWritesANonUniformPng) {
     stbi_image_free(image);
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->Screenshot("/nonexistent-dir/shot.png"));
+}
+
+// A cross-fade resting on its first picture is drawn more cheaply, with that picture alone: exactly
+// it, and only there.
+TEST_F(GlRendererTest, ACrossFadeAtEitherEndIsExactlyThatPicture) {
+    const auto noise = [&](std::uint32_t seed) {
+        TextureDesc texture;
+        texture.width = texture.height = 32;
+        texture.wrap = TextureWrap::Repeat;
+        texture.mipmaps = true;
+        for (int i = 0; i < 32 * 32 * 4; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            texture.pixels.push_back(static_cast<std::uint8_t>(seed >> 24));
+        }
+        return renderer->CreateTexture(texture);
+    };
+    const TextureHandle first = noise(1), second = noise(2);
+    const PropertyId fading = PropertyId::Of("_Fading"), secondSlot = PropertyId::Of("_MainTex2");
+    const auto picture = [&](ShaderKind shader, TextureHandle main, std::optional<float> fade) {
+        MaterialDesc material;
+        material.shader = shader;
+        material.SetColor(properties::Color(), {0.9f, 0.8f, 1.0f, 1.0f});
+        material.SetTexture(properties::MainTexture(), main);
+        material.SetTexture(secondSlot, second);
+        MeshDraw draw;
+        draw.mesh = quad;
+        draw.material = renderer->CreateMaterial(material);
+        // Turned and far larger than the view, so every pixel is filtered from several texels.
+        draw.model = glm::scale(glm::rotate(glm::mat4(1.0f), 0.3f, {0, 0, 1}), glm::vec3(7.3f));
+        if (fade) draw.overrides.Float(fading, *fade);
+        frame = Frame();
+        frame.AddCamera(camera);
+        frame.DrawMesh(draw);
+        renderer->Render(frame);
+        std::vector<std::uint8_t> read;
+        EXPECT_TRUE(renderer->ReadPixels(read));
+        return read;
+    };
+    const std::vector<std::uint8_t> onlyFirst = picture(ShaderKind::UnlitTexture, first, {});
+    struct Case {
+        float fading;
+        bool onlyFirstShows;
+    };
+    const Case cases[] = {{0.0f, true}, {-1.0f, true}, {0.001f, false}, {0.5f, false}, {1.0f, false}};
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> shown = picture(ShaderKind::UnlitTextureBlend, first, c.fading);
+        if (c.onlyFirstShows)
+            EXPECT_TRUE(shown == onlyFirst) << "fading " << c.fading;
+        else
+            EXPECT_FALSE(shown == onlyFirst) << "fading " << c.fading;
+    }
 }
 
 }  // namespace
