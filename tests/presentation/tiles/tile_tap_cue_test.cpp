@@ -12,6 +12,7 @@
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "state/level.h"
+#include "tests/engine/prefs/temp_store.h"
 #include "track/i_player.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
@@ -85,6 +86,7 @@ protected:
         return scale->value.x / TileMeshEntityGenerator::FlatScale(tiles[i]).x - 1.0f;
     }
 
+    prefs::testing::TempStore store;  // the level is stored: never in the player's data
     Tile tiles[2];
     render::NullRenderer renderer;
     core::FrameLoop loop;
