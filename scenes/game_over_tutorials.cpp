@@ -35,6 +35,8 @@ constexpr glm::vec4 PanelTextColor{0.16f, 0.18f, 0.26f, 1.0f};
 constexpr float TitleFontSize = 28.0f;
 constexpr float BodyFontSize = 19.0f;
 constexpr glm::vec2 CloseButtonPosition{0.0f, -230.0f};
+// Portrait: under the Menu and Gems row, which sits lower there.
+constexpr glm::vec2 PortraitCloseButtonPosition{0.0f, -370.0f};
 constexpr glm::vec2 CloseButtonSize{200.0f, 60.0f};
 constexpr glm::vec4 CloseButtonColor{0.98f, 0.74f, 0.20f, 1.0f};
 
@@ -109,6 +111,8 @@ void AddGameOverTutorials(scene::GameObject& root, GameOverUI& ui, canvas::Butto
     tutorial.screen = &dim;
     tutorial.closeButton = &AddButton(overlay, "TutorialCloseButton", "OK", {0.5f, 0.5f}, CloseButtonPosition,
                                       CloseButtonSize, ui_style::ButtonSprite(art), CloseButtonColor, 30.0f);
+    ui_style::PlaceInPortrait(tutorial.closeButton->Object(), {0.5f, 0.5f}, PortraitCloseButtonPosition,
+                              CloseButtonSize);
     tutorial.tutorialData = {
         {&turtle.Object(), &AddExplanation(overlay, TurtleExplanation, art)},
         {&skip.Object(), &AddExplanation(overlay, SkipExplanation, art)},

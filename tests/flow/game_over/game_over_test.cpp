@@ -81,6 +81,9 @@ scene::GameObject* Named(const char* sceneName, const std::string& name) {
 // boots it, so no test sees what another left behind in whatever order they run.
 class BootedGame {
 public:
+    // False: the spotlights still to come, as for a player who has not seen them.
+    bool spotlightsSeen = true;
+
     void SetUp() {
         _context = std::make_unique<engine::Context>();
         _dataDirectory = std::make_unique<test_support::TempDirectory>("game-over");
@@ -89,9 +92,10 @@ public:
         // A player who has earned the turtle button, so the screen shows it.
         prefs::Store().SetInt(TurtleButtonActivator::ActivatedKey, 1);
         // ... and has seen the spotlights on the screen's buttons, which would cover them.
-        prefs::Store().SetInt(GameOverTutorialManager::TurtleTutorialDoneKey, 1);
-        prefs::Store().SetInt(GameOverTutorialManager::SkipTutorialDoneKey, 1);
-        prefs::Store().SetInt(GameOverTutorialManager::GemCollectionTutorialDoneKey, 1);
+        const int seen = spotlightsSeen ? 1 : 0;
+        prefs::Store().SetInt(GameOverTutorialManager::TurtleTutorialDoneKey, seen);
+        prefs::Store().SetInt(GameOverTutorialManager::SkipTutorialDoneKey, seen);
+        prefs::Store().SetInt(GameOverTutorialManager::GemCollectionTutorialDoneKey, seen);
         AdsConfiguration::Deployment() = AdsConfiguration{};
         AdsConfiguration::Deployment().adsAvailable = true;
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
@@ -514,6 +518,58 @@ TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindowAndClearOfTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
+                         ::testing::Values(WindowShape{480, 800}, WindowShape{600, 960},
+                                           WindowShape{960, 600}, WindowShape{2560, 1080}),
+                         [](const ::testing::TestParamInfo<WindowShape>& c) {
+                             return std::to_string(static_cast<int>(c.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(c.param.height));
+                         });
+
+// The spotlights over the game-over screen and the gem collection: their explanations and close
+// buttons on screen and clear of each other at every shape.
+class SpotlightFitTest : public ScreenFitTest {
+protected:
+    void SetUp() override {
+        game.spotlightsSeen = false;
+        ScreenFitTest::SetUp();
+    }
+};
+
+TEST_P(SpotlightFitTest, SpotlightsFitEveryShape) {
+    const WindowShape shape = GetParam();
+    canvas::Canvas::SetScreenSize({shape.width, shape.height});
+    using List = std::vector<std::string>;
+    FallOn(FirstUntaughtStage);
+    Frames(2 * Second);
+    ASSERT_TRUE(GameOverTest::Shown("TurtleTutorialPanel"));
+    // The overlay holds the spotlit button while it shows.
+    EXPECT_TRUE(IsAncestor(Named(GameOverSceneName, "TutorialOverlay"),
+                           Named(GameOverSceneName, "TurtleRestartButton")));
+    const std::vector<Shown> spotlight =
+        Collect(GameOverSceneName, Named(GameOverSceneName, "TutorialOverlay"));
+    EXPECT_EQ(Problems(spotlight), List{}) << "turtle spotlight";
+    Click("TutorialCloseButton");
+    Frames(Second);
+
+    // A gem found (closing the credits), its reveal through, then the collection's first-gem spotlight.
+    ui->ReturnToMainAndFocusOn(1);
+    Frames(2 * Second);
+    OpenGroup(MenusSceneName, "CreditsPanel");
+    test_support::PressCentre(*Named(MenusSceneName, "CreditsCloseButton"), [] { Frames(1); });
+    Frames(Second);
+    for (int hit = 0; hit < 4; ++hit) {
+        test_support::PressCentre(*Named(GemsSceneName, "GemStone"), [] { Frames(1); });
+        Frames(6);
+    }
+    Frames(2 * Second);
+    test_support::PressCentre(*Named(GemsSceneName, "GemInfoCloseButton"), [] { Frames(1); });
+    Frames(Second);
+    OpenGroup(GemsSceneName, "GemCollectionGroup");
+    Frames(Second);
+    EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemCollection"), List{}) << "first-gem spotlight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SpotlightFitTest,
                          ::testing::Values(WindowShape{480, 800}, WindowShape{600, 960},
                                            WindowShape{960, 600}, WindowShape{2560, 1080}),
                          [](const ::testing::TestParamInfo<WindowShape>& c) {
