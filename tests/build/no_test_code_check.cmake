@@ -42,8 +42,10 @@ endforeach()
 if(NOT _test_symbols)
   message(FATAL_ERROR "no_test_code_check: the test libraries define nothing; is TEST_CODE right?")
 endif()
+# Strong ones in the game too: a test object linked in would be strong there, while the weak
+# operator new and delete the sanitizer runtime brings share their names with the allocation counter's.
 foreach(_line IN LISTS _binary_lines)
-  if(_line MATCHES "^[0-9a-f]* [A-Za-z] (.+)$")
+  if(_line MATCHES "^[0-9a-f]* [TDBR] (.+)$")
     list(FIND _test_symbols "${CMAKE_MATCH_1}" _at)
     if(NOT _at EQUAL -1)
       list(APPEND _faults "${_line}")
