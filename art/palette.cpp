@@ -41,27 +41,27 @@ GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick) {
     using G = LevelGimmick::Gimmick;
     switch (gimmick) {
         case G::Zoom:
-            return {Hex("#F2D08A"), Hex("#E4B96A"), Hex("#5E9E4F"),
-                    Hex("#C46A3C"), Hex("#FF9A3C"), Hex("#6A3820")};
+            return {Hex("#F2D08A"), Hex("#E4B96A"), Hex("#5E9E4F"), Hex("#C46A3C"),
+                    Hex("#FF9A3C"), Hex("#6A3820"), Hex("#A82C00")};
         case G::Fast:
-            return {Hex("#1E2A5A"), Hex("#2C3C78"), Hex("#FF4FA3"),
-                    Hex("#3FE0FF"), Hex("#FF4FA3"), palette::TileTop()};
+            return {Hex("#1E2A5A"), Hex("#2C3C78"),     Hex("#FF4FA3"), Hex("#3FE0FF"),
+                    Hex("#FF4FA3"), palette::TileTop(), Hex("#FF9A30")};
         case G::Small:
-            return {Hex("#8E6BBF"), Hex("#7A58AD"), Hex("#E5484D"),
-                    Hex("#5FA35A"), Hex("#A77BDE"), palette::TileTop()};
+            return {Hex("#8E6BBF"), Hex("#7A58AD"),     Hex("#E5484D"), Hex("#5FA35A"),
+                    Hex("#A77BDE"), palette::TileTop(), Hex("#FFE830")};
         case G::Roll:
-            return {Hex("#2F88C4"), Hex("#2A78B0"), Hex("#F2D49B"),
-                    Hex("#3FAF5A"), Hex("#2ED1C4"), palette::TileTop()};
+            return {Hex("#2F88C4"), Hex("#2A78B0"),     Hex("#F2D49B"), Hex("#3FAF5A"),
+                    Hex("#2ED1C4"), palette::TileTop(), Hex("#FFE830")};
         case G::Rabbit:
-            return {Hex("#C98B4A"), Hex("#F2C46B"), Hex("#F28C28"),
-                    Hex("#8A5A36"), Hex("#F28C28"), Hex("#4A3020")};
+            return {Hex("#C98B4A"), Hex("#F2C46B"), Hex("#F28C28"), Hex("#8A5A36"),
+                    Hex("#F28C28"), Hex("#4A3020"), Hex("#8A1C00")};
         case G::Narrow:
-            return {Hex("#EAF4FF"), Hex("#BFD9F2"), Hex("#2F6B4F"),
-                    Hex("#9CC8EC"), Hex("#7CC4FF"), Hex("#445A7C")};
+            return {Hex("#EAF4FF"), Hex("#BFD9F2"), Hex("#2F6B4F"), Hex("#9CC8EC"),
+                    Hex("#7CC4FF"), Hex("#445A7C"), Hex("#C04000")};
         case G::Basic:
         default:
-            return {Hex("#4A9A4E"), Hex("#3F8A48"), Hex("#2F7A3A"),
-                    Hex("#8B6A4E"), Hex("#4CCB6A"), palette::TileTop()};
+            return {Hex("#4A9A4E"), Hex("#3F8A48"),     Hex("#2F7A3A"), Hex("#8B6A4E"),
+                    Hex("#4CCB6A"), palette::TileTop(), Hex("#FFFA30")};
     }
 }
 

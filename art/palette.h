@@ -11,7 +11,7 @@ namespace brindle::art {
 namespace palette {
 glm::vec4 TileTop();     // cream #FFF6E8
 glm::vec4 TileSide();    // a shade darker
-glm::vec4 RabbitTile();  // carrot orange
+glm::vec4 RabbitTile();  // carrot orange, the carrot sprite; rabbit tiles take their world's colour
 glm::vec4 StartTile();   // slightly warmer cream
 glm::vec4 StarGold();    // #FFD23F
 glm::vec4 GemCyan();     // #4CE0D2
@@ -21,8 +21,10 @@ glm::vec4 Ink();         // the dark outline of characters and text
 glm::vec4 RunnerBody();
 }  // namespace palette
 
-// A gimmick's world: its two ground colours, an accent for objects, its swirl colour, and the top of
-// its track, chosen to stand out from both ground colours.
+// A gimmick's world: its two ground colours, an accent for objects, its swirl colour, the top of its
+// track, chosen to stand out from both ground colours, and the top of its rabbit tiles: warm and
+// saturated, on the same side of the ground's lightness as the track (a mid-tone ground leaves no
+// room between), so they stand out from the ground and, by their hue, from the track.
 struct GimmickPalette {
     glm::vec4 ground;
     glm::vec4 groundAlt;
@@ -30,6 +32,7 @@ struct GimmickPalette {
     glm::vec4 accentAlt;
     glm::vec4 swirl;
     glm::vec4 track;
+    glm::vec4 rabbit;
 };
 
 // Every member of LevelGimmick in enumeration order.

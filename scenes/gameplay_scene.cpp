@@ -134,6 +134,10 @@ void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
     auto& tint = scene.CreateObject("TrackTint").AddComponent<TrackTint>();
     tint.renderer = settings.renderer;
     tint.material = settings.art->TileMaterial();
+    auto& rabbitTint = scene.CreateObject("RabbitTileTint").AddComponent<TrackTint>();
+    rabbitTint.renderer = settings.renderer;
+    rabbitTint.material = settings.art->RabbitTileMaterial();
+    rabbitTint.colorOf = RabbitTileColorOf;
 }
 
 PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {

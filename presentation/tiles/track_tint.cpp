@@ -11,6 +11,10 @@ glm::vec4 TrackColorOf(LevelGimmick::Gimmick gimmick) {
     return art::PaletteOf(gimmick).track;
 }
 
+glm::vec4 RabbitTileColorOf(LevelGimmick::Gimmick gimmick) {
+    return art::PaletteOf(gimmick).rabbit;
+}
+
 glm::vec4 TrackTint::TintFor(glm::vec4 color) {
     const glm::vec4 cream = art::palette::TileTop();
     return {color.r / cream.r, color.g / cream.g, color.b / cream.b, 1.0f};
@@ -27,7 +31,7 @@ void TrackTint::Start() {
     Level::Current()
         .AsObservable()
         .Subscribe([this](const int& level) {
-            const glm::vec4 target = TintFor(TrackColorOf(LevelGimmick::Get(level)));
+            const glm::vec4 target = TintFor(colorOf(LevelGimmick::Get(level)));
             _fade.Kill(false);
             // The first stage of a run shows its track at once; later ones fade with their ground.
             if (_first) {

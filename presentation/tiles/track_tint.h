@@ -17,9 +17,11 @@ namespace brindle {
 // The track's top colour in a world: cream over dark grounds, a darker path over light ones, so it
 // always stands out from the ground beneath it.
 glm::vec4 TrackColorOf(LevelGimmick::Gimmick gimmick);
+// The top colour of a world's rabbit tiles: warm, apart from the track and from the ground.
+glm::vec4 RabbitTileColorOf(LevelGimmick::Gimmick gimmick);
 
-// Tints the shared tile material to the shown stage's track colour, fading along with the ground
-// (the tile vertices are cream; the tint scales them to the track colour).
+// Tints a shared tile material (the track's, or the rabbit tiles') to the shown stage's colour for it,
+// fading along with the ground (the tile vertices are cream; the tint scales them to that colour).
 class TrackTint : public scene::Component {
 public:
     static constexpr float FadeSeconds = 0.7f;
@@ -29,6 +31,7 @@ public:
     // Set in the scene.
     render::Renderer* renderer = nullptr;
     render::MaterialHandle material;
+    glm::vec4 (*colorOf)(LevelGimmick::Gimmick) = TrackColorOf;
 
     glm::vec4 Tint() const { return _tint; }
     // The tint that turns the cream vertices into `color`.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -422,14 +423,21 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// On a stage of every world the track stands out from the ground around it by 3 : 1 or more. The
-// track's pixels are found by drawing the same frame again with the tile material turned magenta;
-// the ground is what lies a few pixels outside them and did not change. Both sides are medians, so
-// the runner, items, decorations and the HUD over either side do not move the figure.
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// On a stage of every world the track, and the rabbit tiles in that world's colour for them, stand
+// out from the ground around them by 3 : 1 or more. The track's pixels are found by drawing the same
+// frame again with the tile material turned magenta; the ground is what lies a few pixels outside
+// them and did not change. The rabbit tiles are measured on the same pixels, drawn once more with the
+// tile material given the rabbit tiles' material colour (both are lit the same way), which puts a
+// rabbit tile under every world's light and on every world's ground, not only the farm's. Both sides
+// are medians, so the runner, items, decorations and the HUD over either side do not move the figure.
 class TrackContrastTest : public WindowGameTest,
                           public ::testing::WithParamInterface<LevelGimmick::Gimmick> {};
 
-TEST_P(TrackContrastTest, TrackStandsOutFromTheGround) {
+TEST_P(TrackContrastTest, TilesStandOutFromTheGround) {
     int stage = 4;  // past the tutorial stages, which stop for every tap
     while (stage < 500 && LevelGimmick::Get(stage) != GetParam()) ++stage;
     ASSERT_LT(stage, 500);
@@ -440,23 +448,40 @@ TEST_P(TrackContrastTest, TrackStandsOutFromTheGround) {
     const std::string name(LevelGimmick::Name(GetParam()));
     const Picture shot = Shot(("track_" + name + ".png").c_str());
 
-    render::MaterialDesc* material = game->Renderer().EditMaterial(TileDataDictionary::TileMaterial());
+    render::Renderer& renderer = game->Renderer();
+    render::MaterialDesc* material = renderer.EditMaterial(TileDataDictionary::TileMaterial());
+    const render::MaterialDesc* rabbitMaterial =
+        renderer.FindMaterial(TileDataDictionary::RabbitTileMaterial());
     ASSERT_NE(material, nullptr);
+    ASSERT_NE(rabbitMaterial, nullptr);
+    // The same moment drawn again, the track in the rabbit tiles' colour, then in magenta.
+    material->SetColor(render::properties::Color(), rabbitMaterial->Find(render::properties::Color())->value);
+    game->Frame(0.0f);
+    const Picture rabbit = Shot(("track_" + name + "_rabbit.png").c_str());
+    game->Present();
     material->SetColor(render::properties::Color(), {1.0f, 0.0f, 1.0f, 1.0f});
-    game->Frame(0.0f);  // the same moment drawn again
+    game->Frame(0.0f);
     const Picture marked = Shot(("track_" + name + "_marked.png").c_str());
     game->Present();
     ASSERT_EQ(shot.rgba.size(), marked.rgba.size());
+    ASSERT_EQ(shot.rgba.size(), rabbit.rgba.size());
 
     const int w = shot.width, h = shot.height;
     std::vector<int> distance(static_cast<std::size_t>(w) * h, 1 << 20);
-    std::vector<double> track;
+    std::vector<double> track, rabbits;
+    std::array<std::vector<double>, 3> trackRgb, rabbitRgb;
     for (int i = 0; i < w * h; ++i) {
         const unsigned char* a = &shot.rgba[static_cast<std::size_t>(i) * 4];
         const unsigned char* b = &marked.rgba[static_cast<std::size_t>(i) * 4];
+        const unsigned char* r = &rabbit.rgba[static_cast<std::size_t>(i) * 4];
         if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) {
             distance[static_cast<std::size_t>(i)] = 0;
             track.push_back(Luminance(a));
+            rabbits.push_back(Luminance(r));
+            for (int c = 0; c < 3; ++c) {
+                trackRgb[static_cast<std::size_t>(c)].push_back(a[c]);
+                rabbitRgb[static_cast<std::size_t>(c)].push_back(r[c]);
+            }
         }
     }
     ASSERT_GT(track.size(), static_cast<std::size_t>(w * h / 50)) << "the track is barely on screen";
@@ -481,12 +506,27 @@ TEST_P(TrackContrastTest, TrackStandsOutFromTheGround) {
         if (d >= 4 && d <= 16) ground.push_back(Luminance(&shot.rgba[static_cast<std::size_t>(i) * 4]));
     }
     ASSERT_FALSE(ground.empty());
-    const double t = Median(track), g = Median(ground);
-    const double contrast = (std::max(t, g) + 0.05) / (std::min(t, g) + 0.05);
-    EXPECT_GE(contrast, 3.0) << name << " stage " << stage << ": track " << t << ", ground " << g;
-    RecordProperty("contrast", std::to_string(contrast));
-    std::printf("%s stage %d: contrast %.2f (track %.3f, ground %.3f)\n", name.c_str(), stage, contrast, t,
-                g);
+    const double t = Median(track), r = Median(rabbits), g = Median(ground);
+    EXPECT_GE(Contrast(t, g), 3.0) << name << " stage " << stage << ": track " << t << ", ground " << g;
+    EXPECT_GE(Contrast(r, g), 3.0) << name << " stage " << stage << ": rabbit tile " << r << ", ground " << g;
+
+    // A rabbit tile reads as one: warm (more red than blue) and of another colour than the track.
+    std::array<double, 3> trackColor{}, rabbitColor{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        trackColor[c] = Median(trackRgb[c]);
+        rabbitColor[c] = Median(rabbitRgb[c]);
+    }
+    const double apart = std::hypot(rabbitColor[0] - trackColor[0], rabbitColor[1] - trackColor[1],
+                                    rabbitColor[2] - trackColor[2]);
+    EXPECT_GE(rabbitColor[0], rabbitColor[2] + 80.0) << name << ": the rabbit tile is not warm";
+    EXPECT_GE(apart, 60.0) << name << ": the rabbit tile looks like the track";
+
+    RecordProperty("contrast", std::to_string(Contrast(t, g)));
+    RecordProperty("rabbit_contrast", std::to_string(Contrast(r, g)));
+    std::printf(
+        "%s stage %d: track %.2f : 1, rabbit tile %.2f : 1 (track %.3f, rabbit %.3f, ground %.3f; "
+        "rabbit %.0f from the track)\n",
+        name.c_str(), stage, Contrast(t, g), Contrast(r, g), t, r, g, apart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, TrackContrastTest, ::testing::ValuesIn(art::AllGimmicks),
