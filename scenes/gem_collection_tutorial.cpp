@@ -15,6 +15,7 @@ namespace {
 using ui_style::AddButton;
 using ui_style::AddText;
 using ui_style::Place;
+using ui_style::PlaceInPortrait;
 
 // ---- Values set in the scene -----------------------------------------------------------------
 constexpr glm::vec4 DimColor{0.02f, 0.03f, 0.06f, 0.0f};
@@ -24,17 +25,22 @@ constexpr glm::vec4 PanelTextColor{0.16f, 0.18f, 0.26f, 1.0f};
 constexpr glm::vec4 CloseButtonColor{0.98f, 0.74f, 0.20f, 1.0f};
 constexpr glm::vec2 CloseButtonPosition{0.0f, -200.0f};
 constexpr glm::vec2 CloseButtonSize{200.0f, 60.0f};
-// The first explanation sits low, clear of the page's top rows where the first gems are.
+// The first explanation sits low, clear of the page's top rows where the first gems are; in
+// portrait under the page arrows, clear of every gem. The second one covers the page.
 constexpr glm::vec2 PressGemPosition{0.0f, -150.0f};
 constexpr std::array<const char*, 3> PressGemLines{"Your first gem!", "Tap it to read how you", "found it."};
 constexpr glm::vec2 CollectionPosition{0.0f, 40.0f};
+constexpr glm::vec2 PortraitLowPosition{0.0f, -330.0f};  // the first explanation, then the OK button
+constexpr glm::vec2 PortraitCollectionPosition{0.0f, 90.0f};
 constexpr std::array<const char*, 3> CollectionLines{"Thirteen gems in all", "Each hides behind a secret.",
                                                      "New ones shine until you look."};
 
 scene::GameObject& AddPanel(scene::GameObject& screen, const char* name, glm::vec2 position,
-                            const std::array<const char*, 3>& lines, const canvas::Sprite& picture) {
+                            glm::vec2 portraitPosition, const std::array<const char*, 3>& lines,
+                            const canvas::Sprite& picture) {
     scene::GameObject& panel = screen.AddChild(name);
     Place(panel, {0.5f, 0.5f}, position, PanelSize);
+    PlaceInPortrait(panel, {0.5f, 0.5f}, portraitPosition, PanelSize);
     auto& face = panel.AddComponent<canvas::Image>();
     face.sprite = picture;
     face.color = PanelColor;
@@ -65,15 +71,17 @@ void AddGemCollectionTutorial(scene::GameObject& root, scene::GameObject& conten
     tutorial.screen = &dim;
     tutorial.closeButton = &AddButton(overlay, "GemTutorialCloseButton", "OK", {0.5f, 0.5f},
                                       CloseButtonPosition, CloseButtonSize, button, CloseButtonColor, 30.0f);
+    PlaceInPortrait(tutorial.closeButton->Object(), {0.5f, 0.5f}, PortraitLowPosition, CloseButtonSize);
     // Placeholders the entries name; nothing is drawn for them.
     scene::GameObject& proxy0 = overlay.AddChild("GemCollectionProxy0");
     proxy0.AddComponent<canvas::RectTransform>();
     scene::GameObject& proxy1 = overlay.AddChild("GemCollectionProxy1");
     proxy1.AddComponent<canvas::RectTransform>();
     tutorial.tutorialData = {
-        {&proxy0, &AddPanel(overlay, "GemPressTutorialPanel", PressGemPosition, PressGemLines, panel)},
-        {&proxy1,
-         &AddPanel(overlay, "GemCollectionTutorialPanel", CollectionPosition, CollectionLines, panel)},
+        {&proxy0, &AddPanel(overlay, "GemPressTutorialPanel", PressGemPosition, PortraitLowPosition,
+                            PressGemLines, panel)},
+        {&proxy1, &AddPanel(overlay, "GemCollectionTutorialPanel", CollectionPosition,
+                            PortraitCollectionPosition, CollectionLines, panel)},
     };
 
     // On the screen's shown part, so it wakes each time the screen comes up.

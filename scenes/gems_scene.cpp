@@ -35,6 +35,7 @@
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/pelago/ui_elements.h"
+#include "ui/portrait_placement.h"
 
 namespace brindle {
 namespace {
@@ -44,10 +45,13 @@ using ui_style::AddText;
 using ui_style::ButtonColor;
 using ui_style::Fill;
 using ui_style::Place;
+using ui_style::PlaceInPortrait;
 using ui_style::SecondaryColor;
 
-// Values set in the scene. Sizes are canvas units of a 640 x 600 reference that always fits whole.
+// Values set in the scene. Sizes are canvas units of a 640 x 600 reference that always fits whole,
+// and of a 600 x 960 one in portrait windows, where the screens are laid out taller.
 constexpr glm::vec2 ReferenceResolution{640.0f, 600.0f};
+constexpr glm::vec2 PortraitReferenceResolution{600.0f, 960.0f};
 constexpr int NoticeSortOrder = 150;      // over the run and the menus
 constexpr int CollectionSortOrder = 160;  // over the menus, under the game-over screen
 constexpr int RevealSortOrder = 300;      // over the game-over screen, under the wipe
@@ -61,12 +65,17 @@ constexpr glm::vec4 FlavorColor{0.80f, 0.84f, 0.95f, 1.0f};
 constexpr glm::vec2 StoneSize{220.0f, 220.0f};
 constexpr glm::vec2 RevealGemSize{200.0f, 200.0f};
 constexpr glm::vec2 GlowSize{380.0f, 380.0f};
+constexpr glm::vec2 PortraitStoneSize{260.0f, 260.0f};
+constexpr glm::vec2 PortraitRevealGemSize{240.0f, 240.0f};
+constexpr glm::vec2 PortraitGlowSize{460.0f, 460.0f};
 constexpr glm::vec2 CloseSize{200.0f, 60.0f};
 constexpr glm::vec2 ArrowSize{56.0f, 56.0f};
 constexpr glm::vec2 CollectionViewSize{500.0f, 400.0f};
+constexpr glm::vec2 PortraitCollectionViewSize{390.0f, 540.0f};
 constexpr glm::vec2 GemCellSize{110.0f, 110.0f};
 constexpr glm::vec2 GemCellSpacing{10.0f, 20.0f};
-constexpr int GemColumns = 4;
+constexpr int GemColumns = 4;  // three rows of twelve gems a page; portrait: three columns of four rows
+constexpr int PortraitGemColumns = 3;
 constexpr int WrapColumns = 34;
 constexpr glm::vec2 MarkSize{30.0f, 30.0f};
 
@@ -106,6 +115,7 @@ scene::GameObject& AddCanvas(scene::Scene& scene, const char* name, int sortOrde
     scene::GameObject& root = scene.CreateObject(name);
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
+    canvasComponent.portraitReferenceResolution = PortraitReferenceResolution;
     canvasComponent.sortOrder = sortOrder;
     canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
     Fill(root);
@@ -121,6 +131,11 @@ canvas::Image& AddImage(scene::GameObject& parent, const char* name, glm::vec2 a
     image.color = color;
     image.raycastTarget = false;
     return image;
+}
+
+// A centred rect's place in portrait.
+void CentredInPortrait(scene::GameObject& object, glm::vec2 position, glm::vec2 size) {
+    PlaceInPortrait(object, {0.5f, 0.5f}, position, size);
 }
 
 canvas::Text& AddTextAt(scene::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size,
@@ -196,6 +211,17 @@ void BuildNotice(scene::Scene& scene, const Pictures& pictures) {
 
 // ---- [collection] ------------------------------------------------------------------------------
 
+// A page's grid of `columns`, centred in a view of that size.
+GridShape GridCentredIn(glm::vec2 view, int columns) {
+    const int rows = (GemCollectionViewLoader::GemsPerPage + columns - 1) / columns;
+    GridShape shape;
+    shape.columns = columns;
+    const auto width = static_cast<float>(columns), height = static_cast<float>(rows);
+    shape.padding.left = (view.x - width * GemCellSize.x - (width - 1.0f) * GemCellSpacing.x) * 0.5f;
+    shape.padding.top = (view.y - height * GemCellSize.y - (height - 1.0f) * GemCellSpacing.y) * 0.5f;
+    return shape;
+}
+
 scene::Template GemPageTemplate() {
     return scene::Template("GemPage", [](scene::GameObject& root) {
         root.AddComponent<canvas::RectTransform>();
@@ -207,11 +233,8 @@ scene::Template GemPageTemplate() {
         auto& grid = gridObject.AddComponent<canvas::GridLayoutGroup>();
         grid.cellSize = GemCellSize;
         grid.spacing = GemCellSpacing;
-        grid.constraint = canvas::GridLayoutGroup::Constraint::FixedColumnCount;
-        grid.constraintCount = GemColumns;
-        grid.padding.left =
-            (CollectionViewSize.x - GemColumns * GemCellSize.x - (GemColumns - 1) * GemCellSpacing.x) * 0.5f;
-        grid.padding.top = (CollectionViewSize.y - 3.0f * GemCellSize.y - 2.0f * GemCellSpacing.y) * 0.5f;
+        gridObject.AddComponent<PortraitGrid>(GridCentredIn(CollectionViewSize, GemColumns),
+                                              GridCentredIn(PortraitCollectionViewSize, PortraitGemColumns));
         panel.layoutTransform = &gridObject;
     });
 }
@@ -260,17 +283,21 @@ GemDetail& BuildDetail(scene::GameObject& parent, const Pictures& pictures) {
     dim.AddComponent<canvas::Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);  // takes stray presses
     scene::GameObject& window = content->AddChild("GemDetailWindow");
     Place(window, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 500.0f});
+    // Portrait: a taller window, the gem bigger and the words spaced out under it.
+    CentredInPortrait(window, {0.0f, 30.0f}, {500.0f, 660.0f});
     auto& windowImage = window.AddComponent<canvas::Image>();
     windowImage.sprite = pictures.panel;
     windowImage.color = WindowColor;
 
     canvas::Image& glow =
         AddImage(window, "GemDetailGlow", {0.5f, 0.5f}, {0.0f, 120.0f}, {300.0f, 300.0f}, pictures.glow);
+    CentredInPortrait(glow.Object(), {0.0f, 170.0f}, {340.0f, 340.0f});
     // The picture centres itself in its holder, so the holder says where it goes.
     scene::GameObject& holder = window.AddChild("GemDetailPictureHolder");
     Place(holder, {0.5f, 0.5f}, {0.0f, 120.0f}, {170.0f, 170.0f});
+    CentredInPortrait(holder, {0.0f, 170.0f}, {220.0f, 220.0f});
     scene::GameObject& pictureObject = holder.AddChild("GemDetailPicture");
-    Place(pictureObject, {0.5f, 0.5f}, {}, {170.0f, 170.0f});
+    Fill(pictureObject);
     auto& picture = pictureObject.AddComponent<canvas::Image>();
     picture.raycastTarget = false;
     auto& gemImage = pictureObject.AddComponent<GemImage>();
@@ -279,17 +306,23 @@ GemDetail& BuildDetail(scene::GameObject& parent, const Pictures& pictures) {
     Fill(collectedObject);
     auto& collected = collectedObject.AddComponent<GemTextCollected>();
     collected._nameText = &AddTextAt(collectedObject, "GemName", {0.0f, 0.0f}, {420.0f, 50.0f}, 36.0f);
+    CentredInPortrait(collected._nameText->Object(), {0.0f, 20.0f}, {440.0f, 56.0f});
     collected._condition =
         &AddTextAt(collectedObject, "GemCondition", {0.0f, -55.0f}, {420.0f, 60.0f}, 22.0f);
+    CentredInPortrait(collected._condition->Object(), {0.0f, -60.0f}, {440.0f, 70.0f});
     collected._flavor =
         &AddTextAt(collectedObject, "GemFlavor", {0.0f, -120.0f}, {420.0f, 60.0f}, 20.0f, FlavorColor);
+    CentredInPortrait(collected._flavor->Object(), {0.0f, -140.0f}, {440.0f, 80.0f});
     collected.wrapColumns = WrapColumns;
 
     scene::GameObject& hiddenObject = window.AddChild("GemTextHidden");
     Fill(hiddenObject);
     auto& hidden = hiddenObject.AddComponent<GemTextHidden>();
-    AddTextAt(hiddenObject, "GemUnknownName", {0.0f, 0.0f}, {420.0f, 50.0f}, 36.0f).text = "? ? ?";
+    canvas::Text& unknown = AddTextAt(hiddenObject, "GemUnknownName", {0.0f, 0.0f}, {420.0f, 50.0f}, 36.0f);
+    unknown.text = "? ? ?";
+    CentredInPortrait(unknown.Object(), {0.0f, 20.0f}, {440.0f, 56.0f});
     hidden.hint = &AddTextAt(hiddenObject, "GemHint", {0.0f, -75.0f}, {420.0f, 80.0f}, 22.0f, HintColor);
+    CentredInPortrait(hidden.hint->Object(), {0.0f, -90.0f}, {440.0f, 100.0f});
     hidden.wrapColumns = WrapColumns;
 
     canvas::Button& close = AddButton(window, "GemDetailCloseButton", "Close", {0.5f, 0.0f}, {0.0f, 50.0f},
@@ -320,6 +353,11 @@ void BuildCollection(scene::Scene& scene, const Pictures& pictures) {
 
     scene::GameObject& viewObject = content->AddChild("GemPages");
     canvas::RectTransform& viewport = Place(viewObject, {0.5f, 0.5f}, {0.0f, -6.0f}, CollectionViewSize);
+    // Portrait: the pages three gems wide and four high, the arrows in a row under them.
+    constexpr float PortraitViewY = 90.0f;
+    constexpr float PortraitArrowY = PortraitViewY - PortraitCollectionViewSize.y * 0.5f - 45.0f;
+    constexpr float PortraitArrowX = 80.0f;
+    CentredInPortrait(viewObject, {0.0f, PortraitViewY}, PortraitCollectionViewSize);
     auto& backing = viewObject.AddComponent<canvas::Image>();
     backing.sprite = pictures.panel;
     backing.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.06f);
@@ -342,6 +380,8 @@ void BuildCollection(scene::Scene& scene, const Pictures& pictures) {
             AddButton(*content, left ? "GemPagePrev" : "GemPageNext", "", {0.5f, 0.5f},
                       {left ? -arrowX : arrowX, -6.0f}, ArrowSize,
                       left ? pictures.arrowLeft : pictures.arrowRight, SecondaryColor, 0.0f);
+        CentredInPortrait(arrow.Object(), {left ? -PortraitArrowX : PortraitArrowX, PortraitArrowY},
+                          ArrowSize);
         auto& paging = arrow.Object().AddComponent<FocusScrollViewArrow>();
         paging.scrollView = &view;
         paging.left = left;
@@ -381,14 +421,17 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     auto& stoneGroup = AddGroup(*content, "GemStoneGroup", stoneContent, "GemStoneHolder");
     scene::GameObject& stoneObject = stoneContent->AddChild("GemStone");
     Place(stoneObject, {0.5f, 0.5f}, {0.0f, 20.0f}, StoneSize);
+    CentredInPortrait(stoneObject, {0.0f, 40.0f}, PortraitStoneSize);
     auto& stoneImage = stoneObject.AddComponent<canvas::Image>();
     stoneImage.sprite = pictures.stones.back();
     auto& stoneButton = stoneObject.AddComponent<canvas::Button>();
     stoneButton.targetGraphic = &stoneImage;
     scene::GameObject* hintContent = nullptr;
     auto& hintGroup = AddGroup(*stoneContent, "GemStoneHintGroup", hintContent, "GemStoneHint");
-    AddTextAt(*hintContent, "GemStoneHintText", {0.0f, -160.0f}, {500.0f, 50.0f}, 32.0f, HintColor).text =
-        "Tap the stone!";
+    canvas::Text& hint =
+        AddTextAt(*hintContent, "GemStoneHintText", {0.0f, -160.0f}, {500.0f, 50.0f}, 32.0f, HintColor);
+    hint.text = "Tap the stone!";
+    CentredInPortrait(hint.Object(), {0.0f, -180.0f}, {500.0f, 50.0f});
     auto& stone = stoneObject.AddComponent<SecretGemStone>();
     stone.stoneUiElementGroup = &stoneGroup;
     stone.tutorialUiElementGroup = &hintGroup;
@@ -405,10 +448,14 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
 
     scene::GameObject& elements = content->AddChild("GemInfo");
     Fill(elements);
+    // Portrait: the gem and its words spread over the taller screen, the gem bigger.
+    constexpr float PortraitGemY = 150.0f;
     canvas::Image& glow =
         AddImage(elements, "GemInfoGlow", {0.5f, 0.5f}, {0.0f, 90.0f}, GlowSize, pictures.glow);
+    CentredInPortrait(glow.Object(), {0.0f, PortraitGemY}, PortraitGlowSize);
     scene::GameObject& gemObject = elements.AddChild("GemInfoGem");
     auto& gemRect = Place(gemObject, {0.5f, 0.5f}, {0.0f, 90.0f}, RevealGemSize);
+    CentredInPortrait(gemObject, {0.0f, PortraitGemY}, PortraitRevealGemSize);
     scene::GameObject& pictureObject = gemObject.AddChild("GemInfoPicture");
     Fill(pictureObject);
     pictureObject.AddComponent<canvas::Image>().raycastTarget = false;
@@ -418,14 +465,19 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     // would keep this group's element from ever setting itself up.
     auto& infoGroup = AddGroup(*content, "GemInfoTextGroup", infoContent, "GemInfoText");
     auto& text = infoContent->AddComponent<GemText>();
-    AddTextAt(*infoContent, "GemInfoFound", {0.0f, 250.0f}, {500.0f, 40.0f}, 26.0f, HintColor).text =
-        "You found a secret gem!";
+    canvas::Text& found =
+        AddTextAt(*infoContent, "GemInfoFound", {0.0f, 250.0f}, {500.0f, 40.0f}, 26.0f, HintColor);
+    found.text = "You found a secret gem!";
+    CentredInPortrait(found.Object(), {0.0f, 340.0f}, {520.0f, 44.0f});
     text.nameText = &AddTextAt(*infoContent, "GemInfoName", {0.0f, -50.0f}, {560.0f, 56.0f}, 44.0f);
+    CentredInPortrait(text.nameText->Object(), {0.0f, -50.0f}, {560.0f, 60.0f});
     text.conditionText =
         &AddTextAt(*infoContent, "GemInfoCondition", {0.0f, -115.0f}, {560.0f, 70.0f}, 24.0f);
+    CentredInPortrait(text.conditionText->Object(), {0.0f, -125.0f}, {560.0f, 80.0f});
     text.wrapColumns = WrapColumns + 6;
     canvas::Button& close = AddButton(*infoContent, "GemInfoCloseButton", "OK", {0.5f, 0.5f}, {0.0f, -215.0f},
                                       CloseSize, pictures.button, ButtonColor, 32.0f);
+    CentredInPortrait(close.Object(), {0.0f, -250.0f}, CloseSize);
 
     auto& info = elements.AddComponent<SecretGemInfoUi>();
     info.elementsObject = &elements;

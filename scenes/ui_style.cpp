@@ -27,9 +27,9 @@ canvas::RectTransform& Place(scene::GameObject& object, glm::vec2 anchor, glm::v
 
 void PlaceInPortrait(scene::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     const auto* rect = object.GetComponent<canvas::RectTransform>();
-    auto& placement = object.AddComponent<PortraitPlacement>();
-    if (rect) placement.wide = {rect->AnchorMin(), rect->AnchoredPosition(), rect->SizeDelta()};
-    placement.portrait = {anchor, position, size};
+    const Placement wide =
+        rect ? Placement{rect->AnchorMin(), rect->AnchoredPosition(), rect->SizeDelta()} : Placement{};
+    object.AddComponent<PortraitPlacement>(wide, Placement{anchor, position, size});
 }
 
 canvas::RectTransform& Fill(scene::GameObject& object) {

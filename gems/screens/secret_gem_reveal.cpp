@@ -18,10 +18,12 @@ void SecretGemInfoUi::Start() {
 
 void SecretGemInfoUi::Show(const SecretGem& gem) {
     _showing = true;
+    // Switched on first: a layout that follows the window's shape takes its place then, and the
+    // gem's home is that place.
+    if (elementsObject) elementsObject->SetActive(true);
     const glm::vec2 home = gemTransform ? gemTransform->AnchoredPosition() : glm::vec2(0.0f);
     if (gemImage) gemImage->GetTransform().SetLocalScale(glm::vec3(1.0f));
     if (gemTransform) gemTransform->SetAnchoredPosition({0.0f, 0.0f});
-    if (elementsObject) elementsObject->SetActive(true);
     if (gem.data) {
         if (gemImage) gemImage->Fetch(gem.data->sprite);
         if (gemText) gemText->FetchText(gem.data->gemName, gem.data->condition);

@@ -26,6 +26,8 @@
 #include "flow/turtle/turtle_button.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
+#include "gems/screens/gem_collection.h"
+#include "gems/secret_gem.h"
 #include "play/autopilot.h"
 #include "play/autoplay_run.h"
 #include "presentation/camera/bird_eye_cam.h"
@@ -493,6 +495,20 @@ TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindowAndClearOfTheOthers) {
     Frames(Second);
     OpenGroup(GemsSceneName, "GemCollectionGroup");
     EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemCollection"), Problems{}) << "gem collection";
+    // The detail window of a hidden gem and of the one found, on the last page.
+    auto* loader = Named(GemsSceneName, "GemPages")->GetComponent<GemCollectionViewLoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_FALSE(loader->Buttons().empty());
+    for (GemButton* gem : {loader->Buttons().front(), loader->Buttons().back()}) {
+        ASSERT_TRUE(loader->FocusOnPageOf(*gem->Gem()));
+        Frames(Second);
+        test_support::PressCentre(gem->Object(), [] { Frames(1); });
+        Frames(Second);
+        EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemDetailWindow"), Problems{})
+            << "detail of " << gem->Gem()->Object().Name();
+        test_support::PressCentre(*Named(GemsSceneName, "GemDetailCloseButton"), [] { Frames(1); });
+        Frames(Second);
+    }
     CloseGroup(GemsSceneName, "GemCollectionGroup");
 
     starter->StartGame(FirstUntaughtStage);
