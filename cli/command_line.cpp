@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +24,28 @@ public:
     }
 };
 
+bool KnowsOption(const CLI::App& app, const std::string& name) {
+    if (app.get_option_no_throw(name) != nullptr) return true;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (KnowsOption(*sub, name)) return true;
+    return false;
+}
+
+// CLI11 checks required arguments before it looks for unknown ones, so "--nope" alone would be
+// answered with "--from is required": the unknown option is the mistake to name.
+const char* FirstUnknownOption(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view token = argv[i];
+        if (token == "--") break;
+        if (token.size() < 2 || token[0] != '-' || std::isdigit(static_cast<unsigned char>(token[1])))
+            continue;
+        const std::string name(token.starts_with("--") ? token.substr(0, token.find('='))
+                                                       : token.substr(0, 2));
+        if (!KnowsOption(app, name)) return argv[i];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Prepare(CLI::App& app) {
@@ -41,6 +64,10 @@ ParseOutcome Parse(CLI::App& app, int argc, const char* const* argv) {
         return {false, 0, app.help()};
     } catch (const CLI::CallForVersion& e) {
         return {false, 0, std::string(e.what()) + "\n"};
+    } catch (const CLI::RequiredError& e) {
+        if (const char* unknown = FirstUnknownOption(app, argc, argv))
+            return UsageError(app, std::string("The following argument was not expected: ") + unknown);
+        return UsageError(app, e.what());
     } catch (const CLI::ParseError& e) {
         return UsageError(app, e.what());
     }

@@ -162,6 +162,10 @@ TEST_P(SharedConventionsTest, HelpVersionAndUsageErrors) {
         const std::vector<std::string> lines = LinesOf(bad.err);
         ASSERT_EQ(lines.size(), 2u) << bad.err;
         EXPECT_TRUE(lines[0].starts_with(name + ": ")) << lines[0];
+        // An unknown option is named, also by a tool that has required arguments.
+        if (args.front() == "--bogus") {
+            EXPECT_NE(lines[0].find("--bogus"), std::string::npos) << lines[0];
+        }
         EXPECT_NE(lines[1].find(name + " --help"), std::string::npos) << lines[1];
     }
 }
