@@ -15,5 +15,5 @@ if [ -n "$prefs" ]; then
 fi
 shot="$data/last.png"
 [ -n "${BRINDLE_WINDOW_SHOTS:-}" ] && shot="$BRINDLE_WINDOW_SHOTS/$(basename "$script" .script).png"
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$brindle" --data-dir "$data" --no-ads \
+LIBGL_ALWAYS_SOFTWARE=1 "$(dirname "$0")/../support/on_own_display.sh" 1280x1024 "$brindle" --data-dir "$data" --no-ads \
   --script "$script" --screenshot "$shot" --width 960 --height 600
