@@ -18,26 +18,11 @@
 #include "presentation/camera/in_game_camera.h"
 #include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "track/i_player.h"
+#include "tests/support/stand_in_runner.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
 
 namespace brindle::testing {
-
-// A runner that only has to be alive or dead and never stands on a start tile, so every tap the
-// test makes is performed.
-class StandInRunner final : public IPlayer {
-public:
-    rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return dead.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override { return tile.AsReadOnly(); }
-    void Jump(const Tap&) override {}
-    void TurnLeft() override {}
-    void TurnRight() override {}
-    bool OnStartTile() const override { return false; }
-
-    rx::ReactiveProperty<bool> dead{false};
-    rx::ReactiveProperty<Tile*> tile{nullptr};
-};
 
 enum class TapKind { Jump, Left, Right };
 

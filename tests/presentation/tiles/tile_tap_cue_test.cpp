@@ -13,27 +13,13 @@
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "track/i_player.h"
+#include "tests/support/stand_in_runner.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
 #include "world/tile_object.h"
 
 namespace brindle {
 namespace {
-
-// A runner that takes every tap and does nothing with it.
-class StandingPlayer final : public IPlayer {
-public:
-    rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return dead.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override { return tile.AsReadOnly(); }
-    void Jump(const Tap&) override {}
-    void TurnLeft() override {}
-    void TurnRight() override {}
-    bool OnStartTile() const override { return false; }
-
-    rx::ReactiveProperty<bool> dead{false};
-    rx::ReactiveProperty<Tile*> tile{nullptr};
-};
 
 // Two linked tile objects drawn as entities, each with its cue, on a clock of the test's own.
 class TileTapCueTest : public ::testing::Test {
@@ -95,7 +81,7 @@ protected:
     TileObject* tileObjects[2] = {};
     TileMeshEntityGenerator* generators[2] = {};
     TileTapCue* cues[2] = {};
-    StandingPlayer player;
+    testing::StandInRunner player;
     TapController controller{player};
 };
 
