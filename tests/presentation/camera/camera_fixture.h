@@ -18,7 +18,7 @@
 #include "presentation/camera/in_game_camera.h"
 #include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "tests/support/stand_in_runner.h"
+#include "tests/presentation/stand_in_runner.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
 

@@ -13,7 +13,7 @@
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 #include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
-#include "tests/support/stand_in_runner.h"
+#include "tests/presentation/stand_in_runner.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
 #include "world/tile_object.h"
