@@ -78,8 +78,11 @@ void HeadlessGame::SetUpIn(const std::filesystem::path& dataDirectory, bool temp
     _dataDirectory = dataDirectory;
     _temporary = temporary;
     platform::SetDataDirectory(_dataDirectory);
-    // The game's own directory may have its store open already (and said so, if it could not).
-    if (prefs::Store().FilePath() != _dataDirectory / prefs::PreferenceStore::FileName) prefs::ReopenStore();
+    // The game's own directory may have its store open already (and said so, if it could not); one
+    // closed by an earlier harness on this directory is opened again.
+    const prefs::PreferenceStore& store = prefs::Store();
+    if (store.IsClosed() || store.FilePath() != _dataDirectory / prefs::PreferenceStore::FileName)
+        prefs::ReopenStore();
     // A context of its own: fresh engine parts and a fresh session, whatever ran before.
     _context = std::make_unique<engine::Context>();
     GameStartDataBoard::Reset();
@@ -92,7 +95,8 @@ void HeadlessGame::TearDown() {
     _setUp = false;
     UnloadRun();
     ShutDownGame();
-    LevelProgressManager::SaveFileIO::WaitForSaves();
+    // As the game does at exit, and before a temporary directory goes with the store still open on it.
+    CloseStoredData();
     _context.reset();
     if (!_temporary) return;
     std::error_code ignored;

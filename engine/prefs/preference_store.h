@@ -57,6 +57,7 @@ public:
     // cannot); the in-memory values stay readable, later sets are not stored. The game calls it at exit.
     void Close();
     bool IsPersistent() const { return _db != nullptr; }
+    bool IsClosed() const { return _closed; }
     const std::filesystem::path& FilePath() const { return _path; }
 
     // A get returns the default when the key is absent or holds a value of another type.
@@ -121,5 +122,8 @@ private:
 PreferenceStore& Store();
 // Reopens the process-wide store on platform::DataDirectory() (after SetDataDirectory, e.g. in tests).
 bool ReopenStore();
+// Closes the process-wide store when its file lies in `directory` or below it, a folder about to be
+// removed (a test's data directory); opens nothing.
+void CloseStoreIn(const std::filesystem::path& directory);
 
 }  // namespace brindle::prefs

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/prefs/preference_store.h"
+
 namespace brindle::test_support {
 namespace {
 
@@ -55,6 +57,8 @@ TempDirectory::TempDirectory(std::string_view label) {
 }
 
 TempDirectory::~TempDirectory() {
+    // A store left open on a removed file could not fold its log at its next close.
+    prefs::CloseStoreIn(_path);
     RemoveAll(_path);
 }
 

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_directory.h"
 #include "tests/engine/prefs/temp_store.h"
+#include "tests/support/temp_directory.h"
 
 namespace brindle::prefs {
 namespace {
@@ -519,6 +521,34 @@ TEST_F(PreferenceStoreTest, TheProcessStoreFollowsTheDataDirectory) {
     EXPECT_TRUE(fs::exists(_temp.Directory() / PreferenceStore::FileName));
     _temp.Reopen();
     EXPECT_EQ(Store().GetInt("process"), 8);
+}
+
+// The process's preference store open on a test's folder is closed (its log folded) before the
+// folder goes, so its next reopen elsewhere has nothing to complain about; a store elsewhere stays.
+TEST(ProcessStore, ATestFolderClosesTheStoreOpenInItBeforeItGoes) {
+    std::vector<std::string> warnings;
+    core::SetLogSink([&](core::LogLevel level, std::string_view line) {
+        if (level != core::LogLevel::Info) warnings.emplace_back(line);
+    });
+    test_support::TempDirectory elsewhere("prefs-elsewhere");
+    {
+        test_support::TempDirectory dir("prefs-inside");
+        platform::SetDataDirectory(dir / "data");
+        ASSERT_TRUE(prefs::ReopenStore());
+        prefs::Store().SetInt("k", 1);  // the store writes through its log from here on
+        EXPECT_TRUE(fs::exists(dir / "data" / (std::string(prefs::PreferenceStore::FileName) + "-wal")));
+    }
+    EXPECT_TRUE(prefs::Store().IsClosed());
+    EXPECT_EQ(prefs::Store().GetInt("k"), 1) << "what was read stays readable";
+
+    platform::SetDataDirectory(elsewhere.Path());
+    ASSERT_TRUE(prefs::ReopenStore());
+    { test_support::TempDirectory other("prefs-other"); }
+    EXPECT_FALSE(prefs::Store().IsClosed());
+    prefs::CloseStoreIn(elsewhere.Path().string() + "/");
+    EXPECT_TRUE(prefs::Store().IsClosed());
+    core::SetLogSink({});
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 }  // namespace
