@@ -313,8 +313,11 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     Fill(panel);
 
     scene::GameObject& title = panel.AddChild("Title");
-    // As wide as the word, so it keeps clear of the sign-in button in the corner.
-    Place(title, {0.5f, 1.0f}, {0.0f, -140.0f}, {540.0f, 120.0f});
+    // As wide as the word, so it keeps clear of the services' column in the corner; a portrait
+    // window is too narrow for that, and there the title sits below the column.
+    constexpr glm::vec2 TitleSize{540.0f, 120.0f};
+    Place(title, {0.5f, 1.0f}, {0.0f, -140.0f}, TitleSize);
+    ui_style::PlaceInPortrait(title, {0.5f, 1.0f}, {0.0f, -230.0f}, TitleSize);
     auto& text = title.AddComponent<canvas::Text>();
     text.text = "BRINDLE";
     text.fontSize = 110.0f;

@@ -1,5 +1,8 @@
 #include "scenes/title_services.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/canvas/button.h"
 #include "engine/core/log.h"
 #include "scenes/ui_style.h"
@@ -15,8 +18,9 @@ using ui_style::AddButton;
 using ui_style::Place;
 
 // Values set in the scene. Canvas units of the 960 x 600 reference.
-constexpr glm::vec2 ServiceButtonSize{190.0f, 50.0f};
-constexpr glm::vec2 SignInPosition{-120.0f, -44.0f};  // from the top-right corner
+// The column keeps clear of the title's box in landscape; in portrait the title sits below it.
+constexpr glm::vec2 ServiceButtonSize{180.0f, 50.0f};
+constexpr glm::vec2 SignInPosition{-110.0f, -44.0f};  // from the top-right corner
 constexpr float ServiceRowStep = 60.0f;
 constexpr glm::vec2 PrivacySize{170.0f, 40.0f};
 constexpr glm::vec2 PrivacyPosition{150.0f, 34.0f};  // from the bottom centre, under the credits
@@ -41,35 +45,46 @@ void AddTitleServices(scene::GameObject& titlePanel, scene::GameObject& optionsR
             "AddTitleServices(): no GameServicesManager on \"Services\"; load the persistent flow first");
         return;
     }
-    canvas::Button& signIn = AddButton(titlePanel, "SignInButton", "Sign in", {1.0f, 1.0f}, SignInPosition,
+    // The sign-in button while signed out; the leaderboards and sign-out buttons take its corner
+    // while signed in. Each group scales its buttons to nothing (and so not pressable) when off.
+    auto addGroup = [&titlePanel](const char* name, glm::vec2 position, glm::vec2 size,
+                                  bool on) -> std::pair<pelago::ui::UIElementGroup*, scene::GameObject*> {
+        scene::GameObject& group = titlePanel.AddChild(name);
+        Place(group, {1.0f, 1.0f}, position, size);
+        auto& component = group.AddComponent<pelago::ui::UIElementGroup>();
+        component.turnedOnOnStart = on;
+        scene::GameObject& pop = group.AddChild(std::string(name) + "Pop");
+        pop.AddComponent<canvas::RectTransform>().Stretch();
+        pop.AddComponent<ScaleElement>();
+        return {&component, &pop};
+    };
+
+    auto [signedOut, signInPop] = addGroup("SignInGroup", SignInPosition, ServiceButtonSize, true);
+    canvas::Button& signIn = AddButton(*signInPop, "SignInButton", "Sign in", {0.5f, 0.5f}, {0.0f, 0.0f},
                                        ServiceButtonSize, buttonPicture, ui_style::SecondaryColor, 24.0f);
     signIn.OnClick()
         .Subscribe([gameServices](const rx::Unit&) { gameServices->SignIn(); })
         .AddTo(signIn.Lifetime());
 
-    // Shown while signed in; scaled to nothing (and so not pressable) otherwise.
-    scene::GameObject& group = titlePanel.AddChild("GameServicesPanel");
-    Place(group, {1.0f, 1.0f}, SignInPosition - glm::vec2(0.0f, ServiceRowStep * 1.5f),
-          {ServiceButtonSize.x, ServiceButtonSize.y + ServiceRowStep});
-    auto& groupComponent = group.AddComponent<pelago::ui::UIElementGroup>();
-    scene::GameObject& pop = group.AddChild("GameServicesPop");
-    pop.AddComponent<canvas::RectTransform>().Stretch();
-    pop.AddComponent<ScaleElement>();
-    canvas::Button& leaderboard =
-        AddButton(pop, "LeaderboardButton", "Leaderboards", {0.5f, 1.0f}, {0.0f, -ServiceButtonSize.y * 0.5f},
-                  ServiceButtonSize, buttonPicture, SignedInColor, 21.0f);
+    auto [signedIn, pop] =
+        addGroup("GameServicesPanel", SignInPosition - glm::vec2(0.0f, ServiceRowStep * 0.5f),
+                 {ServiceButtonSize.x, ServiceButtonSize.y + ServiceRowStep}, false);
+    canvas::Button& leaderboard = AddButton(*pop, "LeaderboardButton", "Leaderboards", {0.5f, 1.0f},
+                                            {0.0f, -ServiceButtonSize.y * 0.5f}, ServiceButtonSize,
+                                            buttonPicture, SignedInColor, 20.0f);
     leaderboard.OnClick()
         .Subscribe([gameServices](const rx::Unit&) { gameServices->ShowLeaderBoard(); })
         .AddTo(leaderboard.Lifetime());
     canvas::Button& signOut =
-        AddButton(pop, "SignOutButton", "Sign out", {0.5f, 0.0f}, {0.0f, ServiceButtonSize.y * 0.5f},
+        AddButton(*pop, "SignOutButton", "Sign out", {0.5f, 0.0f}, {0.0f, ServiceButtonSize.y * 0.5f},
                   ServiceButtonSize, buttonPicture, ui_style::SecondaryColor, 22.0f);
     signOut.OnClick()
         .Subscribe([gameServices](const rx::Unit&) { gameServices->SignOut(); })
         .AddTo(signOut.Lifetime());
 
-    auto& ui = group.AddComponent<GameServicesUI>();
-    ui.uiElementGroup = &groupComponent;
+    auto& ui = titlePanel.AddComponent<GameServicesUI>();
+    ui.uiElementGroup = signedIn;
+    ui.signedOutGroup = signedOut;
     ui.gameServicesManager = gameServices;
 }
 

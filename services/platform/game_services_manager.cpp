@@ -61,13 +61,19 @@ void GameServicesManager::ShowLeaderBoard() {
 void GameServicesUI::Start() {
     if (!gameServicesManager || !uiElementGroup) return;
     pelago::ui::UIElementGroup* group = uiElementGroup;
+    pelago::ui::UIElementGroup* signedOut = signedOutGroup;
     gameServicesManager->OnSigningInDone()
-        .Subscribe([group](const bool& success) {
-            if (success) group->TurnOn(OnSeconds);
+        .Subscribe([group, signedOut](const bool& success) {
+            if (!success) return;
+            group->TurnOn(OnSeconds);
+            if (signedOut) signedOut->TurnOff(OffSeconds);
         })
         .AddTo(Lifetime());
     gameServicesManager->OnSigningOut()
-        .Subscribe([group](const rx::Unit&) { group->TurnOff(OffSeconds); })
+        .Subscribe([group, signedOut](const rx::Unit&) {
+            group->TurnOff(OffSeconds);
+            if (signedOut) signedOut->TurnOn(OnSeconds);
+        })
         .AddTo(Lifetime());
 }
 

@@ -40,7 +40,8 @@ private:
     rx::Subscription _delivery;
 };
 
-// Shows its group while the player is signed in.
+// Shows its group while the player is signed in, and the signed-out group (the sign-in control,
+// optional) while not.
 class GameServicesUI : public scene::Component {
 public:
     static constexpr float OnSeconds = 0.7f;
@@ -48,6 +49,7 @@ public:
 
     // Set in the scene.
     pelago::ui::UIElementGroup* uiElementGroup = nullptr;
+    pelago::ui::UIElementGroup* signedOutGroup = nullptr;
     GameServicesManager* gameServicesManager = nullptr;
 
 protected:

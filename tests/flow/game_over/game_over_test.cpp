@@ -476,6 +476,12 @@ TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindowAndClearOfTheOthers) {
     }
     MainView().FocusOn(1);
     Frames(Second);
+    // Signed in, the leaderboards and sign-out buttons take the sign-in button's corner.
+    test_support::PressCentre(*Named(MenusSceneName, "SignInButton"), [] { Frames(1); });
+    Frames(2 * Second);
+    ASSERT_TRUE(Named(MenusSceneName, "SignOutButton")->ActiveInHierarchy());
+    EXPECT_FALSE(Named(MenusSceneName, "SignInButton")->ActiveInHierarchy());
+    EXPECT_EQ(ProblemsOfScene(MenusSceneName), Problems{}) << "title page signed in";
     OpenGroup(MenusSceneName, "LeaderboardPanel");
     EXPECT_EQ(ProblemsUnder(MenusSceneName, "LeaderboardPanel"), Problems{}) << "leaderboards";
     CloseGroup(MenusSceneName, "LeaderboardPanel");

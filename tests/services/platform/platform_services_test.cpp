@@ -249,17 +249,23 @@ TEST_F(RatingTest, SubmitOpensTheStoreOnlyFromThreeStarsAndEndsThePromptForGood)
 
 // ---- game services ----
 
+// The services' group shows while signed in, the sign-in control's group while signed out.
 TEST_F(PlatformServicesTest, SignInAnswersLaterOnTheMainThreadAndSignOutHidesTheServices) {
     GameServicesManager* manager = nullptr;
     pelago::ui::UIElementGroup* group = nullptr;
+    pelago::ui::UIElementGroup* signIn = nullptr;
     Build("Services", [&](scene::GameObject& o) {
         o.AddComponent<canvas::RectTransform>();
         manager = &o.AddComponent<GameServicesManager>();
         group = &o.AddComponent<pelago::ui::UIElementGroup>();
+        signIn = &o.AddChild("SignIn").AddComponent<pelago::ui::UIElementGroup>();
+        signIn->turnedOnOnStart = true;
         auto& ui = o.AddComponent<GameServicesUI>();
         ui.uiElementGroup = group;
+        ui.signedOutGroup = signIn;
         ui.gameServicesManager = manager;
     });
+    EXPECT_FLOAT_EQ(signIn->Progress(), 1.0f);
     std::vector<bool> answers;
     int signedOut = 0;
     rx::Subscription a = manager->OnSigningInDone().Subscribe([&](const bool& ok) { answers.push_back(ok); });
@@ -272,6 +278,7 @@ TEST_F(PlatformServicesTest, SignInAnswersLaterOnTheMainThreadAndSignOutHidesThe
     EXPECT_TRUE(GameServices::Current().IsAuthenticated());
     Seconds(0.8);
     EXPECT_FLOAT_EQ(group->Progress(), 1.0f);
+    EXPECT_FLOAT_EQ(signIn->Progress(), 0.0f);
     manager->SignIn();  // already signed in: at once
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     manager->SignOut();
@@ -279,6 +286,8 @@ TEST_F(PlatformServicesTest, SignInAnswersLaterOnTheMainThreadAndSignOutHidesThe
     EXPECT_EQ(signedOut, 1);
     EXPECT_FALSE(GameServices::Current().IsAuthenticated());
     EXPECT_FLOAT_EQ(group->Progress(), 0.0f);
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(signIn->Progress(), 1.0f);
 }
 
 TEST_F(PlatformServicesTest, ShowLeaderBoardReportsTheThreeScoresEvenSignedOut) {
