@@ -132,7 +132,10 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     auto& dim = backdrop.AddComponent<canvas::Image>();
     dim.color = BackdropColor;
     dim.raycastTarget = false;
-    backdrop.AddComponent<pelago::ui::FadeImageElement>();
+    // Fades up to its own alpha, so the stage the runner fell from stays in sight under the screen.
+    auto& fade = backdrop.AddComponent<pelago::ui::FadeImageElement>();
+    fade.onAlpha = BackdropColor.a;
+    fade.raycastTarget = false;
 
     scene::GameObject& title = panel.AddChild("GameOverTitle");
     Place(title, {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 100.0f});

@@ -231,6 +231,10 @@ TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt)
     for (const char* name : {"RestartButton", "MainButton", "GameOverGemsButton", "TurtleRestartButton"})
         EXPECT_TRUE(Shown(name)) << name;
     EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 5");
+    // The stage stays in sight under the screen's dim.
+    const float dim = Get("GameOverBackdrop").GetComponent<canvas::Image>()->color.a;
+    EXPECT_GT(dim, 0.3f);
+    EXPECT_LT(dim, 0.8f);
     EXPECT_TRUE(log.starts.empty());
     EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
     EXPECT_EQ(CurrentState(), State::GameOver);
