@@ -3,6 +3,14 @@
 # CTest, then the extra suites in scripts/test-*.sh (format, shuffled orders, fuzzing, install, package).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+# The three builds (build/, build/fuzz, build/asan) take about 5 GB; a full disk shows up much later as
+# a compiler's write error, so say it first.
+for where in . "${TMPDIR:-/tmp}"; do
+  free_kb=$(df -Pk "$where" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [[ -n "$free_kb" && "$free_kb" -lt $((6 * 1024 * 1024)) ]]; then
+    echo "test: only $((free_kb / 1024)) MB free on the disk of $where; the whole run needs about 6 GB"
+  fi
+done
 scripts/setup.sh || exit 1
 
 # The suite never touches the player's own data: it runs with HOME and XDG_DATA_HOME on an empty
