@@ -9,6 +9,7 @@
 #include "gems/secret_gem.h"
 #include "gems/secret_gem_manager.h"
 #include "ui/pelago/ui_element_group.h"
+#include "ui/portrait_placement.h"
 
 namespace brindle {
 
@@ -34,12 +35,20 @@ void SecretGemInfoUi::Show(const SecretGem& gem) {
         if (infoGroup) infoGroup->TurnOn(InfoSeconds);
         if (!gemTransform) return;
         canvas::RectTransform* rect = gemTransform;
+        // From the centre to its home, which moves when the window turns on its side mid-rise.
+        const auto* placement = rect->Object().GetComponent<PortraitPlacement>();
+        auto homeY = [placement, home] {
+            if (!placement) return home.y;
+            return (placement->ShowsPortrait() ? placement->portrait : placement->wide).position.y;
+        };
+        _rise = 0.0f;
         _move = _tweens
-                    .To([rect] { return rect->AnchoredPosition().y; },
-                        [rect](float y) {
-                            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+                    .To([this] { return _rise; },
+                        [this, rect, homeY](float rise) {
+                            _rise = rise;
+                            rect->SetAnchoredPosition({rect->AnchoredPosition().x, homeY() * rise});
                         },
-                        home.y, InfoSeconds)
+                        1.0f, InfoSeconds)
                     .SetEase(tween::Ease::OutQuad)
                     .SetUpdate(core::TimeDomain::Real)
                     .SetTarget(Object());

@@ -53,6 +53,7 @@ private:
     rx::Subject<rx::Unit> _onInfoDone;
     rx::Subscription _infoTimer;
     tween::Tween _move;
+    float _rise = 0.0f;  // 0 at the centre, 1 at home
     tween::Tween _scale;
     bool _showing = false;
 };

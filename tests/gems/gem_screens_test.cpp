@@ -16,6 +16,7 @@
 #include "tests/support/canvas_press.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
+#include "ui/portrait_placement.h"
 
 namespace brindle {
 namespace {
@@ -124,6 +125,32 @@ TEST_F(GemScreens, AGemFoundInTheMenuIsRevealedStoneFlashInfoThenClosed) {
     ASSERT_TRUE(RunUntil([this] { return reveal->CurrentPhase() == Phase::Closed; }, Second));
     ASSERT_TRUE(RunUntil([] { return !Active("GemRevealScreen"); }, Second));
     EXPECT_FALSE(SecretGemManager::Instance()->Buffering());
+}
+
+// A window turned on its side while the revealed gem rises: it ends at the home of the new shape.
+TEST_F(GemScreens, TheRevealedGemRisesToTheHomeOfTheShapeTheWindowTurnedTo) {
+    Load(1);
+    extras[0]->Fulfil();
+    ASSERT_TRUE(RunUntil([] { return Active("GemStone"); }));
+    RunFrames(Second / 2);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Press("GemStone")) << "hit " << i;
+        RunFrames(1);
+    }
+    scene::GameObject* gem = Named("GemInfoGem");
+    ASSERT_NE(gem, nullptr);
+    const auto* rect = gem->GetComponent<canvas::RectTransform>();
+    const auto* placement = gem->GetComponent<PortraitPlacement>();
+    ASSERT_NE(placement, nullptr);
+    ASSERT_LT(placement->wide.position.y, placement->portrait.position.y);
+    ASSERT_TRUE(RunUntil([rect, placement] {
+        const float y = rect->AnchoredPosition().y;
+        return y > 1.0f && y < placement->wide.position.y * 0.5f;
+    }));
+    canvas::Canvas::SetScreenSize({600.0f, 960.0f});
+    RunFrames(Second);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, placement->portrait.position.y);
+    canvas::Canvas::SetScreenSize({960.0f, 600.0f});
 }
 
 TEST_F(GemScreens, ThreeGemsQueuedInPlayAreRevealedOneAfterTheOtherAtGameOver) {
