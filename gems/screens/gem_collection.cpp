@@ -48,11 +48,14 @@ void GemCollectionViewButton::Start() {
             .AddTo(Lifetime());
 }
 
+bool GemCollectionViewButton::Activated() const {
+    for (const SecretGem* gem : SecretGemManager::SecretGems())
+        if (gem->HasCollected().Value()) return true;
+    return false;
+}
+
 void GemCollectionViewButton::Refresh() {
-    bool any = false;
-    for (SecretGem* gem : SecretGemManager::SecretGems()) any = any || gem->HasCollected().Value();
-    _activated = any;
-    Object().SetActive(any);
+    Object().SetActive(Activated());
 }
 
 // ---- GemButton, GemButtonImage ------------------------------------------------------------------

@@ -38,14 +38,15 @@ public:
     canvas::Button* button = nullptr;
     ImageEmphasizer* imageEmphasizer = nullptr;
 
-    bool Activated() const { return _activated; }
+    // Any gem found. Read from the gems, so it holds before this button's first frame too: its page
+    // may not have been shown yet this session (a run started from the title page, or by --stage).
+    bool Activated() const;
 
 protected:
     void Start() override;
 
 private:
     void Refresh();
-    bool _activated = false;
 };
 
 // One gem on a page: in colour once found, a black silhouette until then.

@@ -23,6 +23,7 @@
 #include "flow/game_over/game_over_ui.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/pause/run_pause.h"
+#include "flow/turtle/skip_button.h"
 #include "flow/turtle/turtle_button.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
@@ -83,8 +84,12 @@ scene::GameObject* Named(const char* sceneName, const std::string& name) {
 // boots it, so no test sees what another left behind in whatever order they run.
 class BootedGame {
 public:
+    static constexpr const char* EarnedGemKey = "secret_gem_pelago_crystal";
+
     // False: the spotlights still to come, as for a player who has not seen them.
     bool spotlightsSeen = true;
+    // True: a player who has also earned the skip button and found a gem, so every spotlight is due.
+    bool everythingEarned = false;
 
     void SetUp() {
         _context = std::make_unique<engine::Context>();
@@ -98,6 +103,10 @@ public:
         prefs::Store().SetInt(GameOverTutorialManager::TurtleTutorialDoneKey, seen);
         prefs::Store().SetInt(GameOverTutorialManager::SkipTutorialDoneKey, seen);
         prefs::Store().SetInt(GameOverTutorialManager::GemCollectionTutorialDoneKey, seen);
+        if (everythingEarned) {
+            prefs::Store().SetInt(SkipButtonActivator::ActivatedKey, 1);
+            prefs::Store().SetInt(EarnedGemKey, 1);
+        }
         AdsConfiguration::Deployment() = AdsConfiguration{};
         AdsConfiguration::Deployment().adsAvailable = true;
         canvas::Canvas::SetScreenSize({960.0f, 600.0f});
@@ -594,6 +603,48 @@ TEST_P(SpotlightFitTest, SpotlightsFitEveryShape) {
     Frames(Second);
     EXPECT_EQ(ProblemsUnder(GemsSceneName, "GemCollection"), List{}) << "first-gem spotlight";
 }
+
+// With the skip button earned and a gem found too, the first game over spotlights the turtle, the
+// skip and the Gems buttons one after another.
+class EverySpotlightFitTest : public ScreenFitTest {
+protected:
+    void SetUp() override {
+        game.spotlightsSeen = false;
+        game.everythingEarned = true;
+        ScreenFitTest::SetUp();
+    }
+};
+
+TEST_P(EverySpotlightFitTest, TurtleSkipAndGemsSpotlightsFitEveryShape) {
+    const WindowShape shape = GetParam();
+    canvas::Canvas::SetScreenSize({shape.width, shape.height});
+    FallOn(FirstUntaughtStage);
+    Frames(2 * Second);
+    scene::GameObject* overlay = Named(GameOverSceneName, "TutorialOverlay");
+    // The overlay holds the spotlit button while it shows, and gives it back when closed: by its OK
+    // button, or for the Gems button by the spotlit button itself (which also does what it does).
+    struct Spotlight {
+        const char* button;
+        const char* closedBy;
+    };
+    for (const Spotlight& s : {Spotlight{"TurtleRestartButton", "TutorialCloseButton"},
+                               Spotlight{"SkipButton", "TutorialCloseButton"},
+                               Spotlight{"GameOverGemsButton", "GameOverGemsButton"}}) {
+        ASSERT_TRUE(IsAncestor(overlay, Named(GameOverSceneName, s.button))) << s.button;
+        EXPECT_EQ(Problems(Collect(GameOverSceneName, overlay)), std::vector<std::string>{}) << s.button;
+        Click(s.closedBy);
+        Frames(Second);
+        EXPECT_FALSE(IsAncestor(overlay, Named(GameOverSceneName, s.button))) << s.button;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EverySpotlightFitTest,
+                         ::testing::Values(WindowShape{480, 800}, WindowShape{600, 960},
+                                           WindowShape{960, 600}, WindowShape{2560, 1080}),
+                         [](const ::testing::TestParamInfo<WindowShape>& c) {
+                             return std::to_string(static_cast<int>(c.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(c.param.height));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SpotlightFitTest,
                          ::testing::Values(WindowShape{480, 800}, WindowShape{600, 960},
