@@ -137,6 +137,8 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
         if (o.autoplay) return Fail(app, "--script and --autoplay cannot be combined");
         options.mode = AppMode::HeadlessScript;
         options.script = o.script;
+        options.stage = o.stage;
+        options.stageGiven = app.count("--stage") > 0;
         options.noAds = o.noAds;
         options.audioWav = o.audioWav;
         return {options, 0, {}};

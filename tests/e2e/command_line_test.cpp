@@ -222,6 +222,15 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheDataDirectoryAndReportsOneLine) {
     EXPECT_EQ(second["stars_saved"], 9);
 }
 
+// --stage starts a run on that stage for a headless script too, as it does in the window.
+TEST_F(CommandLineTest, AHeadlessScriptStartsOnTheStageAskedFor) {
+    std::ofstream(dir / "on_stage.script") << "expect state Playing\nexpect current_stage 6\nwait 30\n"
+                                              "expect state Playing\n";
+    const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--script", (dir / "on_stage.script").string(),
+                                            "--stage", "6", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(CommandLineTest, FailAtStageFallsThereAndKeepsTheStagesBefore) {
     const Result r = Run(BRINDLE_GAME_BIN, {"--headless", "--autoplay", "--stage", "4", "--until-stage", "8",
                                             "--fail-at-stage", "6", "--data-dir", (dir / "data").string()});
