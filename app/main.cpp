@@ -2,7 +2,7 @@
 //   brindle [--stage N] [--width W --height H] [--fullscreen] [--autoplay] [--script FILE] [--data-dir DIR]
 //   brindle --screenshot PNG (--frames N | --script FILE) [--stage N] [--width W --height H]
 //   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
-//   brindle --headless --script FILE [--data-dir DIR] [--no-ads]
+//   brindle --headless --script FILE [--stage N] [--data-dir DIR] [--no-ads]
 //   every mode takes --sound-log FILE; the headless ones also --audio-wav FILE
 #include <cstdio>
 
