@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "cli/command_line.h"
@@ -95,6 +97,18 @@ std::string Footer(const RawOptions& o) {
     return "Data directory: " + data.string() + "\nGame files: " + platform::GameFilesDirectory().string();
 }
 
+// Options that only one way of running uses, and what they need; a way of running that does nothing
+// with one refuses it rather than quietly ignoring it.
+constexpr const char* AutoplayOnly[] = {"--until-stage", "--fail-at-stage", "--fail-at-tile", "--save-sync"};
+constexpr const char* WindowOnly[] = {"--width", "--height", "--fullscreen", "--screenshot"};
+
+// The first of `names` given on the command line; null when none was.
+const char* FirstGiven(const CLI::App& app, std::span<const char* const> names) {
+    for (const char* name : names)
+        if (app.count(name) > 0) return name;
+    return nullptr;
+}
+
 ParsedOptions Fail(const CLI::App& app, std::string_view message) {
     cli::ParseOutcome outcome = cli::UsageError(app, message);
     return {std::nullopt, outcome.exitCode, std::move(outcome.text)};
@@ -118,6 +132,10 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     options.soundLog = o.soundLog;
     if (!o.headless) {
         if (o.autoplay && !o.script.empty()) return Fail(app, "--script and --autoplay cannot be combined");
+        if (const char* name = FirstGiven(app, AutoplayOnly))
+            return Fail(app, std::string(name) + " needs --headless --autoplay");
+        if (o.screenshot.empty() && app.count("--frames") > 0)
+            return Fail(app, "--frames needs --screenshot");
         if (!o.audioWav.empty())
             return Fail(app, "--audio-wav needs --headless (a window plays to the sound card)");
         options.windowAutoplay = o.autoplay;
@@ -133,8 +151,18 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
         options.noAds = o.noAds;
         return {options, 0, {}};
     }
+    if (const char* name = FirstGiven(app, WindowOnly))
+        return Fail(app, std::string(name) + " needs a window (leave out --headless)");
+    if (app.count("--frames") > 0) return Fail(app, "--frames needs --screenshot, in a window");
     if (!o.script.empty()) {
         if (o.autoplay) return Fail(app, "--script and --autoplay cannot be combined");
+        if (const char* name = FirstGiven(app, AutoplayOnly)) {
+            const bool fall = std::string_view(name).starts_with("--fail-at");
+            return Fail(
+                app,
+                std::string(name) + " needs --headless --autoplay" +
+                    (fall ? " (a script falls with 'autopilot fail-at-stage K' or 'fail-at-tile ID')" : ""));
+        }
         options.mode = AppMode::HeadlessScript;
         options.script = o.script;
         options.stage = o.stage;
