@@ -7,21 +7,18 @@
 #include "ads/ad_network_manager.h"
 #include "app/script_file.h"
 #include "app/script_runner.h"
+#include "app/stage_start.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween_manager.h"
-#include "flow/level_flow/game_starter.h"
 #include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
-#include "scenes/game_over_scene.h"  // GameOverSceneName
-#include "scenes/menus_scene.h"      // MenusSceneName
-#include "scenes/persistent_flow.h"  // PersistentFlowSceneName
-#include "ui/transition.h"
+#include "scenes/menus_scene.h"  // MenusSceneName
 
 namespace brindle {
 namespace {
@@ -36,14 +33,6 @@ void UnloadAll(scene::SceneManager& scenes) {
     for (std::size_t i = 0; i < scenes.SceneCount(); ++i) loaded.push_back(&scenes.SceneAt(i));
     for (scene::Scene* s : loaded) scenes.Unload(*s);
     core::FixedStepDriver(core::MainLoop()).Run(2);
-}
-
-void StartStage(scene::SceneManager& scenes, int stage) {
-    scene::GameObject* flow = scenes.Find("GameFlow");
-    GameStarter* starter = flow ? flow->GetComponent<GameStarter>() : nullptr;
-    if (starter == nullptr) return;
-    starter->StartGame(stage);
-    if (starter->transition != nullptr) starter->transition->Finish();
 }
 
 }  // namespace
@@ -73,16 +62,15 @@ int RunHeadlessScript(const AppOptions& options) {
     });
     RegisterStartupScenes(scenes, nullptr);
     scenes.LoadAdditive(BootSceneName);
-    // A stage asked for starts once every screen a run needs stands, as in the window.
+    // A stage asked for has started before the script's first line, as in the window.
     const bool stageGiven = options.stageGiven;
     const bool booted = core::FixedStepDriver(loop).RunUntil(
         [&scenes, stageGiven] {
             return !scenes.IsLoaded(BootSceneName) && scenes.IsLoaded(MenusSceneName) &&
-                   (!stageGiven ||
-                    (scenes.IsLoaded(PersistentFlowSceneName) && scenes.IsLoaded(GameOverSceneName)));
+                   (!stageGiven || RunScreensStand(scenes));
         },
         MaxBootFrames);
-    if (booted && stageGiven) StartStage(scenes, options.stage);
+    if (booted && stageGiven) (void)StartStageNow(scenes, options.stage);
 
     int result = ScriptRunner::ExitFailed;
     if (booted) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/ad_network_manager.h"
+#include "app/stage_start.h"
 #include "app/window_size.h"
 #include "art/icon.h"
 #include "engine/canvas/canvas.h"
@@ -26,21 +27,18 @@
 #include "engine/render/ttf/font_rasterizer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "flow/level_flow/game_starter.h"
 #include "flow/pause/run_pause.h"
 #include "menus/level_select.h"
 #include "play/autopilot.h"
 #include "progress/level_progress_manager.h"
 #include "runner/player_object.h"
 #include "scenes/boot_scene.h"
-#include "scenes/game_over_scene.h"
 #include "scenes/gems_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
-#include "ui/transition.h"
 #include "version/version.h"
 
 namespace brindle {
@@ -184,17 +182,8 @@ bool WindowGame::IsBooted() const {
 }
 
 void WindowGame::StartPendingStage() {
-    // Started as soon as the screens a run needs stand, while the loading screen still covers the
-    // title, with the wipe closed at once behind it: the title never shows on the way to the run.
-    const scene::SceneManager& scenes = scene::SceneManager::Main();
-    if (!_pendingStage || !scenes.IsLoaded(PersistentFlowSceneName) || !scenes.IsLoaded(MenusSceneName) ||
-        !scenes.IsLoaded(GameOverSceneName))
-        return;
-    GameStarter* starter = FindComponent<GameStarter>("GameFlow");
-    if (starter == nullptr) return;
-    starter->StartGame(*_pendingStage);
-    if (starter->transition != nullptr) starter->transition->Finish();
-    _pendingStage.reset();
+    // While the loading screen still covers the title.
+    if (_pendingStage && StartStageNow(scene::SceneManager::Main(), *_pendingStage)) _pendingStage.reset();
 }
 
 void WindowGame::Autoplay() {
