@@ -665,11 +665,8 @@ bool ReopenStore() {
 void CloseStoreIn(const std::filesystem::path& directory) {
     ProcessStore& process = Process();
     if (!process.opened) return;
-    const std::filesystem::path file = process.store.FilePath().lexically_normal();
-    std::filesystem::path folder = directory.lexically_normal();
-    if (folder.has_parent_path() && folder.filename().empty()) folder = folder.parent_path();  // "dir/"
-    if (std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first == folder.end())
-        process.store.Close();
+    const std::filesystem::path inside = process.store.FilePath().lexically_relative(directory);
+    if (!inside.empty() && *inside.begin() != "..") process.store.Close();
 }
 
 }  // namespace brindle::prefs

@@ -9,14 +9,13 @@
 namespace brindle::prefs::testing {
 
 // A fresh data directory for one test, with the process-wide store opened on it; tests never see
-// the user's data. Removed with everything in it afterwards.
+// the user's data. Removed with everything in it afterwards (the folder closes the store first).
 class TempStore {
 public:
     TempStore() {
         platform::SetDataDirectory(_directory.Path());
         ReopenStore();
     }
-    ~TempStore() { Store().Close(); }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
