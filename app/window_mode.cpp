@@ -12,6 +12,7 @@
 #include "app/script_runner.h"
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/sdl/gamepads.h"
 #include "engine/platform/sdl/open_link.h"
@@ -168,6 +169,8 @@ int RunWindowed(const AppOptions& options) {
     LinkOpener::SetOpener(platform::OpenLink);
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int pacedRate = 0;
+    core::FramePacer pacer(60.0);
     while (!game->QuitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
@@ -178,9 +181,11 @@ int RunWindowed(const AppOptions& options) {
         // to the game's target frame rate.
         if (!swapped || !game->GetWindow().VsyncEnabled()) {
             const int fps = InitialSetup::TargetFrameRate() > 0 ? InitialSetup::TargetFrameRate() : 60;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            const double left = 1.0 / fps - spent;
-            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            if (fps != pacedRate) {
+                pacedRate = fps;
+                pacer = core::FramePacer(fps);
+            }
+            core::WaitForNextFrame(pacer);
         }
     }
     LinkOpener::SetOpener({});
