@@ -67,6 +67,16 @@ constexpr std::size_t SequenceEntriesReserved = 8;
 void TweenManager::Reserve(std::size_t slots) {
     _free.reserve(slots);
     _pendingFree.reserve(slots);
+    _running.reserve(slots);
+}
+
+void TweenManager::StartRunning(int index) {
+    _running.insert(std::lower_bound(_running.begin(), _running.end(), index), index);
+}
+
+void TweenManager::StopRunning(int index) {
+    const auto at = std::lower_bound(_running.begin(), _running.end(), index);
+    if (at != _running.end() && *at == index) _running.erase(at);
 }
 
 // ---- slots ----
@@ -99,6 +109,7 @@ Tween TweenManager::Create(Kind kind, float duration) {
         // Room for a short sequence's entries, kept through every reuse of the slot, so making a
         // sequence in steady play allocates nothing.
         _slots.emplace_back().entries.reserve(SequenceEntriesReserved);
+        _running.reserve(_slots.size());
     }
     Slot& s = _slots[static_cast<std::size_t>(index)];
     const std::uint32_t generation = s.generation;
@@ -115,6 +126,7 @@ Tween TweenManager::Create(Kind kind, float duration) {
     s.startGame = clock.Now(core::TimeDomain::Game);
     s.startReal = clock.Now(core::TimeDomain::Real);
     ++_activeCount;
+    StartRunning(index);
     return Tween(this, _alive, index, generation);
 }
 
@@ -123,7 +135,10 @@ void TweenManager::Free(int index) {
     if (!s.used) return;
     s.used = false;
     ++s.generation;
-    if (s.parent < 0) --_activeCount;
+    if (s.parent < 0) {
+        --_activeCount;
+        StopRunning(index);
+    }
     for (std::size_t e = 0; e < s.entries.size(); ++e) {
         if (s.entries[e].slot >= 0) Free(s.entries[e].slot);
     }
@@ -165,10 +180,14 @@ void TweenManager::Tick() {
         _free.push_back(index);
     }
     _pendingFree.clear();
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        const Slot& s = _slots[i];
-        if (!s.used || s.parent >= 0) continue;
-        const int index = static_cast<int>(i);
+    // In slot order, as a scan of every slot would go: a tween a callback starts on a later slot
+    // still plays this tick, and one it ends is not visited.
+    for (int after = -1;;) {
+        const auto next = std::upper_bound(_running.begin(), _running.end(), after);
+        if (next == _running.end()) break;
+        const int index = *next;
+        after = index;
+        const Slot& s = _slots[static_cast<std::size_t>(index)];
         const std::uint32_t generation = s.generation;
         if (Evaluate(index, Now(s)) && Alive(index, generation)) Free(index);
     }
@@ -439,8 +458,11 @@ int TweenManager::KillTweensOf(const scene::GameObject& target, bool complete) {
 }
 
 void TweenManager::KillAll(bool complete) {
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        if (_slots[i].used && _slots[i].parent < 0) Finish(static_cast<int>(i), complete);
+    for (int after = -1;;) {
+        const auto next = std::upper_bound(_running.begin(), _running.end(), after);
+        if (next == _running.end()) break;
+        after = *next;
+        Finish(after, complete);
     }
 }
 
@@ -570,6 +592,7 @@ void TweenManager::AddToSequence(const Tween& sequence, const Tween& tween, doub
     }
     start = std::max(0.0, start);
     child->parent = sequence._index;
+    StopRunning(tween._index);
     child->started = false;
     child->completeFired = false;
     child->loopIndex = 0;

@@ -171,6 +171,8 @@ private:
     glm::vec3 ShakeOffset(const Slot& slot, double fraction) const;
     void Finish(int index, bool complete);
     void Free(int index);
+    void StartRunning(int index);
+    void StopRunning(int index);
     void AddToSequence(const Tween& sequence, const Tween& tween, double start, bool join, bool append);
     void AddCallback(const Tween& sequence, std::function<void()> callback, double start, bool append);
     static void OnObjectDestroyed(scene::GameObject& object, void* self);
@@ -180,6 +182,7 @@ private:
     std::deque<Slot> _slots;  // a deque, so slots never move while callbacks create tweens
     std::vector<int> _free;
     std::vector<int> _pendingFree;  // reusable from the next tick, once no callback of theirs can be running
+    std::vector<int> _running;      // the running top-level slots, sorted, so a tick visits only those
     std::size_t _activeCount = 0;
     const core::Clock* _clock = nullptr;
     scene::SceneManager* _scenes;
