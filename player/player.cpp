@@ -78,6 +78,7 @@ void Player::TurnRight() {
 }
 
 void Player::Die() {
+    if (_hasFinished.Value()) return;
     _isDead.SetValue(true);
     const Tile* tile = _tileSteppingOn.Value();
     DeadEvents().OnNext(tile != nullptr ? tile->Id : 0);

@@ -39,6 +39,9 @@ public:
     }
     rx::ReadOnlyReactiveProperty<bool> IsJumping() const { return _isJumping.AsReadOnly(); }
     rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return _isDead.AsReadOnly(); }
+    // The runner stands at the end of the track: the run is over without a fall, and nothing of it
+    // may still fall, die or vanish.
+    rx::ReadOnlyReactiveProperty<bool> HasFinished() const { return _hasFinished.AsReadOnly(); }
     // Always one of up, left, down, right.
     rx::ReadOnlyReactiveProperty<glm::ivec2> Direction() const { return _direction.AsReadOnly(); }
     rx::ReadOnlyReactiveProperty<float> Speed() const { return _speed.AsReadOnly(); }
@@ -67,7 +70,9 @@ public:
     void TurnLeft() override;
     void TurnRight() override;
 
+    // Does nothing once the run has finished.
     void Die();
+    void Finish() { _hasFinished.SetValue(true); }
 
     void SetSpeed(float speed) { _speed.SetValue(speed); }
     void SetSpeedMultiplier(float factor) { _speedMultiplier.SetValue(factor); }
@@ -85,6 +90,7 @@ private:
     rx::ReactiveProperty<Tile*> _tileSteppingOn{nullptr};
     rx::ReactiveProperty<bool> _isJumping{false};
     rx::ReactiveProperty<bool> _isDead{false};
+    rx::ReactiveProperty<bool> _hasFinished{false};
     rx::ReactiveProperty<glm::ivec2> _direction{glm::ivec2{0, 1}};
     rx::ReactiveProperty<float> _speed{InitialSpeed};
     rx::ReactiveProperty<float> _speedMultiplier{1.0f};

@@ -46,6 +46,7 @@ void PlayerObject::Stop() {
 void PlayerObject::Halt() {
     _moving = false;
     Stop();
+    _player->Finish();
 }
 
 void PlayerObject::Awake() {
@@ -73,8 +74,8 @@ void PlayerObject::Start() {
 
 void PlayerObject::Update() {
     if (!_started) return;
-    const bool dead = _player->IsDead().Value();
-    if (!dead && !HoldInput().Value() && Tap()) _tapController->Tap();
+    const bool over = _player->IsDead().Value() || _player->HasFinished().Value();
+    if (!over && !HoldInput().Value() && Tap()) _tapController->Tap();
     if (_moving && !_player->IsDead().Value()) MovementStep();
 }
 

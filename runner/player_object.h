@@ -42,7 +42,7 @@ public:
     static void SetHoldInput(bool hold);
 
     void Stop();
-    // Stops the runner and keeps it still from now on (the end of the last stage).
+    // Stops the runner and keeps it still from now on, its run finished (the end of the last stage).
     void Halt();
     // The first touch began in this frame; holding or a second finger does nothing.
     static bool Tap();

@@ -28,14 +28,17 @@ void TileRemover::Start() {
     brindle::Player& player = playerObject->Player();
     player.TileSteppingOn()
         .Subscribe([this](Tile* const& tile) {
-            if (tile != nullptr) Schedule(tile->Id);
+            if (tile != nullptr && !_stopped) Schedule(tile->Id);
         })
         .AddTo(Lifetime());
-    player.IsDead()
-        .Subscribe([this](const bool& dead) {
-            if (dead) CancelAll();
-        })
-        .AddTo(Lifetime());
+    // The track under a runner that fell or stands at its end stays for the game-over screen.
+    const auto stop = [this](const bool& over) {
+        if (!over) return;
+        _stopped = true;
+        CancelAll();
+    };
+    player.IsDead().Subscribe(stop).AddTo(Lifetime());
+    player.HasFinished().Subscribe(stop).AddTo(Lifetime());
 }
 
 void TileRemover::OnDisable() {

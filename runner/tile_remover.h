@@ -11,7 +11,7 @@ namespace brindle {
 class PlayerObject;
 
 // Removes every tile 4 s (game time) after the runner stepped on it, so the track vanishes behind
-// the runner; a dead runner's track stays for the game-over screen.
+// the runner; the track of a runner that fell or finished stays for the game-over screen.
 class TileRemover : public scene::Component {
 public:
     static constexpr float RemoveDelay = 4.0f;
@@ -39,6 +39,7 @@ private:
     // Fired timers are pruned before each new one, so the list stays as long as the runner's
     // last four seconds of tiles and a warm list never allocates.
     std::vector<Removal> _tileRemoveTimers;
+    bool _stopped = false;
 };
 
 }  // namespace brindle

@@ -89,7 +89,8 @@ void TileStepController::Update() {
         }
     }
 
-    if (!_player->IsDead().Value() && GameOverChecker::CheckOver(*_player, position, _closestTile)) {
+    if (!_player->IsDead().Value() && !_player->HasFinished().Value() &&
+        GameOverChecker::CheckOver(*_player, position, _closestTile)) {
         _player->Die();
     }
 }
