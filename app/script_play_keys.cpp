@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "flow/pause/run_pause.h"
 #include "presentation/background/background_swap_system.h"
+#include "presentation/camera/bird_eye_cam.h"
 #include "runner/player_object.h"
 #include "ui/hud/in_game_star_slot_panel.h"
 #include "ui/tutorial/tutorial_manager.h"
@@ -25,15 +26,16 @@ T* Find(const char* name) {
 }  // namespace
 
 const std::vector<std::string>& PlayScriptKeys() {
-    static const std::vector<std::string> keys = {"hud_stars",  "hud_stage_label", "tutorial_message",
-                                                  "time_scale", "input_held",      "background_objects",
-                                                  "spotlight",  "run_pause",       "title_progress"};
+    static const std::vector<std::string> keys = {
+        "hud_stars",          "hud_stage_label", "tutorial_message", "time_scale",     "input_held",
+        "background_objects", "spotlight",       "run_pause",        "title_progress", "view"};
     return keys;
 }
 
 bool IsTextScriptKey(const std::string& key) {
     return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" ||
-           key == "time_scale" || key == "spotlight" || key == "run_pause" || key == "title_progress";
+           key == "time_scale" || key == "spotlight" || key == "run_pause" || key == "title_progress" ||
+           key == "view";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -77,6 +79,7 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
         const auto* line = Find<canvas::Text>("TitleProgress");
         return line ? line->text : std::string("none");
     }
+    if (key == "view") return std::string(BirdEyeCam::BirdEyeOn().Value() ? "birdeye" : "follow");
     if (key == "spotlight") {
         for (const char* name : {"TutorialOverlay", "GemTutorialOverlay"}) {
             const auto* overlay = Find<UITutorial>(name);

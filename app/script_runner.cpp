@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,9 @@ namespace {
 
 constexpr const char* ActivePrefix = "active:";
 // Keys that name something after their colon: a gem's or any preference's key.
-constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:"};
+constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:", "rect:"};
+constexpr const char* RectPrefix = "rect:";
+constexpr int MaxFilmEvery = 3600;
 constexpr const char* MainMenuViewName = "MainMenuView";
 constexpr const char* StageViewName = "StageView";
 constexpr const char* GemViewName = "GemPages";
@@ -167,7 +170,35 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
     }
     if (verb == "print") {
         command.kind = ScriptCommand::Kind::Print;
-        return arity(0, "print");
+        for (std::size_t i = 1; i < tokens.size(); ++i) {
+            if (!IsExpectKey(tokens[i])) return "print: unknown key '" + tokens[i] + "'";
+            command.keys.push_back(tokens[i]);
+        }
+        return {};
+    }
+    if (verb == "screenshot") {
+        command.kind = ScriptCommand::Kind::Screenshot;
+        if (std::string e = arity(1, "screenshot FILE"); !e.empty()) return e;
+        command.name = tokens[1];
+        return {};
+    }
+    if (verb == "film") {
+        command.kind = ScriptCommand::Kind::Film;
+        const char* usage = "usage: film DIR [EVERY [FROM TO]] | film off";
+        if (args == 1 && tokens[1] == "off") return {};
+        if (args != 1 && args != 2 && args != 4) return usage;
+        command.name = tokens[1];
+        command.frames = 1;
+        if (args >= 2 &&
+            (!ParseInt(tokens[2], command.frames) || command.frames < 1 || command.frames > MaxFilmEvery)) {
+            return "film takes every how many frames from 1 to " + std::to_string(MaxFilmEvery) + ", not '" +
+                   tokens[2] + "'";
+        }
+        if (args == 4 && (!ParseInt(tokens[3], command.number) || !ParseInt(tokens[4], command.until) ||
+                          command.number < 1 || command.until < command.number)) {
+            return "film takes FROM and TO frames from 1 on, TO not before FROM";
+        }
+        return {};
     }
     if (verb == "focus") {
         command.kind = ScriptCommand::Kind::Focus;
@@ -222,6 +253,40 @@ ScriptRunner::DeviceInput& DeviceSink() {
     return input;
 }
 
+ScriptRunner::Capture& CaptureSink() {
+    static ScriptRunner::Capture capture;
+    return capture;
+}
+
+// The frames of the script so far, and what a film line asked to keep of the next ones.
+struct FilmState {
+    int frame = 0;
+    bool on = false;
+    std::filesystem::path folder;
+    int every = 1;
+    int from = 1;
+    int until = 0;
+    std::string error;  // the capture that failed; the film stops there
+};
+
+FilmState& CurrentFilm() {
+    static FilmState film;
+    return film;
+}
+
+void FilmFrame() {
+    FilmState& film = CurrentFilm();
+    ++film.frame;
+    if (!film.on || film.frame < film.from || (film.until > 0 && film.frame > film.until)) return;
+    if ((film.frame - film.from) % film.every != 0) return;
+    char file[32];
+    std::snprintf(file, sizeof file, "frame-%06d.png", film.frame);
+    if (std::string error = CaptureSink()(film.folder / file); !error.empty()) {
+        film.error = std::string(file) + ": " + error;
+        film.on = false;
+    }
+}
+
 // The script's autopilot, when on.
 std::unique_ptr<Autopilot>& ScriptAutopilot() {
     static std::unique_ptr<Autopilot> autopilot;
@@ -248,6 +313,7 @@ void OneFrame() {
         core::FixedStepDriver(core::MainLoop()).Run(1);
     }
     if (tapped) TouchInput::Release(AutopilotPointer);
+    FilmFrame();
 }
 
 void Frames(int count) {
@@ -342,8 +408,9 @@ const char* StateName(GameState::State state) {
     return "Unknown";
 }
 
-// Where the object's rect is on the screen (in pixels, y down), scales of its ancestors included.
-bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
+// Where the object's rect is on the screen, in pixels from the top-left corner, scales of its
+// ancestors and its own included.
+bool ScreenRect(scene::GameObject& object, glm::vec2& topLeft, glm::vec2& size) {
     std::vector<const canvas::RectTransform*> chain;
     const canvas::Canvas* root = nullptr;
     for (scene::GameObject* o = &object; o; o = o->Parent()) {
@@ -353,8 +420,28 @@ bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
     if (chain.empty() || !root) return false;
     canvas::DisplayMap map;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) map = (*it)->Map(map);
-    screen = root->CanvasToScreen(map.Apply(chain.front()->GetRect()).Center());
+    const canvas::Rect rect = map.Apply(chain.front()->GetRect());
+    const glm::vec2 a = root->CanvasToScreen(rect.min);
+    const glm::vec2 b = root->CanvasToScreen(rect.min + rect.size);
+    topLeft = glm::min(a, b);
+    size = glm::abs(b - a);
     return true;
+}
+
+bool ScreenCentre(scene::GameObject& object, glm::vec2& screen) {
+    glm::vec2 topLeft, size;
+    if (!ScreenRect(object, topLeft, size)) return false;
+    screen = topLeft + size * 0.5f;
+    return true;
+}
+
+// rect:NAME's value: "x,y,w,h" in whole pixels, none while the object is not active.
+std::string RectText(const std::string& name) {
+    scene::GameObject* object = FindByName(name);
+    glm::vec2 topLeft, size;
+    if (!object || !object->ActiveInHierarchy() || !ScreenRect(*object, topLeft, size)) return "none";
+    return std::to_string(std::lround(topLeft.x)) + "," + std::to_string(std::lround(topLeft.y)) + "," +
+           std::to_string(std::lround(size.x)) + "," + std::to_string(std::lround(size.y));
 }
 
 canvas::Selectable* SelectableAbove(scene::GameObject* object) {
@@ -376,6 +463,10 @@ void ScriptRunner::SetFrameStep(std::function<void()> step) {
 
 void ScriptRunner::SetDeviceInput(DeviceInput input) {
     DeviceSink() = std::move(input);
+}
+
+void ScriptRunner::SetCapture(Capture capture) {
+    CaptureSink() = std::move(capture);
 }
 
 const std::vector<std::string>& ScriptKeyNames() {
@@ -479,6 +570,8 @@ std::string ScriptRunner::Value(const std::string& key) {
         return (dirty ? gem->Dirty().IsDirty().Value() : gem->HasCollected().Value()) ? "1" : "0";
     }
     if (key.rfind("pref:", 0) == 0) return PreferenceText(key.substr(5));
+    if (key.rfind(RectPrefix, 0) == 0)
+        return RectText(key.substr(std::char_traits<char>::length(RectPrefix)));
     if (std::optional<std::string> value = PlayScriptValue(key)) return *value;
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
@@ -489,6 +582,7 @@ std::string ScriptRunner::Value(const std::string& key) {
 }
 
 int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    CurrentFilm() = {};
     for (const ScriptCommand& command : commands) {
         bool ok = true;
         switch (command.kind) {
@@ -512,7 +606,13 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                 ok = Expect(command);
                 break;
             case ScriptCommand::Kind::Print:
-                Print();
+                Print(command.keys);
+                break;
+            case ScriptCommand::Kind::Screenshot:
+                ok = Screenshot(command);
+                break;
+            case ScriptCommand::Kind::Film:
+                ok = Film(command);
                 break;
             case ScriptCommand::Kind::Swipe:
                 Swipe(command);
@@ -536,8 +636,13 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                 ok = Device(command);
                 break;
         }
-        if (!ok) return ExitFailed;
+        if (ok && !CurrentFilm().error.empty()) ok = Fail(command, "film: " + CurrentFilm().error);
+        if (!ok) {
+            CurrentFilm() = {};
+            return ExitFailed;
+        }
     }
+    CurrentFilm() = {};
     return ExitOk;
 }
 
@@ -656,9 +761,38 @@ bool ScriptRunner::Expect(const ScriptCommand& command) {
     return Fail(command, "expect " + command.name + ": expected " + command.value + ", actual " + actual);
 }
 
-void ScriptRunner::Print() {
+bool ScriptRunner::Screenshot(const ScriptCommand& command) {
+    if (!CaptureSink())
+        return Fail(command, "screenshot " + command.name + ": screenshots need the window (not --headless)");
+    if (std::string error = CaptureSink()(command.name); !error.empty())
+        return Fail(command, "screenshot " + command.name + ": " + error);
+    return true;
+}
+
+bool ScriptRunner::Film(const ScriptCommand& command) {
+    FilmState& film = CurrentFilm();
+    if (command.name.empty()) {
+        film.on = false;
+        return true;
+    }
+    if (!CaptureSink())
+        return Fail(command, "film " + command.name + ": films need the window (not --headless)");
+    std::error_code error;
+    std::filesystem::create_directories(command.name, error);
+    if (error || !std::filesystem::is_directory(command.name))
+        return Fail(command, "film " + command.name + ": cannot make that folder");
+    // FROM and TO count from the script's first frame; without them the film starts with the next one.
+    film.on = true;
+    film.folder = command.name;
+    film.every = command.frames;
+    film.from = command.until > 0 ? command.number : film.frame + 1;
+    film.until = command.until;
+    return true;
+}
+
+void ScriptRunner::Print(const std::vector<std::string>& keys) {
     nlohmann::json line = nlohmann::json::object();
-    for (const std::string& key : Keys()) {
+    for (const std::string& key : keys.empty() ? Keys() : keys) {
         const std::string value = Value(key);
         int number = 0;
         if (key != "state" && !IsTextScriptKey(key) && ParseInt(value, number)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <string>
@@ -23,7 +24,7 @@ scene::GameObject* FindScriptObject(const std::string& name);
 //   expect KEY VALUE  compare a game value (ScriptRunner::Keys, or active:NAME)
 //   swipe DX DY S     a touch of the game's screen from its centre, moved by DX, DY screen widths
 //                     over S seconds, then released
-//   print             one JSON line of every key
+//   print [KEY ...]   one JSON line of every key, or of just the keys named
 //   autopilot on|off  the autopilot plays every frame of a run while on, as a perfect player
 //   autopilot fail-at-stage K | fail-at-tile ID   on, and it falls on purpose: at the first tap
 //                     of stage K, or from tile ID (its tap missed, or an early turn on it); a tile
@@ -33,6 +34,10 @@ scene::GameObject* FindScriptObject(const std::string& name);
 //   pad NAME          a virtual gamepad: plug or unplug it, press a button (a, b, start, left, right,
 //                     up, down) or push the left stick and let it go (stick-left, stick-right,
 //                     stick-up, stick-down); key and pad need the window
+//   screenshot FILE   the frame shown now, as a PNG (needs the window)
+//   film DIR [EVERY [FROM TO]]   from this line on, every EVERY-th frame (1 unless given) as
+//                     DIR/frame-NNNNNN.png, NNNNNN the script's frame counted from 1; with FROM and
+//                     TO only frames FROM to TO; film off stops (needs the window)
 // Blank lines and everything after '#' are ignored. A word in double quotes may hold spaces or be
 // empty: expect hud_stage_label "STAGE 1".
 struct ScriptCommand {
@@ -48,7 +53,9 @@ struct ScriptCommand {
         Pause,
         Autopilot,
         Key,
-        Pad
+        Pad,
+        Screenshot,
+        Film
     };
     enum class AutopilotMode { Off, On, FailAtStage, FailAtTile };
 
@@ -56,13 +63,16 @@ struct ScriptCommand {
     int line = 0;
     int frames = 0;
     double seconds = 0.0;
-    std::string name;   // press: object name; expect: key; key, pad: what is pressed
+    std::string name;   // press: object name; expect: key; key, pad: what is pressed; screenshot,
+                        // film: the file or folder (empty for film off)
     std::string value;  // expect: the expected value
     float dx = 0.0f;    // swipe: screen widths
     float dy = 0.0f;
     bool on = false;  // focus: gained; pause: minimised
     AutopilotMode autopilot = AutopilotMode::Off;
-    int number = 0;  // autopilot: the stage or tile
+    int number = 0;                 // autopilot: the stage or tile; film: its first frame
+    int until = 0;                  // film: its last frame (0: no end)
+    std::vector<std::string> keys;  // print: the keys asked for (empty: all of them)
 };
 
 struct ParsedScript {
@@ -87,7 +97,8 @@ public:
     static constexpr int ExitFailed = 1;
     static constexpr int ExitMalformed = 2;
 
-    // The keys of expect and print, besides active:NAME, gem:KEY, gem_dirty:KEY and pref:KEY.
+    // The keys of expect and print, besides active:NAME, gem:KEY, gem_dirty:KEY, pref:KEY and
+    // rect:NAME.
     static const std::vector<std::string>& Keys();
     static bool IsKey(const std::string& key);
 
@@ -101,6 +112,10 @@ public:
     // window) those lines fail. Process-wide; empty removes it.
     using DeviceInput = std::function<std::string(const ScriptCommand& command, bool down)>;
     static void SetDeviceInput(DeviceInput input);
+    // Writes the frame shown now as a PNG (screenshot and film lines); returns an error text, empty
+    // when fine. Without one (no window) those lines fail. Process-wide; empty removes it.
+    using Capture = std::function<std::string(const std::filesystem::path& file)>;
+    static void SetCapture(Capture capture);
 
     int Run(const std::vector<ScriptCommand>& commands);
 
@@ -114,7 +129,9 @@ private:
     bool SetAutopilot(const ScriptCommand& command);
     bool Device(const ScriptCommand& command);
     bool Expect(const ScriptCommand& command);
-    void Print();
+    void Print(const std::vector<std::string>& keys);
+    bool Screenshot(const ScriptCommand& command);
+    bool Film(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, const std::string& message);
 
     std::FILE* _out;

@@ -217,6 +217,11 @@ bool WindowGame::Screenshot(const std::filesystem::path& path) {
     return _renderer->Screenshot(path);
 }
 
+bool WindowGame::ScreenshotShown(const std::filesystem::path& path) {
+    _renderer->Render(render::RenderSystem::Main().LastFrame());
+    return _renderer->Screenshot(path);
+}
+
 void WindowGame::OnResize(platform::Size drawable) {
     _renderer->SetDrawableSize(drawable.width, drawable.height);
     canvas::Canvas::SetScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});

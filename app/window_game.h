@@ -59,6 +59,9 @@ public:
     bool QuitRequested() const { return _quit; }
     // Writes the last frame's picture (drawn now if it was skipped); call between Frame and Present.
     bool Screenshot(const std::filesystem::path& path);
+    // Writes the picture of the last frame, drawn again (after Present the back buffer holds
+    // nothing defined), at any time.
+    bool ScreenshotShown(const std::filesystem::path& path);
 
     // True once the boot scene is gone and the menus (or the asked-for run) are up.
     bool IsBooted() const;

@@ -139,7 +139,11 @@ int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present)
                 return "not a key, gamepad or focus line";
         }
     });
+    ScriptRunner::SetCapture([&game](const std::filesystem::path& file) -> std::string {
+        return game.ScreenshotShown(file) ? std::string() : "could not write the PNG";
+    });
     const int result = ScriptRunner(stdout, stderr).Run(script.commands);
+    ScriptRunner::SetCapture(nullptr);
     ScriptRunner::SetDeviceInput(nullptr);
     ScriptRunner::SetFrameStep(nullptr);
     return result;

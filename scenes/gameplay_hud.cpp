@@ -97,7 +97,7 @@ void AddStarSlots(scene::GameObject& bar, const art::ArtLibrary* art) {
     const canvas::Sprite empty = SpriteOf(art, art::regions::StarMarkEmpty);
     const canvas::Sprite star = SpriteOf(art, art::regions::StarMark);
     for (int i = 0; i < 3; ++i) {
-        scene::GameObject& slotObject = panelObject.AddChild("StarSlot" + std::to_string(i));
+        scene::GameObject& slotObject = panelObject.AddChild("StarSlot:" + std::to_string(i));
         Place(slotObject, {0.5f, 0.5f}, {SlotSpacing * static_cast<float>(i - 1), 0.0f}, SlotSize);
         AddImage(slotObject, empty, SlotColor);
         auto& slot = slotObject.AddComponent<InGameStarSlot>();
