@@ -74,6 +74,14 @@ scene::Task SecretGemManager::HandleBufferedGemsAsync() {
     co_await scene::WaitUntil([&drained] { return drained; });
 }
 
+scene::Task SecretGemManager::WaitForRevealAsync() {
+    // Busy outside play means a reveal is on screen; it ends with the fetch that finds the queue empty.
+    co_await scene::WaitUntil([] {
+        const SecretGemManager* manager = Instance();
+        return manager == nullptr || !manager->Buffering();
+    });
+}
+
 void SecretGemManager::ResetForTests() {
     GameSession::Drop<GemRegister>();
 }

@@ -36,6 +36,9 @@ public:
     // Announces every queued gem, one after the other; completes when the queue is empty (within
     // the call when it already is).
     static scene::Task HandleBufferedGemsAsync();
+    // Outside play: completes once no gem is being revealed (within the call when none is), so
+    // what would cover the reveal screen waits for the player to close it.
+    static scene::Task WaitForRevealAsync();
 
     std::size_t QueuedCount() const { return _crystalBuffer.size(); }
     bool Buffering() const { return _buffering.Value(); }

@@ -200,6 +200,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     RatingWindowOpener* openerHandle = &opener;
     ui.openRatingIfBuffered = [openerHandle] { openerHandle->OpenIfBuffered(); };
     ui.handleBufferedGems = [] { return SecretGemManager::HandleBufferedGemsAsync(); };
+    ui.waitForReveal = [] { return SecretGemManager::WaitForRevealAsync(); };
     AddGameOverTutorials(root, ui, turtle, skip, gems, settings.art);
 
     // Its own object: the screen's objects come and go with the group, the sting must not.

@@ -52,6 +52,7 @@ void GameOverUI::Start() {
 
 void GameOverUI::OnDestroy() {
     _entry.Cancel();
+    _rewardedRun.Cancel();
 }
 
 void GameOverUI::Bind(canvas::Button* button, void (GameOverUI::*press)()) {
@@ -69,6 +70,7 @@ void GameOverUI::OnEnterGameOver() {
 void GameOverUI::OnExitGameOver() {
     // A reveal or tutorial still waiting would otherwise show the screen over the next run.
     _entry.Cancel();
+    _rewardedRun.Cancel();
     _inGameOver = false;
     BirdEyeCam::TurnOffBirdEye();
     if (uiElementGroup) uiElementGroup->TurnOff(TurnOffSeconds);
@@ -104,11 +106,22 @@ void GameOverUI::RestartWithTurtle() {
 }
 
 void GameOverUI::OnTurtleRewarded() {
-    // Only a video asked for from the shown screen starts a run, and only once. A reward that
-    // leaves no item (a paid amount of 0) starts none.
+    // Only a video asked for from the shown screen starts a run, and only once.
     if (!_inGameOver || !gameStarter) return;
-    if (StartsARun([this] { gameStarter->StartGameWithTurtle(Level::Current().Value()); }))
-        _inGameOver = false;
+    _inGameOver = false;
+    _rewardedRun = StartRewardedRun();
+    Manager().Tasks().Run(_rewardedRun);
+}
+
+scene::Task GameOverUI::StartRewardedRun() {
+    // A gem the reward itself earned (the one for watching videos) is revealed on this screen
+    // first: the run would cover its stone. The frame lets the reward reach every listener,
+    // whatever order they heard it in.
+    co_await scene::WaitFrames(1);
+    if (waitForReveal) co_await waitForReveal();
+    // A reward that leaves no item (a paid amount of 0) starts no run; the screen stays live.
+    if (!StartsARun([this] { gameStarter->StartGameWithTurtle(Level::Current().Value()); }))
+        _inGameOver = true;
 }
 
 void GameOverUI::Skip() {

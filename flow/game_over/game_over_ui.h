@@ -50,6 +50,8 @@ public:
 
     // What later screens plug in. Empty ones finish at once: nothing to reveal, teach or prompt.
     Sequence handleBufferedGems;
+    // Ends when no gem reveal is on screen.
+    Sequence waitForReveal;
     Sequence handleTutorial;
     std::function<void()> openRatingIfBuffered;
 
@@ -73,10 +75,12 @@ private:
     void OnEnterGameOver();
     void OnExitGameOver();
     void OnTurtleRewarded();
+    scene::Task StartRewardedRun();
     void Bind(canvas::Button* button, void (GameOverUI::*press)());
 
     bool _inGameOver = false;
     scene::Task _entry;
+    scene::Task _rewardedRun;
     rx::Subscription _toMain;
     rx::Subscription _uncover;
 };

@@ -43,7 +43,7 @@ TEST(FinaleTest, TenSecondsIntoTheGameOverScreenNothingOfTheHaltedRunHasFallenOr
 
     int ends = 0;
     for (const nlohmann::json& e : run.Events()) {
-        if (e["event"] != "stage_end") continue;
+        if (e.value("event", "") != "stage_end") continue;
         ++ends;
         EXPECT_EQ(e["params"]["stage"], 499);
         EXPECT_EQ(e["params"]["end_type"], "first_clear") << e.dump();
