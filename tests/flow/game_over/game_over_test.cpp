@@ -328,7 +328,7 @@ TEST_F(GameOverTest, ARewardThatLeavesNoItemKeepsTheScreenLive) {
     Frames(Second);
     StartLog log;
     TurtleRewardedAdHandler::OnRewarded.Invoke();  // as a video paying 0 items reports it
-    Frames(2);                                      // a reward is acted upon on the next frame
+    Frames(2);                                     // a reward is acted upon on the next frame
     EXPECT_TRUE(log.starts.empty());
     EXPECT_TRUE(ui->InGameOver());
     Click("RestartButton");
