@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "services/analytics/event_line.h"
 #include "services/analytics/events_file.h"
@@ -53,8 +54,8 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyS
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
-            answer(DependencyStatus::UnavailableOther,
-                   "cannot make " + folder.string() + (ec ? ": " + ec.message() : std::string()));
+            answer(DependencyStatus::UnavailableOther, "cannot make \"" + core::Escaped(folder.string()) +
+                                                           "\"" + (ec ? ": " + ec.message() : std::string()));
             return;
         }
         answer(DependencyStatus::Available, {});
@@ -66,7 +67,10 @@ void LocalAnalytics::LogEvent(std::string_view name, AnalyticsParameters paramet
     char line[EventsFile::LineCapacity];
     const std::size_t size = FormatEventLine(
         line, sizeof(line), PelagoStd::FormatDateTime(PelagoStd::Now(), time), name, parameters);
-    if (size > 0) _file->Append({line, size});
+    if (size > 0)
+        _file->Append({line, size});
+    else
+        _file->DropOverlong(name);
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -74,7 +78,10 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     char line[EventsFile::LineCapacity];
     const std::size_t size = FormatUserPropertyLine(
         line, sizeof(line), PelagoStd::FormatDateTime(PelagoStd::Now(), time), name, value);
-    if (size > 0) _file->Append({line, size});
+    if (size > 0)
+        _file->Append({line, size});
+    else
+        _file->DropOverlong(name);
 }
 
 void LocalAnalytics::Drain() {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/printable.h"
+
 namespace brindle {
 namespace {
 
@@ -19,9 +21,19 @@ public:
         for (char c : text) _out[_size++] = c;
     }
 
+    // Control characters and DEL as \u escapes; a byte that is not part of well-formed UTF-8 (a stored
+    // string can hold anything) becomes U+FFFD, so every line is valid JSON.
     void Quoted(std::string_view text) {
         Raw("\"");
-        for (unsigned char c : text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if (c >= 0x80) {
+                const std::size_t length = core::Utf8SequenceLength(text, at);
+                Raw(length > 0 ? text.substr(at, length) : std::string_view("\\ufffd"));
+                at += length > 0 ? length : 1;
+                continue;
+            }
+            ++at;
             switch (c) {
                 case '"':
                     Raw("\\\"");
@@ -39,7 +51,7 @@ public:
                     Raw("\\t");
                     break;
                 default:
-                    if (c < 0x20) {
+                    if (c < 0x20 || c == 0x7f) {
                         constexpr char Hex[] = "0123456789abcdef";
                         const char escaped[] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 15]};
                         Raw({escaped, sizeof(escaped)});

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 namespace brindle::testing {
 
 struct Outcome {
-    int exitCode = -1;
+    int exitCode = -1;  // -1 when killed by a signal (or by the deadline)
+    bool timedOut = false;
     std::string out;
     std::string err;
 };
@@ -33,9 +35,9 @@ struct ProcessLimit {
 };
 
 // Runs the game with both output streams on pipes, under `limit` if given, without touching what the
-// test reads.
+// test reads. A game still running after `deadlineSeconds` is killed: a hang fails its test at once.
 inline Outcome RunGame(const std::vector<std::string>& args, std::optional<ProcessLimit> limit = std::nullopt,
-                       const char* binary = BRINDLE_GAME_BIN) {
+                       const char* binary = BRINDLE_GAME_BIN, int deadlineSeconds = 300) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
     const pid_t child = ::fork();
@@ -60,8 +62,16 @@ inline Outcome RunGame(const std::vector<std::string>& args, std::optional<Proce
     Outcome outcome;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&outcome.out, &outcome.err};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
     for (int open = 2; open > 0;) {
-        if (::poll(fds, 2, -1) < 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            outcome.timedOut = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        if (::poll(fds, 2, static_cast<int>(left.count())) < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char chunk[4096];
@@ -75,6 +85,8 @@ inline Outcome RunGame(const std::vector<std::string>& args, std::optional<Proce
             }
         }
     }
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) ::close(fd.fd);
     int status = 0;
     ::waitpid(child, &status, 0);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -351,5 +351,28 @@ const DamageCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredData, ::testing::ValuesIn(Cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A pipe where the analytics events go would hold a writer in open() until someone reads it, and the
+// exit with it (the folder's lock too, so every later start would be refused). The game refuses it
+// with one line, leaves it as it is, and exits at once, twice in a row.
+TEST(StoredDataAnalytics, APipeForTheEventsFileHoldsNeitherTheExitNorTheFolder) {
+    test_support::TempDirectory temp{"events-pipe"};
+    const fs::path data = temp.Path() / "data";
+    const fs::path pipe = data / "analytics" / "events.jsonl";
+    fs::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // The menus, then a run: the first events go out while the game plays.
+    const fs::path script = temp.Path() / "play.script";
+    std::ofstream(script) << "wait-seconds 1\npress PlayButton\nwait-seconds 2\nexpect state Playing\n";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const Outcome o = RunGame({"--headless", "--script", script.string(), "--data-dir", data.string()},
+                                  std::nullopt, BRINDLE_GAME_BIN, 60);
+        EXPECT_FALSE(o.timedOut);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(Count(o.err, "is a pipe, not a regular file"), 1u) << o.err;
+    }
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+}
+
 }  // namespace
 }  // namespace brindle

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -41,6 +44,13 @@ TEST(EventLineTest, ValuesAreWrittenAsJsonOfTheirType) {
         {P::Double("d", std::numeric_limits<double>::infinity()), "null"},
         {P::String("s", "a\"b\\c\n\x01"), R"("a\"b\\c\n\u0001")"},
         {P::String("s", ""), R"("")"},
+        {P::String("s", "caf\xc3\xa9 \xf0\x9f\x90\xa2"), "\"caf\xc3\xa9 \xf0\x9f\x90\xa2\""},
+        // Bytes that are not UTF-8 (a stored string can hold any): each one becomes U+FFFD.
+        {P::String("s", "a\xff\xfe"), R"("a\ufffd\ufffd")"},
+        {P::String("s", "\xc0\xaf"), R"("\ufffd\ufffd")"},              // overlong '/'
+        {P::String("s", "\xed\xa0\x80x"), R"("\ufffd\ufffd\ufffdx")"},  // surrogate
+        {P::String("s", "cut \xe2\x86"), R"("cut \ufffd\ufffd")"},
+        {P::String("s", "\x1b[2J\x7f"), R"("\u001b[2J\u007f")"},
     };
     for (const Case& c : cases) {
         const std::string line = Line("e", {c.param});
@@ -131,12 +141,47 @@ TEST_F(EventsFileTest, ALinkInPlaceOfTheFileIsNotFollowed) {
     EXPECT_EQ(std::filesystem::file_size(folder / "elsewhere"), 0u);
 }
 
-TEST_F(EventsFileTest, OverlongLinesAreDroppedNotCut) {
+TEST_F(EventsFileTest, OverlongLinesAreDroppedNotCutWithOneLogLine) {
+    std::vector<std::string> warnings;
+    core::SetLogSink([&](core::LogLevel level, std::string_view line) {
+        if (level == core::LogLevel::Warning) warnings.emplace_back(line);
+    });
     EventsFile file(folder, EventsFile::DefaultMaxBytes);
     EXPECT_FALSE(file.Append(std::string(EventsFile::LineCapacity + 1, 'x')));
+    file.DropOverlong("stage_end");
+    EXPECT_FALSE(file.Append(std::string(EventsFile::LineCapacity * 2, 'x')));
     file.Drain();
-    EXPECT_EQ(file.DroppedLines(), 1u);
+    EXPECT_EQ(file.DroppedLines(), 3u);
     EXPECT_FALSE(std::filesystem::exists(folder / "events.jsonl"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("over the limit of 1024"), std::string::npos) << warnings[0];
+}
+
+// A pipe in place of the file: opening it for writing would wait for a reader for ever, and the exit
+// with it. It is refused at once and left as it is, with or without a reader on the other end.
+TEST_F(EventsFileTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    const std::filesystem::path pipe = folder / EventsFile::FileName;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::vector<std::string> errors;
+    core::SetLogSink([&](core::LogLevel level, std::string_view line) {
+        if (level == core::LogLevel::Error) errors.emplace_back(line);
+    });
+    for (const bool reader : {false, true}) {
+        const int readEnd = reader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        EventsFile file(folder, EventsFile::DefaultMaxBytes);
+        EXPECT_TRUE(file.Append("{}\n"));
+        file.Drain();
+        EXPECT_EQ(file.FailedLines(), 1u);
+        if (readEnd >= 0) {
+            char byte = 0;
+            EXPECT_EQ(::read(readEnd, &byte, 1), 0);  // nothing was written into it
+            ::close(readEnd);
+        }
+    }
+    core::SetLogSink({});
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("is a pipe, not a regular file"), std::string::npos) << errors[0];
+    EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace
