@@ -28,7 +28,7 @@ public:
     const SecretGemData* data = nullptr;
 
     rx::Observable<rx::Unit> OnCollected() const { return _onCollected.AsObservable(); }
-    rx::ReadOnlyReactiveProperty<bool> HasCollected() const { return Flags().collected->AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& HasCollected() const { return Flags().collected->AsReadOnly(); }
     UiDirty& Dirty() const { return *Flags().dirty; }
     std::string Key() const { return GetKey(); }
 

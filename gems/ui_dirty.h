@@ -12,7 +12,7 @@ class UiDirty {
 public:
     explicit UiDirty(std::string key) : _isDirty(std::move(key), false) {}
 
-    rx::ReadOnlyReactiveProperty<bool> IsDirty() const { return _isDirty.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsDirty() const { return _isDirty.AsReadOnly(); }
     const std::string& Key() const { return _isDirty.Key(); }
     void MarkDirty() { _isDirty.SetValue(true); }
     void Clean() { _isDirty.SetValue(false); }

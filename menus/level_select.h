@@ -66,7 +66,7 @@ public:
     FocusScrollViewContent* scrollViewContent = nullptr;
     canvas::GridLayoutGroup* gridLayoutGroup = nullptr;
 
-    rx::ReadOnlyReactiveProperty<int> Index() const { return _index.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<int>& Index() const { return _index.AsReadOnly(); }
     rx::Observable<int> OnSelectLevel() const { return _onSelectLevel.AsObservable(); }
 
     // Also the index of the page in its view.
@@ -149,7 +149,7 @@ public:
         Show(on);
     }
     bool IsOn() const { return _on.Value(); }
-    rx::ReadOnlyReactiveProperty<bool> On() const { return _on.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& On() const { return _on.AsReadOnly(); }
 
 protected:
     virtual void Show(bool on) = 0;

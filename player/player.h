@@ -34,20 +34,22 @@ public:
     // Written every frame by the player driver from the physics body.
     glm::vec2 Position{0.0f, 0.0f};
 
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override {
+    const rx::ReadOnlyReactiveProperty<Tile*>& TileSteppingOn() const override {
         return _tileSteppingOn.AsReadOnly();
     }
-    rx::ReadOnlyReactiveProperty<bool> IsJumping() const { return _isJumping.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return _isDead.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsJumping() const { return _isJumping.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsDead() const override { return _isDead.AsReadOnly(); }
     // The runner stands at the end of the track: the run is over without a fall, and nothing of it
     // may still fall, die or vanish.
-    rx::ReadOnlyReactiveProperty<bool> HasFinished() const { return _hasFinished.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& HasFinished() const { return _hasFinished.AsReadOnly(); }
     // Always one of up, left, down, right.
-    rx::ReadOnlyReactiveProperty<glm::ivec2> Direction() const { return _direction.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<float> Speed() const { return _speed.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<float> SpeedMultiplier() const { return _speedMultiplier.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<bool> IsTurtle() const { return _isTurtle.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<bool> IsRabbit() const { return _isRabbit.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<glm::ivec2>& Direction() const { return _direction.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<float>& Speed() const { return _speed.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<float>& SpeedMultiplier() const {
+        return _speedMultiplier.AsReadOnly();
+    }
+    const rx::ReadOnlyReactiveProperty<bool>& IsTurtle() const { return _isTurtle.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsRabbit() const { return _isRabbit.AsReadOnly(); }
     rx::Observable<rx::Unit> OnTurn() const { return _onTurn.AsObservable(); }
 
     // The id of the tile stepped on at the moment of death, 0 when there was none. Outlives runners:

@@ -27,7 +27,7 @@ rx::ReactiveProperty<bool>& HoldInputProperty() {
 
 PlayerObject::PlayerObject() : _player(std::make_unique<brindle::Player>()) {}
 
-rx::ReadOnlyReactiveProperty<bool> PlayerObject::HoldInput() {
+const rx::ReadOnlyReactiveProperty<bool>& PlayerObject::HoldInput() {
     return HoldInputProperty().AsReadOnly();
 }
 

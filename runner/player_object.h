@@ -33,12 +33,12 @@ public:
     brindle::Player& Player() { return *_player; }
     const brindle::Player& Player() const { return *_player; }
     brindle::TapController& TapController() { return *_tapController; }
-    rx::ReadOnlyReactiveProperty<glm::ivec2> Direction() const { return _direction.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<glm::ivec2>& Direction() const { return _direction.AsReadOnly(); }
     // Whether the 0.35 s start delay is over and the movement step runs.
     bool IsMoving() const { return _moving; }
 
     // While held, screen taps are dropped, not queued (the in-game tutorial holds it).
-    static rx::ReadOnlyReactiveProperty<bool> HoldInput();
+    static const rx::ReadOnlyReactiveProperty<bool>& HoldInput();
     static void SetHoldInput(bool hold);
 
     void Stop();

@@ -20,7 +20,7 @@ Registers& Instance() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<GameState::State> GameState::CurrentState() {
+const rx::ReadOnlyReactiveProperty<GameState::State>& GameState::CurrentState() {
     return Instance()._currentState.AsReadOnly();
 }
 

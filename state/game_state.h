@@ -11,7 +11,7 @@ class GameState {
 public:
     enum class State : int { MainMenu = 0, Playing = 1, GameOver = 2 };
 
-    static rx::ReadOnlyReactiveProperty<State> CurrentState();
+    static const rx::ReadOnlyReactiveProperty<State>& CurrentState();
 
     // Emits the old state on the exit stream, sets the state, then emits the new one on the enter
     // stream. Setting the state it already has still emits an exit and an enter.

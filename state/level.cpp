@@ -35,11 +35,11 @@ Registers& Instance() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<int> Level::Current() {
+const rx::ReadOnlyReactiveProperty<int>& Level::Current() {
     return Instance()._current.AsReadOnly();
 }
 
-rx::ReadOnlyReactiveProperty<int> Level::NextLevel() {
+const rx::ReadOnlyReactiveProperty<int>& Level::NextLevel() {
     return Instance()._next.AsReadOnly();
 }
 

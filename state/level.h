@@ -15,9 +15,9 @@ public:
     static constexpr const char* NextLevelKey = "next_level";
 
     // Starts at the stored next level (at most LevelMax, so it always names a real stage).
-    static rx::ReadOnlyReactiveProperty<int> Current();
+    static const rx::ReadOnlyReactiveProperty<int>& Current();
     // The first stage not yet cleared, 0 to AllCleared; persisted and never lowered.
-    static rx::ReadOnlyReactiveProperty<int> NextLevel();
+    static const rx::ReadOnlyReactiveProperty<int>& NextLevel();
 
     static void SetCurrentLevel(int level);
     static void ClearLevel(int level);

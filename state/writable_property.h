@@ -86,7 +86,7 @@ public:
 
     rx::Subscription Subscribe(Observer observer) { return _property.Subscribe(std::move(observer)); }
     rx::Observable<T> AsObservable() const { return _property.AsObservable(); }
-    rx::ReadOnlyReactiveProperty<T> AsReadOnly() const { return _property.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<T>& AsReadOnly() const { return _property.AsReadOnly(); }
 
 private:
     using Codec = detail::PreferenceCodec<T>;

@@ -12,9 +12,9 @@ class IPlayer {
 public:
     virtual ~IPlayer() = default;
 
-    virtual rx::ReadOnlyReactiveProperty<bool> IsDead() const = 0;
+    virtual const rx::ReadOnlyReactiveProperty<bool>& IsDead() const = 0;
     // The tile under the runner; null until the first tile is stepped on.
-    virtual rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const = 0;
+    virtual const rx::ReadOnlyReactiveProperty<Tile*>& TileSteppingOn() const = 0;
     virtual void Jump(const Tap& tap) = 0;
     virtual void TurnLeft() = 0;
     virtual void TurnRight() = 0;

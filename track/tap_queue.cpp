@@ -124,7 +124,7 @@ bool TapQueue::Pool::IsWaiting(const Tap& tap) const {
 // TapQueue
 // ---------------------------------------------------------------------------------------------
 
-rx::ReadOnlyReactiveProperty<Tap*> TapQueue::Head() {
+const rx::ReadOnlyReactiveProperty<Tap*>& TapQueue::Head() {
     return State()._head.AsReadOnly();
 }
 

@@ -85,7 +85,7 @@ public:
     };
 
     // The next tap expected, or null.
-    static rx::ReadOnlyReactiveProperty<Tap*> Head();
+    static const rx::ReadOnlyReactiveProperty<Tap*>& Head();
 
     static Tap& JumpTap(int id);
     static Tap& LeftTap(int id);

@@ -65,7 +65,7 @@ public:
     void AddContent(FocusScrollViewContent& content);
     FocusScrollViewContent* GetContent(int idx) const;
 
-    rx::ReadOnlyReactiveProperty<int> FocusingIndex() const { return _focusingIndex.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<int>& FocusingIndex() const { return _focusingIndex.AsReadOnly(); }
     rx::Observable<int> OnFocusingDone() const { return _onFocusingDone.AsObservable(); }
     int MinIdx() const { return _minIdx; }
     int MaxIdx() const { return _maxIdx; }

@@ -27,16 +27,20 @@ public:
     // Where a gate stands relative to its start tile.
     static constexpr float GateOffsetY = -1.0f;
 
-    rx::ReadOnlyReactiveProperty<TileObject*> CurrentStartTile() const {
+    const rx::ReadOnlyReactiveProperty<TileObject*>& CurrentStartTile() const {
         return _currentStartTile.AsReadOnly();
     }
-    rx::ReadOnlyReactiveProperty<TileObject*> NextStartTile() const { return _nextStartTile.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<TileObject*>& NextStartTile() const {
+        return _nextStartTile.AsReadOnly();
+    }
     std::size_t WaitingCount() const { return _startTileObjects.size() - _head; }
     // Where the current and next start tiles were placed; none while the tile is none.
-    rx::ReadOnlyReactiveProperty<scene::Transform*> CurrentStartPlace() const {
+    const rx::ReadOnlyReactiveProperty<scene::Transform*>& CurrentStartPlace() const {
         return _currentPlace.AsReadOnly();
     }
-    rx::ReadOnlyReactiveProperty<scene::Transform*> NextStartPlace() const { return _nextPlace.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<scene::Transform*>& NextStartPlace() const {
+        return _nextPlace.AsReadOnly();
+    }
 
     void Register(TileObject& startTileObject);
 

@@ -18,8 +18,8 @@ public:
 
     static constexpr double ReturnDelaySeconds = 2.0;
 
-    rx::ReadOnlyReactiveProperty<Tap*> LinkedTap() const { return _linkedTap.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<State> CurrentState() const { return _currentState.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<Tap*>& LinkedTap() const { return _linkedTap.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<State>& CurrentState() const { return _currentState.AsReadOnly(); }
 
     void LinkTap(Tap& tap);
 

@@ -27,7 +27,7 @@ public:
     // the previous stage's end tile and its own first tile without a seam.
     bool startAreaFollowsTileScale = true;
 
-    rx::ReadOnlyReactiveProperty<Tile*> LinkedTile() const { return _linkedTile.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<Tile*>& LinkedTile() const { return _linkedTile.AsReadOnly(); }
     // The linked tile's id and type; 0 and Normal while nothing is linked.
     int Id() const;
     TileType Type() const;

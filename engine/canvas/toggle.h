@@ -23,7 +23,7 @@ public:
     bool IsOn() const { return _isOn.Value(); }
     void SetIsOn(bool on);
     // Greets with the current value, then reports every change.
-    rx::ReadOnlyReactiveProperty<bool> IsOnProperty() const { return _isOn.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsOnProperty() const { return _isOn.AsReadOnly(); }
 
 protected:
     void Start() override { ShowGraphic(); }

@@ -75,13 +75,16 @@ public:
             [state = _state](Observer observer) { return state->Subscribe(state, std::move(observer)); });
     }
 
-    ReadOnlyReactiveProperty<T> AsReadOnly() const { return ReadOnlyReactiveProperty<T>(_state); }
+    // A reference, so the many reads of a hot property (every frame, in every listener) copy no
+    // shared pointer; copy it to keep it past this property.
+    const ReadOnlyReactiveProperty<T>& AsReadOnly() const { return _readOnly; }
 
     std::size_t SubscriberCount() const { return _state->observers.LiveCount(); }
 
 private:
     using State = detail::PropertyState<T>;
     std::shared_ptr<State> _state;
+    ReadOnlyReactiveProperty<T> _readOnly{_state};
 };
 
 // The view of a ReactiveProperty its owner hands out: reads and subscriptions, no setters. Copyable.

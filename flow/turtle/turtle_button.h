@@ -54,8 +54,8 @@ public:
     static constexpr int StageToUnlock = 12;  // unlocked once the current stage is past this one
 
     // Whether the button should be emphasised now; the scene binds its emphasizer to it.
-    rx::ReadOnlyReactiveProperty<bool> IsEmphasized() const { return _emphasized.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<int> FallCounter() const { return _counter.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsEmphasized() const { return _emphasized.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<int>& FallCounter() const { return _counter.AsReadOnly(); }
     bool IsActivated() const { return _activated && _activated->Value(); }
 
 protected:

@@ -60,7 +60,7 @@ public:
 
     void LinkGem(SecretGem& gem);
     SecretGem* Gem() const { return _gem; }
-    rx::ReadOnlyReactiveProperty<bool> Collected() const { return _collected.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& Collected() const { return _collected.AsReadOnly(); }
 
 private:
     SecretGem* _gem = nullptr;
@@ -93,7 +93,7 @@ public:
 
     void SetIndex(int index);
     void AppendChildren(GemButton& button);
-    rx::ReadOnlyReactiveProperty<bool> IsDirty() const { return _isDirty.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsDirty() const { return _isDirty.AsReadOnly(); }
 
 private:
     void CheckIsDirty();

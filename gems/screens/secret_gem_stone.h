@@ -46,7 +46,7 @@ public:
     // One press on the stone.
     void Hit();
 
-    rx::ReadOnlyReactiveProperty<int> HitCounter() const { return _hitCounter.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<int>& HitCounter() const { return _hitCounter.AsReadOnly(); }
     rx::Observable<rx::Unit> OnStoneCrashed() const { return _onStoneCrashed.AsObservable(); }
     rx::Observable<rx::Unit> OnStoneHit() const { return _onStoneHit.AsObservable(); }
 

@@ -25,7 +25,7 @@ WritableBoolProperty& Setting() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<bool> SoundManager::SoundSetting() {
+const rx::ReadOnlyReactiveProperty<bool>& SoundManager::SoundSetting() {
     return Setting().AsReadOnly();
 }
 

@@ -23,7 +23,7 @@ public:
 
     // Greets with the stored value, then reports every change. Readers that come before the first
     // manager (a test, a gem condition) get the stored value too: the setting is made on first use.
-    static rx::ReadOnlyReactiveProperty<bool> SoundSetting();
+    static const rx::ReadOnlyReactiveProperty<bool>& SoundSetting();
     // Stores the choice and logs "Sound set :: True" or "Sound set :: False".
     static void SetSound(bool set);
 

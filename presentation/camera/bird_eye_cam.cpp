@@ -20,7 +20,7 @@ rx::ReactiveProperty<bool>& BirdEyeCam::BirdEyeState() {
     return GameSession::Get<BirdEye>().on;
 }
 
-rx::ReadOnlyReactiveProperty<bool> BirdEyeCam::BirdEyeOn() {
+const rx::ReadOnlyReactiveProperty<bool>& BirdEyeCam::BirdEyeOn() {
     return BirdEyeState().AsReadOnly();
 }
 

@@ -30,7 +30,7 @@ public:
     glm::vec2 followOffset{0.0f, 3.0f};  // from the runner, in the track plane
 
     // Process-wide, false at start.
-    static rx::ReadOnlyReactiveProperty<bool> BirdEyeOn();
+    static const rx::ReadOnlyReactiveProperty<bool>& BirdEyeOn();
     static void ToggleBirdEye();
     static void TurnOffBirdEye();
 

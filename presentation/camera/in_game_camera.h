@@ -41,9 +41,9 @@ public:
     void SetTargetFOV(float size) { _targetFOV.SetValue(size); }
     void SetTargetVCamRotation(const glm::vec3& rot) { _targetVCamRotation.SetValue(rot); }
 
-    rx::ReadOnlyReactiveProperty<float> TargetRotation() const { return _targetRotation.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<float> TargetFOV() const { return _targetFOV.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<glm::vec3> TargetVCamRotation() const {
+    const rx::ReadOnlyReactiveProperty<float>& TargetRotation() const { return _targetRotation.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<float>& TargetFOV() const { return _targetFOV.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<glm::vec3>& TargetVCamRotation() const {
         return _targetVCamRotation.AsReadOnly();
     }
 

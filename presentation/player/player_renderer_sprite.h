@@ -44,8 +44,8 @@ public:
     tween::TweenManager* tweens = nullptr;  // none: TweenManager::Main()
     glm::vec3 worldUp{0.0f, 1.0f, 0.0f};
 
-    rx::ReadOnlyReactiveProperty<bool> IsSide() const { return _isSide.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<bool> LookingRight() const { return _lookingRight.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsSide() const { return _isSide.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& LookingRight() const { return _lookingRight.AsReadOnly(); }
 
 protected:
     void Start() override;

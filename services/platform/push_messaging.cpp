@@ -21,7 +21,7 @@ std::unique_ptr<WritableBoolProperty>& PushMessaging::Property() {
     return property;
 }
 
-rx::ReadOnlyReactiveProperty<bool> PushMessaging::PushNotification() {
+const rx::ReadOnlyReactiveProperty<bool>& PushMessaging::PushNotification() {
     return Property()->AsReadOnly();
 }
 

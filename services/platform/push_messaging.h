@@ -15,7 +15,7 @@ public:
     static constexpr const char* Key = "push_notification_set";
     static constexpr const char* Topic = "brindle";
 
-    static rx::ReadOnlyReactiveProperty<bool> PushNotification();
+    static const rx::ReadOnlyReactiveProperty<bool>& PushNotification();
     // Stores the setting; a registered service follows it at once, a later one when it registers.
     static void SetPushNotification(bool set);
     // Forgets the stored setting read so far. Tests only.

@@ -36,7 +36,7 @@ public:
 
     // Raised on every submit, whatever the rating.
     rx::Observable<rx::Unit> OnSubmit() const { return _onSubmit.AsObservable(); }
-    rx::ReadOnlyReactiveProperty<int> Rating() const { return _rating.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<int>& Rating() const { return _rating.AsReadOnly(); }
 
     void Open();
     // What the buttons do: star i (from 0) rates i + 1; submit; not now.

@@ -10,8 +10,8 @@ namespace brindle::testing {
 // makes is performed and changes nothing.
 class StandInRunner final : public IPlayer {
 public:
-    rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return dead.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override { return tile.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsDead() const override { return dead.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<Tile*>& TileSteppingOn() const override { return tile.AsReadOnly(); }
     void Jump(const Tap&) override {}
     void TurnLeft() override {}
     void TurnRight() override {}

@@ -24,7 +24,7 @@ rx::ReactiveProperty<bool>& Waiting() {
 
 }  // namespace
 
-rx::ReadOnlyReactiveProperty<bool> TutorialManager::WaitingForTap() {
+const rx::ReadOnlyReactiveProperty<bool>& TutorialManager::WaitingForTap() {
     return Waiting().AsReadOnly();
 }
 

@@ -55,7 +55,7 @@ public:
 
     // Whether the game stands frozen, waiting for the player's tap. Process-wide, as what a player
     // sees: false while no tutorial runs.
-    static rx::ReadOnlyReactiveProperty<bool> WaitingForTap();
+    static const rx::ReadOnlyReactiveProperty<bool>& WaitingForTap();
     // The message on screen, or empty while none is shown.
     std::string ShownMessage() const;
 

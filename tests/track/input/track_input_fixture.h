@@ -62,8 +62,8 @@ class RecordingPlayer final : public IPlayer {
 public:
     enum class Action { Jump, Left, Right };
 
-    rx::ReadOnlyReactiveProperty<bool> IsDead() const override { return dead.AsReadOnly(); }
-    rx::ReadOnlyReactiveProperty<Tile*> TileSteppingOn() const override { return tile.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<bool>& IsDead() const override { return dead.AsReadOnly(); }
+    const rx::ReadOnlyReactiveProperty<Tile*>& TileSteppingOn() const override { return tile.AsReadOnly(); }
     void Jump(const Tap& tap) override {
         actions.push_back(Action::Jump);
         jumpedFor.push_back(tap.TileId);
