@@ -9,8 +9,10 @@ class LevelProceeder;
 // Saves the stars of each stage the runner leaves, and drops what an earlier run left buffered.
 class StarSaver : public scene::Component {
 public:
-    // Set in the scene.
-    LevelProceeder* levelProceeder = nullptr;
+    // The stage changes it saves on: required, so a scene cannot leave it out.
+    explicit StarSaver(LevelProceeder& proceeder) : levelProceeder(&proceeder) {}
+
+    LevelProceeder* const levelProceeder;
 
 protected:
     void Start() override;

@@ -1,7 +1,6 @@
 #include "runner/death_handler.h"
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/log.h"
 #include "engine/scene/transform.h"
 #include "progress/level_progress_manager.h"
 #include "runner/player_object.h"
@@ -10,10 +9,6 @@
 namespace brindle {
 
 void DeathHandler::Start() {
-    if (playerObject == nullptr) {
-        core::LogError("DeathHandler::Start(): playerObject is not set; set it in the scene");
-        return;
-    }
     playerObject->Player()
         .IsDead()
         .Subscribe([this](const bool& dead) {
@@ -47,7 +42,7 @@ void DeathHandler::StartFallingAfter(float seconds) {
 }
 
 void DeathHandler::StopPlayer() {
-    if (playerObject != nullptr) playerObject->Stop();
+    playerObject->Stop();
 }
 
 void DeathHandler::Update() {

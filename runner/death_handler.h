@@ -14,8 +14,10 @@ public:
     static constexpr float FallStartSpeed = -8.0f;
     static constexpr float FallAcceleration = 30.0f;
 
-    // Set in the scene.
-    PlayerObject* playerObject = nullptr;
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit DeathHandler(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
 
     void StartFallingAfter(float seconds);
     void StopPlayer();

@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "progress/level_progress_manager.h"
 #include "runner/player_object.h"
@@ -16,10 +15,6 @@ namespace brindle {
 
 void LastStageFinale::Start() {
     if (celebration != nullptr) celebration->SetActive(false);
-    if (playerObject == nullptr) {
-        core::LogError("LastStageFinale::Start(): playerObject is not set; set it in the scene");
-        return;
-    }
     playerObject->Player()
         .TileSteppingOn()
         .Subscribe([this](Tile* const& tile) {
@@ -30,7 +25,7 @@ void LastStageFinale::Start() {
 }
 
 void LastStageFinale::Update() {
-    if (_finished || _endTile == nullptr || playerObject == nullptr) return;
+    if (_finished || _endTile == nullptr) return;
     if (playerObject->Player().IsDead().Value()) return;
     // On at the centre of the platform, so the runner stands on it rather than at its edge.
     const glm::vec2 along = playerObject->Player().Position - _endTile->Position;

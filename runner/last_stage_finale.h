@@ -12,8 +12,12 @@ class Tile;
 // a next stage would), `celebration` comes up, and `celebrationSeconds` later the game is over.
 class LastStageFinale : public scene::Component {
 public:
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit LastStageFinale(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
+
     // Set in the scene.
-    PlayerObject* playerObject = nullptr;
     scene::GameObject* celebration = nullptr;  // shown from the stop on; may be none
     float celebrationSeconds = 2.5f;
 

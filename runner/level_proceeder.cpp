@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/log.h"
 #include "runner/player_object.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
@@ -10,10 +9,6 @@
 namespace brindle {
 
 void LevelProceeder::Awake() {
-    if (playerObject == nullptr) {
-        core::LogError("LevelProceeder::Awake(): playerObject is not set; set it in the scene");
-        return;
-    }
     using Step = std::pair<Tile*, Tile*>;
     _onLevelProceed =
         playerObject->Player()

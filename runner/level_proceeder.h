@@ -11,8 +11,10 @@ class PlayerObject;
 // left behind cleared.
 class LevelProceeder : public scene::Component {
 public:
-    // Set in the scene.
-    PlayerObject* playerObject = nullptr;
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit LevelProceeder(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
 
     // The stage the runner has just entered. Each subscriber sees the steps from its subscription on.
     rx::Observable<int> OnLevelProceed() const { return _onLevelProceed; }

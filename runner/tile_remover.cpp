@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/log.h"
 #include "runner/player_object.h"
 #include "track/tile_manager.h"
 
@@ -20,10 +19,6 @@ bool TileRemover::IsScheduled(int tileId) const {
 }
 
 void TileRemover::Start() {
-    if (playerObject == nullptr) {
-        core::LogError("TileRemover::Start(): playerObject is not set; set it in the scene");
-        return;
-    }
     _tileRemoveTimers.reserve(64);
     brindle::Player& player = playerObject->Player();
     player.TileSteppingOn()

@@ -16,8 +16,10 @@ class TileRemover : public scene::Component {
 public:
     static constexpr float RemoveDelay = 4.0f;
 
-    // Set in the scene.
-    PlayerObject* playerObject = nullptr;
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit TileRemover(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
 
     // Removals still waiting.
     std::size_t PendingCount() const;

@@ -4,7 +4,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "player/game_over_checker.h"
 #include "runner/player_object.h"
@@ -23,11 +22,6 @@ constexpr int SkipSteps = 3;
 void TileStepController::Awake() {
     _tilesOverlapped.reserve(ReservedOverlaps);
     _candidates.reserve(ReservedOverlaps);
-    if (playerObject == nullptr) {
-        core::LogError("TileStepController::Awake(): playerObject is not set; set it in the scene");
-        SetEnabled(false);
-        return;
-    }
     _player = &playerObject->Player();
 }
 

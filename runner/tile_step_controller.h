@@ -17,9 +17,12 @@ class PlayerObject;
 // rules. The tile under the runner is chosen among the tiles whose tile objects its trigger overlaps.
 class TileStepController : public scene::Component, public physics::ITriggerListener {
 public:
-    // Set in the scene.
-    PlayerObject* playerObject = nullptr;
-    // Seconds after the first frame in which nothing is stepped on and nothing kills.
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit TileStepController(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
+
+    // Set in the scene. Seconds after the first frame in which nothing is stepped on and nothing kills.
     float bufferTime = 0.2f;
 
     // Raised when the runner passed two or more tiles of a stage in one frame.

@@ -1,6 +1,5 @@
 #include "runner/x_pos_fixer.h"
 
-#include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "runner/player_object.h"
 #include "state/level.h"
@@ -8,10 +7,6 @@
 namespace brindle {
 
 void XPosFixer::Start() {
-    if (playerObject == nullptr) {
-        core::LogError("XPosFixer::Start(): playerObject is not set; set it in the scene");
-        return;
-    }
     Level::Current().Subscribe([this](const int&) { Fix(); }).AddTo(Lifetime());
 }
 

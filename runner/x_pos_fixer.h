@@ -12,8 +12,10 @@ class XPosFixer : public scene::Component {
 public:
     static constexpr float Duration = 0.7f;
 
-    // Set in the scene.
-    PlayerObject* playerObject = nullptr;
+    // The runner it serves: required, so a scene cannot leave it out.
+    explicit XPosFixer(PlayerObject& player) : playerObject(&player) {}
+
+    PlayerObject* const playerObject;
 
 protected:
     void Start() override;

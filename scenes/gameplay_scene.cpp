@@ -100,12 +100,11 @@ PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
 
     auto& playerObject = runner.AddComponent<PlayerObject>();
     playerObject.myRigidbody = &body;
-    auto& stepping = runner.AddComponent<TileStepController>();
-    stepping.playerObject = &playerObject;
+    auto& stepping = runner.AddComponent<TileStepController>(playerObject);
     stepping.bufferTime = StepBufferTime;
-    runner.AddComponent<TileRemover>().playerObject = &playerObject;
-    runner.AddComponent<DeathHandler>().playerObject = &playerObject;
-    runner.AddComponent<LevelProceeder>().playerObject = &playerObject;
+    runner.AddComponent<TileRemover>(playerObject);
+    runner.AddComponent<DeathHandler>(playerObject);
+    runner.AddComponent<LevelProceeder>(playerObject);
     runner.AddComponent<ItemInteractor>().player = &playerObject.Player();
     return playerObject;
 }
@@ -175,18 +174,17 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
 
     // The re-centring sits on an object of its own after the map, so on a stage change it starts
     // after the map generator and the start tiles have moved on; it moves the runner's transform.
-    scene.CreateObject("RunnerRecentring").AddComponent<XPosFixer>().playerObject = &playerObject;
+    scene.CreateObject("RunnerRecentring").AddComponent<XPosFixer>(playerObject);
 
-    auto& saver = scene.CreateObject("StarSaver").AddComponent<StarSaver>();
-    saver.levelProceeder = playerObject.Object().GetComponent<LevelProceeder>();
+    scene.CreateObject("StarSaver")
+        .AddComponent<StarSaver>(*playerObject.Object().GetComponent<LevelProceeder>());
 
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
     scene::GameObject& banner = hud.AddChild("FinaleBanner");
     // Under the runner, clear of the HUD's stage text.
     ui_style::Place(banner, {0.5f, 0.5f}, {0.0f, -170.0f}, {900.0f, 120.0f});
     ui_style::AddText(banner, FinaleText, FinaleFontSize);
-    auto& finale = scene.CreateObject("LastStageFinale").AddComponent<LastStageFinale>();
-    finale.playerObject = &playerObject;
+    auto& finale = scene.CreateObject("LastStageFinale").AddComponent<LastStageFinale>(playerObject);
     finale.celebration = &banner;
     finale.celebrationSeconds = FinaleSeconds;
     AddGamePlayTutorial(scene, hud, playerObject, *startTiles.Object().GetComponent<MapGenerator>(),

@@ -6,6 +6,8 @@
 namespace brindle::core {
 namespace {
 
+// The log is the process's own, whatever game or engine context runs: one stream, one sink.
+
 std::mutex& LogMutex() {
     static std::mutex mutex;
     return mutex;
@@ -14,6 +16,11 @@ std::mutex& LogMutex() {
 LogSink& Sink() {
     static LogSink sink;
     return sink;
+}
+
+LogSink& Watch() {
+    static LogSink watch;
+    return watch;
 }
 
 LogLevel& MinimumLevel() {
@@ -41,6 +48,7 @@ void Log(LogLevel level, std::string_view message) {
         Sink()(level, message);
         return;
     }
+    if (level != LogLevel::Info && Watch()) Watch()(level, message);
     if (level < MinimumLevel()) return;
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
@@ -48,6 +56,11 @@ void Log(LogLevel level, std::string_view message) {
 void SetLogSink(LogSink sink) {
     std::lock_guard lock(LogMutex());
     Sink() = std::move(sink);
+}
+
+void SetLogWatch(LogSink watch) {
+    std::lock_guard lock(LogMutex());
+    Watch() = std::move(watch);
 }
 
 void SetMinimumLogLevel(LogLevel level) {

@@ -24,6 +24,10 @@ inline void LogError(std::string_view message) {
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 void SetLogSink(LogSink sink);
 
+// Sees each warning and error that no sink took, on the thread that logged it, before it is printed
+// (the test binaries fail the running test on one it did not expect). An empty function removes it.
+void SetLogWatch(LogSink watch);
+
 // Keeps the process quiet below a level (headless tools print their own output on stdout).
 void SetMinimumLogLevel(LogLevel level);
 

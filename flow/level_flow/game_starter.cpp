@@ -38,7 +38,8 @@ void GameStarter::OnCovered() {
 }
 
 void GameStarter::StartNextLevel() {
-    StartGame(Level::NextLevel().Value());
+    // With every stage cleared the next one is past the last: the last is played again.
+    StartGame(std::min(Level::NextLevel().Value(), Level::LevelMax));
 }
 
 void GameStarter::StartGameWithTurtle(int level) {

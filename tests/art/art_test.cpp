@@ -17,6 +17,7 @@
 #include "engine/random/random.h"
 #include "engine/render/null_renderer.h"
 #include "presentation/background_object_dictionary.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle::art {
 namespace {
@@ -287,6 +288,7 @@ TEST(ArtLibrary, UploadsEverythingAndFillsTheArtTables) {
     const SpriteRef star = library.Sprite(Sheet::Items, regions::Star);
     EXPECT_TRUE(star.IsValid());
     EXPECT_EQ(star.uvRect, glm::vec4(0.0f, 0.0f, 0.5f, 0.5f));
+    test_support::ExpectLog missing(core::LogLevel::Error, "no region \"no such picture\"");
     EXPECT_FALSE(library.Sprite(Sheet::Items, "no such picture").IsValid());
     EXPECT_TRUE(library.LockedButtonSprite().IsValid());
     const render::MaterialDesc* rabbit = renderer.FindMaterial(library.RabbitTileMaterial());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/random/random.h"
+#include "tests/support/log_expectation.h"
 #include "tests/support/temp_directory.h"
 
 namespace brindle {
@@ -158,6 +159,7 @@ TEST_F(GenerateAllCFile, WritesOneLinePerChunkCreatingFoldersAndReplacingTheFile
 TEST_F(GenerateAllCFile, ReportsAPathItCannotWrite) {
     std::filesystem::create_directories(_dir);
     std::ofstream(_dir / "file") << "not a folder";
+    test_support::ExpectLog refused(core::LogLevel::Error, "cannot create the folder of");
     EXPECT_FALSE(GenerateAllC::Generate(_dir / "file" / "all.txt"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/random/random.h"
 #include "generation/level_gimmick.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -196,6 +197,7 @@ TEST(MapCodeFactory, NegativeLevelHasNoTrack) {
     Random::InitState(4321);
     const int expected = Random::RangeInt(0, 1000000);
     Random::InitState(4321);
+    test_support::ExpectLog noTrack(core::LogLevel::Warning, "level -1 is below 0 and has no track");
     EXPECT_EQ(MapCodeFactory::GetCode(-1), "");
     EXPECT_EQ(Random::RangeInt(0, 1000000), expected);
 }

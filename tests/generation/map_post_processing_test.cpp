@@ -8,6 +8,7 @@
 #include "engine/random/random.h"
 #include "generation/level_gimmick.h"
 #include "generation/map_code_factory.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -160,6 +161,8 @@ TEST(GimmickAdder, DrawLoopsAreBounded) {
         for (int i = 0; i < drawsTaken; ++i) Random::RangeInt(0, 2);
         return Random::RangeInt(0, 1000000);
     };
+    test_support::ExpectLog noRabbit(core::LogLevel::Warning, "the stage gets no rabbit");
+    test_support::ExpectLog noNarrow(core::LogLevel::Warning, "only 0 of 3 narrow tiles fit");
     const std::string noPlainTiles = "<><><><><><><><><><><><><><><><><><><><>";
 
     std::string rabbit = noPlainTiles;
@@ -180,6 +183,7 @@ TEST(GimmickAdder, DrawLoopsAreBounded) {
 // Only indices 21 and 34 fit (plain, not after a gap, inside [10, length - 3)); the stage asks for
 // 2 to 4, so the pass places exactly those two and then stops instead of drawing forever.
 TEST(GimmickAdder, NarrowTilesSkipTilesAfterGapsAndStopWhenNoneFit) {
+    test_support::ExpectLog twoFit(core::LogLevel::Warning, "narrow tiles fit in");
     const std::string before = "----------^ -^ -^ -<>-^ -^ -^ -^ -----";
     for (int seed = 0; seed < 20; ++seed) {
         std::string code = before;

@@ -10,6 +10,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_rect.h"
 #include "tests/menus/menus_fixture.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -188,6 +189,7 @@ TEST_F(FocusScrollViewTest, IndicesNeedNotStartAtZero) {
 
 TEST_F(FocusScrollViewTest, AFocusBeyondThePagesLandsOnTheNearestPage) {
     Make(3);
+    test_support::ExpectLog noPage(core::LogLevel::Warning, "has no page");
     view->FocusOnImmediately(7);
     EXPECT_EQ(view->FocusingIndex().Value(), 2);
     EXPECT_EQ(Live(), (std::vector<bool>{false, false, true}));

@@ -18,6 +18,9 @@
 #include "presentation/audio/sound_manager.h"
 #include "presentation/background_object_dictionary.h"
 #include "progress/level_progress_manager.h"
+#include "scenes/gems_scene.h"
+#include "scenes/menus_scene.h"
+#include "scenes/persistent_services.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -61,6 +64,14 @@ protected:
         EXPECT_NE(s, nullptr);
         _scenes.push_back(s);
         return *s;
+    }
+
+    // The menus scene after the scenes it finds its parts in, as the boot loads them: the gems (their
+    // collection screen) and the services (the sign-in and leaderboard buttons).
+    void BuildMenus() {
+        Build(GemsSceneName, [](scene::Scene& s) { BuildGemsScene(s, {}); });
+        Build("Services", [](scene::Scene& s) { BuildServices(s); });
+        Build(MenusSceneName, [](scene::Scene& s) { BuildMenusScene(s, {}); });
     }
 
     // A persisted next level, read again the way a new process reads it.

@@ -39,7 +39,7 @@ protected:
                 art.backgroundData.push_back(data);
             }
         });
-        Build(MenusSceneName, [](scene::Scene& s) { BuildMenusScene(s, {}); });
+        BuildMenus();
         Frames(1);
     }
 

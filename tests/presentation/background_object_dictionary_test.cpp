@@ -7,6 +7,7 @@
 
 #include "engine/random/random.h"
 #include "engine/scene/scene_manager.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -137,6 +138,7 @@ TEST_F(ArtTables, ASecondEntryForTheSameGimmickDoesNotReplaceTheFirst) {
     first.portalSprite.texture = Texture(1);
     BackgroundObjectDictionary::BackgroundData second;
     second.portalSprite.texture = Texture(2);
+    test_support::ExpectLog twice(core::LogLevel::Warning, "is listed twice");
     dictionary.backgroundData = {first, second};
     object.SetActive(true);
     EXPECT_EQ(BackgroundObjectDictionary::GetPortalTexture(Gimmick::Basic), Texture(1));

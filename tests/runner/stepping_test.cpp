@@ -73,8 +73,7 @@ protected:
         scene::SceneManager::Main().LoadAdditive("SkipTest", [this](scene::Scene& scene) {
             scene::GameObject& runner = scene.CreateObject("SkipRunner");
             auto& playerObject = runner.AddComponent<PlayerObject>();
-            stepping = &runner.AddComponent<TileStepController>();
-            stepping->playerObject = &playerObject;
+            stepping = &runner.AddComponent<TileStepController>(playerObject);
             stepping->bufferTime = 0.0f;
             _scene = &scene;
         });

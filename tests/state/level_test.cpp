@@ -6,6 +6,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/temp_store.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -47,6 +48,7 @@ TEST_F(LevelTest, StartsFromTheStoredNextLevel) {
         {-4, 0, 0},
         {100000, 500, 499},
     };
+    test_support::ExpectLog outOfRange(core::LogLevel::Warning, "is out of range");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Store().SetInt("next_level", c.stored);

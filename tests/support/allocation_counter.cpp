@@ -121,6 +121,18 @@ void CountAllocations::CheckThread(const char* function) const {
 
 }  // namespace brindle::test_support
 
+// ThreadSanitizer's runtime defines the global operators itself, so a second definition would not
+// link. There the count comes from the sanitizer's allocation hook instead, which sees every heap
+// block (malloc too): a stricter count, never a looser one.
+#if BRINDLE_COUNT_THROUGH_SANITIZER
+
+// Called by the sanitizer's allocator after each allocation, on the allocating thread.
+extern "C" void __sanitizer_malloc_hook(const volatile void*, std::size_t) {
+    brindle::test_support::detail::NoteAllocation();
+}
+
+#else
+
 namespace {
 
 using brindle::test_support::detail::NoteAllocation;
@@ -241,3 +253,5 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+
+#endif  // BRINDLE_COUNT_THROUGH_SANITIZER

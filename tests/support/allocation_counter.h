@@ -4,7 +4,21 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_THREAD__)
+#define BRINDLE_COUNT_THROUGH_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BRINDLE_COUNT_THROUGH_SANITIZER 1
+#endif
+#endif
+#ifndef BRINDLE_COUNT_THROUGH_SANITIZER
+#define BRINDLE_COUNT_THROUGH_SANITIZER 0
+#endif
+
 namespace brindle::test_support {
+
+// False under ThreadSanitizer, whose runtime keeps its own global operator new and delete.
+inline constexpr bool ReplacesOperatorNew = !BRINDLE_COUNT_THROUGH_SANITIZER;
 
 namespace detail {
 void NoteAllocation() noexcept;
@@ -12,7 +26,8 @@ void NoteAllocation() noexcept;
 
 // Counts the global operator new calls this thread makes while the guard is open. Other threads (the
 // save queue's worker, the art builder, a GL driver's compiler) never add to it, so a steady-frame
-// test sees only its own frames. Linking brindle_test_support replaces the binary's global operators.
+// test sees only its own frames. Linking brindle_test_support replaces the binary's global operators
+// (under ThreadSanitizer it counts through the sanitizer's allocation hook instead).
 // Guards may nest; each counts from its own start. Open and close a guard on the same thread.
 class CountAllocations {
 public:

@@ -110,6 +110,7 @@ TEST(CountAllocations, AnInnerGuardTracesItsOwnFirstAllocation) {
 }
 
 TEST(CountAllocations, ImpossibleSizesFailInsteadOfWrapping) {
+    if (!ReplacesOperatorNew) GTEST_SKIP() << "the sanitizer's runtime keeps its own operators";
     volatile std::size_t huge = SIZE_MAX;
     EXPECT_EQ(Kept(::operator new(huge, std::nothrow)), nullptr);
     // Rounding SIZE_MAX - 8 up to 64 would wrap to a block of a few bytes.
@@ -119,6 +120,7 @@ TEST(CountAllocations, ImpossibleSizesFailInsteadOfWrapping) {
 }
 
 TEST(CountAllocations, NewHandlerIsAskedBeforeGivingUp) {
+    if (!ReplacesOperatorNew) GTEST_SKIP() << "the sanitizer's runtime keeps its own operators";
     static int calls = 0;
     calls = 0;
     std::set_new_handler([] {

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "tests/support/log_expectation.h"
 #include "tests/world/world_test_support.h"
 
 namespace brindle {
@@ -132,8 +133,10 @@ TEST_F(ObjectPools, CopyWithoutAPoolIsOnlyMovedAside) {
 
 TEST_F(ObjectPools, RegistryFindsEachKeyOnceAndForgetsDestroyedPools) {
     ObjectPool& first = MakePool("Shared", 0);
+    test_support::ExpectLog twice(core::LogLevel::Error, "the key \"Shared\" is already registered");
     MakePool("Shared", 0);  // a configuration error: logged, the first one stays
     EXPECT_EQ(ObjectPool::Get("Shared"), &first);
+    test_support::ExpectLog unknown(core::LogLevel::Error, "no pool registered as");
     EXPECT_EQ(ObjectPool::Get("Missing"), nullptr);
 
     first.Object().Destroy();

@@ -253,7 +253,10 @@ Outcome RunScript() {
         }
         if (frame == 100) t.world.SetEnabled(runnerColliders[1], false);
         if (frame == 130) t.world.SetEnabled(runnerColliders[1], true);
-        if (frame == 160) t.world.DestroyBody(runners[3]);
+        if (frame == 160) {
+            t.world.DestroyBody(runners[3]);
+            runners.pop_back();  // its handle is stale from now on
+        }
         t.StepAndDeliver();
     }
     out.events = t.Take();

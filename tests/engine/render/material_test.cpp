@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/log_expectation.h"
+
 namespace brindle::render {
 namespace {
 
@@ -23,6 +25,7 @@ TEST(MaterialDesc, SettingAgainOverwritesAndTheSetIsBounded) {
 
     for (int i = 1; i < MaterialDesc::MaxProperties; ++i)
         EXPECT_TRUE(material.SetFloat(PropertyId::Of("_P" + std::to_string(i)), 1.0f));
+    test_support::ExpectLog dropped(core::LogLevel::Warning, "\"_OneTooMany\" is dropped");
     EXPECT_FALSE(material.SetFloat(PropertyId::Of("_OneTooMany"), 1.0f));
     EXPECT_EQ(material.Find(PropertyId::Of("_OneTooMany")), nullptr);
     EXPECT_TRUE(material.SetFloat(fade, 0.3f));  // a full set still takes updates

@@ -2,6 +2,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/ttf/font_rasterizer.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle::render {
 namespace {
@@ -135,7 +136,9 @@ TEST(FontRasterizer, DejaVuFacesGiveUsableAtlases) {
 
 TEST(FontRasterizer, MissingFileFailsCleanly) {
     FontAtlas atlas;
+    test_support::ExpectLog missing(core::LogLevel::Error, "cannot open /nonexistent/font.ttf");
     EXPECT_FALSE(RasterizeFont("/nonexistent/font.ttf", 32, atlas));
+    test_support::ExpectLog tooSmall(core::LogLevel::Error, "pixel size must be");
     EXPECT_FALSE(RasterizeFont(DejaVuSans, 0, atlas));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/scene/scene_test_support.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle::scene {
 namespace {
@@ -100,6 +101,7 @@ TEST_F(Scenes, PersistentAndReparentedObjectsSurviveTheUnload) {
 
     GameObject& keeper = manager.FindScene("GamePlay")->CreateObject("Keeper");
     keeper.AddChild("Inner");
+    test_support::ExpectLog notRoot(core::LogLevel::Warning, "\"Inner\" is not a root object");
     EXPECT_FALSE(manager.Persist(keeper.Child(0)));
     EXPECT_TRUE(manager.Persist(keeper));
     EXPECT_EQ(&keeper.Child(0).GetScene(), &manager.PersistentScene());

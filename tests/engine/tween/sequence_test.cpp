@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/tween/tween_test_support.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle::tween {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(Sequences, ContentsCannotBeKilledOnTheirOwn) {
     Tween inner = Linear(tweens.Scale(transform, 2.0f, 1.0f));
     Sequence seq = tweens.CreateSequence();
     seq.Append(inner);
+    test_support::ExpectLog refused(core::LogLevel::Warning, "the tween belongs to a sequence");
     inner.Kill();
     EXPECT_TRUE(inner.IsActive());
     Run(60);

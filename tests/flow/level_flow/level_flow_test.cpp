@@ -11,6 +11,7 @@
 #include "scenes/boot_scene.h"
 #include "tests/flow/level_flow/flow_fixture.h"
 #include "tests/support/canvas_press.h"
+#include "tests/support/log_expectation.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
@@ -252,6 +253,7 @@ TEST_F(BootTest, ChunksInOrderThenTheCacheThenTheLoadingScreenFadesAndTheBootSce
     rx::Subscription menu =
         GameState::OnStateEnter(GameState::State::MainMenu).Subscribe([&](GameState::State) { ++enters; });
     scene::SceneManager& scenes = scene::SceneManager::Main();
+    test_support::ExpectLog unknown(core::LogLevel::Warning, "no scene registered as \"NotInThisBuild\"");
     std::vector<SceneChunk> chunks = {{{"ChunkA"}}, {{"ChunkB1", "NotInThisBuild", "ChunkB2"}}};
     (void)scenes.LoadAdditive(BootSceneName, [chunks](scene::Scene& s) { BuildBootScene(s, chunks); });
 

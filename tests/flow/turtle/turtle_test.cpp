@@ -18,6 +18,7 @@
 #include "state/level.h"
 #include "tests/ads/ads_test_support.h"
 #include "tests/engine/prefs/temp_store.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -145,6 +146,7 @@ TEST_F(TurtleTest, StoredValuesOutOfRangeAreClampedOnLoadAndWrittenBack) {
         {M::LeastTurtleItemUsageToSkipKey, -7, 1},
         {M::LeastTurtleItemUsageToSkipKey, 2147483647, M::MaxStoredCount},
     };
+    test_support::ExpectLog outOfRange(core::LogLevel::Warning, "is out of range");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         testing::UnloadAllScenes();

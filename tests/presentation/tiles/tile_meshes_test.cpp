@@ -8,6 +8,7 @@
 #include "presentation/tiles/quad_expander.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_shapes.h"
+#include "tests/support/log_expectation.h"
 
 namespace brindle {
 namespace {
@@ -121,6 +122,8 @@ TEST(RoundedSlab, RadiiAndResolutionOutsideTheirRangeStayFinite) {
         {std::nanf(""), 5, defaults.TipRadius()},
         {0.5f, 0, 0.5f},  // no segments: would divide by zero
     };
+    test_support::ExpectLog clamped(core::LogLevel::Warning, "lies outside [side/2, TipRadius]; clamped");
+    test_support::ExpectLog noSegments(core::LogLevel::Warning, "roundResolution 0 is below 1");
     for (const Case& c : cases) {
         TileMeshParameters p;
         p.roundResolution = c.resolution;

@@ -61,7 +61,7 @@ class CreditsPanelTest : public menus_testing::MenusFixture {
 protected:
     void Boot() {
         Build("Flow", [](scene::Scene& s) { s.CreateObject("GameFlow").AddComponent<GameStarter>(); });
-        Build(MenusSceneName, [](scene::Scene& s) { BuildMenusScene(s, {}); });
+        BuildMenus();
         Frames(1);
     }
     static scene::GameObject& Get(const std::string& name) {
