@@ -1,3 +1,4 @@
+// The log watch every test binary has (tests/support/log_expectation.h).
 #include "tests/support/log_expectation.h"
 
 #include <gtest/gtest-spi.h>
