@@ -76,8 +76,16 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8
     // Non-blocking, so a pipe or a device put in the file's place cannot hold up start-up.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return FileRead::Absent;
-        error = std::string("cannot open it: ") + std::strerror(errno);
+        const int openError = errno;
+        // A link to nothing is the player's (a file kept elsewhere, not there now): writing a save in
+        // its place would break it.
+        struct stat link {};
+        if (openError == ENOENT && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            error = "it is a link that leads nowhere";
+            return FileRead::Unreadable;
+        }
+        if (openError == ENOENT) return FileRead::Absent;
+        error = std::string("cannot open it: ") + std::strerror(openError);
         return FileRead::Unreadable;
     }
     FileRead outcome = FileRead::Read;
@@ -110,8 +118,18 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8
     return outcome;
 }
 
-// `file` renamed to `file.corrupt-<UTC time>` (with -2, -3... when taken); empty when that failed.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+// Where the bytes of `file` live: the file a link leads to, else `file` itself.
+std::filesystem::path Resolved(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(file, ec)) return file;
+    const std::filesystem::path target = std::filesystem::canonical(file, ec);
+    return ec ? file : target;
+}
+
+// The file `file` stands for (through a link, its target) renamed to `.corrupt-<UTC time>` beside it
+// (with -2, -3... when taken), so a link stays in place for the fresh file; empty when that failed.
+std::filesystem::path MoveAside(const std::filesystem::path& link, std::string& error) {
+    const std::filesystem::path file = Resolved(link);
     const std::string base = file.string() + ".corrupt-" + platform::UtcFileStamp();
     std::filesystem::path target = base;
     std::error_code ec;
@@ -139,6 +157,24 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
         if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
             std::filesystem::remove(it->path(), ignored);
     }
+}
+
+// "3, 5 to 9, 12": the stages of some records, for the log.
+std::string StageList(const std::vector<Manager::ProgressStatus>& records) {
+    std::vector<int> levels;
+    for (const Manager::ProgressStatus& record : records) levels.push_back(record.Level());
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::string text;
+    for (std::size_t i = 0; i < levels.size();) {
+        std::size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(levels[i]);
+        if (j > i) text += " to " + std::to_string(levels[j]);
+        i = j + 1;
+    }
+    return text;
 }
 
 std::string StageRange(int partition) {
@@ -190,7 +226,7 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         core::LogError("SaveFileIO::Load(): cannot create " + DirectoryPath().string() + " (" + ec.message() +
                        ")");
     }
-    RemoveLeftoverTemporaries(file);
+    RemoveLeftoverTemporaries(Resolved(file));
     const std::string stages = "stages " + StageRange(partition);
     auto leaveAlone = [&](const std::string& why) {
         if (IsValidPartition(partition)) S().unwritable[static_cast<std::size_t>(partition)] = true;
@@ -202,8 +238,23 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         return std::nullopt;
     };
 
+    // The records of a partition's file; the ones of other partitions are dropped with a log line.
+    auto ofThisPartition = [&](std::vector<ProgressStatus>& decoded) {
+        std::vector<ProgressStatus> records;
+        records.reserve(decoded.size());
+        for (ProgressStatus& record : decoded) {
+            if (record.Level() >= 0 && GetPartition(record.Level()) == partition) records.push_back(record);
+        }
+        if (const std::size_t dropped = decoded.size() - records.size(); dropped > 0) {
+            core::LogWarning("SaveFileIO::Load(): dropped " + std::to_string(dropped) + " record(s) of " +
+                             file.string() + " that are not of " + stages);
+        }
+        return records;
+    };
+
     std::vector<std::uint8_t> bytes;
     std::string error;
+    std::vector<ProgressStatus> salvaged;
     switch (ReadWholeFile(file, bytes, error)) {
         case FileRead::Absent:
             return std::nullopt;
@@ -213,33 +264,41 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
             break;
         case FileRead::Read: {
             ProgressSerializer::Decoded decoded = CreateSerializer().Deserialize(bytes);
-            if (decoded.outcome == ProgressSerializer::Outcome::Records) {
-                std::vector<ProgressStatus> records;
-                records.reserve(decoded.records.size());
-                for (ProgressStatus& record : decoded.records) {
-                    if (record.Level() >= 0 && GetPartition(record.Level()) == partition)
-                        records.push_back(record);
-                }
-                if (const std::size_t dropped = decoded.records.size() - records.size(); dropped > 0) {
-                    core::LogWarning("SaveFileIO::Load(): dropped " + std::to_string(dropped) +
-                                     " record(s) of " + file.string() + " that are not of " + stages);
-                }
-                return records;
-            }
+            if (decoded.outcome == ProgressSerializer::Outcome::Records)
+                return ofThisPartition(decoded.records);
             error = (decoded.outcome == ProgressSerializer::Outcome::OtherObject
                          ? "it holds some other object: "
                          : "it is not a progress file: ") +
                     decoded.reason;
+            if (decoded.outcome == ProgressSerializer::Outcome::Unreadable) {
+                ProgressSerializer::Salvaged kept = CreateSerializer().Salvage(bytes);
+                salvaged = ofThisPartition(kept.records);
+            }
             break;
         }
     }
 
     std::string moveError;
     const std::filesystem::path aside = MoveAside(file, moveError);
-    if (aside.empty()) return leaveAlone(error + "; moving it aside failed: " + moveError);
+    if (aside.empty()) {
+        leaveAlone(error + "; moving it aside failed: " + moveError);
+        if (salvaged.empty()) return std::nullopt;
+        return salvaged;
+    }
+    if (salvaged.empty()) {
+        core::LogError("SaveFileIO::Load(): " + file.string() + " is damaged (" + error + "); moved it to " +
+                       aside.string() + ", and " + stages + " start empty");
+        return std::nullopt;
+    }
+    // The file is gone from its place now: what was kept must be written back, or the next start would
+    // find no file at all.
+    Save(salvaged, partition);
     core::LogError("SaveFileIO::Load(): " + file.string() + " is damaged (" + error + "); moved it to " +
-                   aside.string() + ", and " + stages + " start empty");
-    return std::nullopt;
+                   aside.string() + "; kept the " + std::to_string(salvaged.size()) +
+                   " whole record(s) before the damage (stages " + StageList(salvaged) +
+                   ") and wrote them back to " + file.string() + "; the other stages of " +
+                   StageRange(partition) + " start empty");
+    return salvaged;
 }
 
 void Manager::SaveFileIO::ResetSaveFiles() {

@@ -1,5 +1,6 @@
 #include "progress/progress_serializer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/nrbf/reader.h"
@@ -45,77 +46,82 @@ bool IsSingleDimensionZeroBased(const ArrayObject& array) {
            array.lengths.size() == 1 && (array.lowerBounds.empty() || array.lowerBounds[0] == 0);
 }
 
-struct Refusal {
-    ProgressSerializer::Decoded& out;
-    bool operator()(ProgressSerializer::Outcome outcome, std::string reason) const {
-        out.outcome = outcome;
-        out.reason = std::move(reason);
-        out.records.clear();
+// One record as the stream holds it; false with the reason when it is not one. `salvaging` allows
+// star flags that are missing from the document (taken by the damage after the record).
+bool DecodeRecord(const Document& doc, const Object& object, bool salvaging, ProgressStatusRecord& out,
+                  std::string& reason) {
+    auto refuse = [&](std::string why) {
+        reason = std::move(why);
         return false;
-    }
-};
-
-bool DecodeRecord(const Document& doc, const Object& object, ProgressSerializer::Decoded& out) {
-    const Refusal refuse{out};
+    };
     const auto* status = std::get_if<ClassObject>(&object.body);
-    if (status == nullptr)
-        return refuse(ProgressSerializer::Outcome::Unreadable, "an array entry is not a record");
+    if (status == nullptr) return refuse("an array entry is not a record");
     const ClassMetadata& metadata = doc.MetadataOf(*status);
     if (metadata.isSystemClass || !IsStatusClass(doc, metadata.name, metadata.libraryId)) {
-        return refuse(ProgressSerializer::Outcome::Unreadable, "an array entry is a " + metadata.name);
+        return refuse("an array entry is a " + metadata.name);
     }
-    if (metadata.memberNames.size() != 3) {
-        return refuse(ProgressSerializer::Outcome::Unreadable, "a record without exactly three members");
-    }
+    if (metadata.memberNames.size() != 3) return refuse("a record without exactly three members");
 
     // .NET matches members by name, so their order in the stream is free.
     int level = 0;
     std::array<bool, 3> collected{};
     bool gemComplete = false;
+    bool flagsLost = false;
     unsigned seen = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& name = metadata.memberNames[i];
         const Value& value = status->values[i];
         const MemberType* declared = metadata.hasMemberTypes ? &metadata.memberTypes[i] : nullptr;
         if (name == ProgressSerializer::LevelMember) {
-            if (!value.IsPrimitive(PrimitiveType::Int32)) {
-                return refuse(ProgressSerializer::Outcome::Unreadable, "the level is not a 32-bit integer");
-            }
+            if (!value.IsPrimitive(PrimitiveType::Int32)) return refuse("the level is not a 32-bit integer");
             level = value.AsInt32();
             seen |= 1u;
         } else if (name == ProgressSerializer::GemCompleteMember) {
-            if (!value.IsPrimitive(PrimitiveType::Boolean)) {
-                return refuse(ProgressSerializer::Outcome::Unreadable, "the crown flag is not a boolean");
-            }
+            if (!value.IsPrimitive(PrimitiveType::Boolean)) return refuse("the crown flag is not a boolean");
             gemComplete = value.AsBoolean();
             seen |= 2u;
         } else if (name == ProgressSerializer::CollectedMember) {
             if (declared != nullptr && !(declared->binaryType == BinaryType::PrimitiveArray &&
                                          declared->primitive == PrimitiveType::Boolean)) {
-                return refuse(ProgressSerializer::Outcome::Unreadable,
-                              "the star flags are not declared bool[]");
+                return refuse("the star flags are not declared bool[]");
             }
             seen |= 4u;
             // A null array reads as no stars rather than a record the game could not index.
             if (value.IsNull()) continue;
             const Object* target = value.IsReference() ? doc.Find(value.objectId) : nullptr;
+            if (target == nullptr && salvaging && value.IsReference()) {
+                flagsLost = true;
+                continue;
+            }
             const auto* flags = target ? std::get_if<ArrayObject>(&target->body) : nullptr;
             if (flags == nullptr || !IsSingleDimensionZeroBased(*flags) ||
                 flags->elementType.binaryType != BinaryType::Primitive ||
                 flags->elementType.primitive != PrimitiveType::Boolean) {
-                return refuse(ProgressSerializer::Outcome::Unreadable, "the star flags are not a bool[]");
+                return refuse("the star flags are not a bool[]");
             }
-            if (flags->elements.size() != 3) {
-                return refuse(ProgressSerializer::Outcome::Unreadable,
-                              "a record without exactly three star flags");
-            }
+            if (flags->elements.size() != 3) return refuse("a record without exactly three star flags");
             for (std::size_t s = 0; s < 3; ++s) collected[s] = flags->elements[s].AsBoolean();
         }
     }
-    if (seen != 7u)
-        return refuse(ProgressSerializer::Outcome::Unreadable, "a record lacks one of its members");
-    out.records.emplace_back(level, collected, gemComplete);
+    if (seen != 7u) return refuse("a record lacks one of its members");
+    if (flagsLost) {
+        if (!gemComplete) return refuse("its star flags were lost");
+        collected = {true, true, true};
+    }
+    out = ProgressStatusRecord(level, collected, gemComplete);
     return true;
+}
+
+const ArrayObject* StatusArray(const Document& doc) {
+    const Object* root = doc.Root();
+    const auto* array = root ? std::get_if<ArrayObject>(&root->body) : nullptr;
+    // Only ProgressStatus[] itself qualifies: object[] or a multi-dimensional array is another object.
+    if (array == nullptr || !IsSingleDimensionZeroBased(*array) ||
+        array->elementType.binaryType != BinaryType::Class ||
+        !IsStatusClass(doc, array->elementType.className, array->elementType.libraryId)) {
+        return nullptr;
+    }
+    return array;
 }
 
 }  // namespace
@@ -159,31 +165,67 @@ std::vector<std::uint8_t> ProgressSerializer::Serialize(
 
 ProgressSerializer::Decoded ProgressSerializer::Deserialize(std::span<const std::uint8_t> bytes) const {
     Decoded out;
-    const Refusal refuse{out};
+    auto refuse = [&out](Outcome outcome, std::string reason) {
+        out.outcome = outcome;
+        out.reason = std::move(reason);
+        out.records.clear();
+        return out;
+    };
     ReadResult read = Read(bytes);
-    if (!read) {
-        refuse(Outcome::Unreadable, read.error);
-        return out;
-    }
+    if (!read) return refuse(Outcome::Unreadable, read.error);
     const Document& doc = *read.document;
-    const auto* root = std::get_if<ArrayObject>(&doc.Root()->body);
-    // Only ProgressStatus[] itself qualifies: object[] or a multi-dimensional array is another object.
-    if (root == nullptr || !IsSingleDimensionZeroBased(*root) ||
-        root->elementType.binaryType != BinaryType::Class ||
-        !IsStatusClass(doc, root->elementType.className, root->elementType.libraryId)) {
-        refuse(Outcome::OtherObject, "the root object is not an array of progress records");
-        return out;
-    }
+    const ArrayObject* root = StatusArray(doc);
+    if (root == nullptr)
+        return refuse(Outcome::OtherObject, "the root object is not an array of progress records");
     out.records.reserve(root->elements.size());
+    std::string reason;
     for (const Value& element : root->elements) {
         if (element.IsNull()) continue;
-        if (!element.IsReference()) {
-            refuse(Outcome::Unreadable, "an array entry is not a record");
-            return out;
-        }
-        if (!DecodeRecord(doc, *doc.Find(element.objectId), out)) return out;
+        if (!element.IsReference()) return refuse(Outcome::Unreadable, "an array entry is not a record");
+        ProgressStatusRecord record(0);
+        if (!DecodeRecord(doc, *doc.Find(element.objectId), false, record, reason))
+            return refuse(Outcome::Unreadable, reason);
+        out.records.push_back(record);
     }
     out.outcome = Outcome::Records;
+    return out;
+}
+
+ProgressSerializer::Salvaged ProgressSerializer::Salvage(std::span<const std::uint8_t> bytes) const {
+    Salvaged out;
+    const PartialRead read = ReadWholeObjects(bytes);
+    const Document& doc = read.document;
+    // The game writes the array first and whole, then the records, then their star flags; a damaged
+    // array leaves only records written inside it, found by their ids.
+    std::vector<const Object*> candidates;
+    if (const ArrayObject* root = StatusArray(doc)) {
+        for (const Value& element : root->elements) {
+            if (!element.IsReference()) continue;
+            if (const Object* object = doc.Find(element.objectId)) {
+                candidates.push_back(object);
+            } else {
+                ++out.lost;
+            }
+        }
+    } else if (doc.Root() == nullptr) {
+        for (const auto& [id, object] : doc.Objects) {
+            const auto* status = std::get_if<ClassObject>(&object.body);
+            if (status == nullptr || doc.MetadataOf(*status).isSystemClass) continue;
+            const ClassMetadata& metadata = doc.MetadataOf(*status);
+            if (IsStatusClass(doc, metadata.name, metadata.libraryId)) candidates.push_back(&object);
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Object* a, const Object* b) { return a->id < b->id; });
+    }
+    std::string reason;
+    for (const Object* object : candidates) {
+        ProgressStatusRecord record(0);
+        if (DecodeRecord(doc, *object, true, record, reason)) {
+            out.records.push_back(record);
+        } else {
+            ++out.lost;
+        }
+    }
     return out;
 }
 

@@ -36,6 +36,16 @@ public:
 
     // Any stream a .NET writer can produce for such an array; anything else is OtherObject or Unreadable.
     Decoded Deserialize(std::span<const std::uint8_t> bytes) const;
+
+    struct Salvaged {
+        std::vector<ProgressStatusRecord> records;  // in array order
+        std::size_t lost = 0;                       // records read before the damage but not kept
+    };
+    // The records of a damaged stream that were read whole before the damage, each as Deserialize
+    // would give it; a record that does not decode costs only itself. A crowned record whose star
+    // flags the damage took keeps three stars: a crown is only ever won with all three. For a sound
+    // stream this is exactly what Deserialize reads.
+    Salvaged Salvage(std::span<const std::uint8_t> bytes) const;
 };
 
 }  // namespace brindle

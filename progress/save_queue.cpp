@@ -1,10 +1,12 @@
 #include "progress/save_queue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -28,8 +30,29 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+std::filesystem::path WriteTarget(const std::filesystem::path& file, std::string& error) {
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return file;
+    char* resolved = ::realpath(file.c_str(), nullptr);
+    if (resolved == nullptr) {
+        error = SystemError("it is a link that leads nowhere usable");
+        return {};
+    }
+    std::filesystem::path target = resolved;
+    std::free(resolved);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "it is a link to something other than a regular file";
+        return {};
+    }
+    return target;
+}
+
+std::string WriteFileAtomically(const std::filesystem::path& link, const std::vector<std::uint8_t>& bytes,
                                 Durability durability) {
+    std::string linkError;
+    const std::filesystem::path file = WriteTarget(link, linkError);
+    if (file.empty()) return linkError;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
@@ -188,7 +211,10 @@ void SaveQueue::SyncWritten() {
         files.swap(_unsynced);
     }
     std::set<std::filesystem::path> directories;
-    for (const std::filesystem::path& file : files) {
+    for (const std::filesystem::path& link : files) {
+        std::string ignored;
+        const std::filesystem::path file = WriteTarget(link, ignored);
+        if (file.empty()) continue;
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
             ::fsync(fd);

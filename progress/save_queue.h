@@ -34,11 +34,15 @@ inline constexpr const char* TemporarySuffix = ".tmp-";
 
 // Writes `bytes` so that `file` holds either its old content or all of the new one, whatever happens
 // meanwhile: a temporary file of its own beside it (created exclusively, never through a link),
-// flushed to the disk, then renamed over it. Empty on success, else why not.
+// flushed to the disk, then renamed over it. A link to a regular file is written where it points (the
+// temporary file beside the target), so the link stays. Empty on success, else why not.
 std::string WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
                                 Durability durability = Durability::EverySave);
 // fsync on a directory, so a rename in it lasts; quietly nothing where that cannot be done.
 void SyncDirectory(const std::filesystem::path& directory);
+// The file a write of `file` replaces: `file`, or the regular file a link there leads to; empty with
+// the reason when the link leads nowhere usable.
+std::filesystem::path WriteTarget(const std::filesystem::path& file, std::string& error);
 
 // The one worker thread that serialises and writes save files. Saves run one at a time in the order
 // they were asked for, so two saves of a partition never overlap; a save that has not started yet is

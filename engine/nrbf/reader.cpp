@@ -70,6 +70,15 @@ public:
         return result;
     }
 
+    // Objects are added to the document only once read to their last byte, so whatever it holds when
+    // the stream fails came whole before the fault.
+    PartialRead RunPartial() {
+        PartialRead result;
+        if (!ReadStream()) result.error = std::move(_error);
+        result.document = std::move(_document);
+        return result;
+    }
+
 private:
     // ---- errors and raw bytes ----
 
@@ -569,6 +578,10 @@ private:
 
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
     return Parser(bytes, limits).Run();
+}
+
+PartialRead ReadWholeObjects(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+    return Parser(bytes, limits).RunPartial();
 }
 
 }  // namespace brindle::nrbf

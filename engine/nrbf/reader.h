@@ -29,4 +29,13 @@ struct ReadResult {
 // as a .NET reader leaves them in the stream). Never throws; any byte sequence gives a result.
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
+// What a damaged stream still holds: every object read whole before its first fault, and that fault
+// (empty when the stream is sound). Unlike Read's document, references in it may name objects the
+// damage took away: Find answers nullptr for those.
+struct PartialRead {
+    Document document;
+    std::string error;
+};
+PartialRead ReadWholeObjects(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+
 }  // namespace brindle::nrbf

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bytes = brindle::ProgressSerializer().Serialize(shapes[i]);
         std::ofstream out(dir / ("ours-" + std::to_string(i) + ".sav"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // And cut short, as a crash of the machine or a full disk of another writer leaves one.
+        std::ofstream cut(dir / ("ours-" + std::to_string(i) + "-cut.sav"), std::ios::binary);
+        cut.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size() * 2 / 3));
     }
     return 0;
 }

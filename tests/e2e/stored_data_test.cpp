@@ -223,6 +223,51 @@ const DamageCase Cases[] = {
          EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1}));
          EXPECT_EQ(t.Levels(1), std::set<int>{60});
      }},
+    {"DamagedSaveKeepsItsWholeRecords",
+     [](StoredData& t) {
+         std::vector<Record> records;
+         for (int level = 10; level < 30; ++level)
+             records.emplace_back(level, std::array{true, false, false}, false);
+         t.WriteSave(0, records);
+         // Cut inside the star flags of the thirteenth record (13 bytes each, the last before MessageEnd).
+         std::string bytes = StoredData::Bytes(t.Save(0));
+         bytes.resize(bytes.size() - 1 - 13 * 8 + 4);
+         std::ofstream(t.Save(0), std::ios::binary | std::ios::trunc) << bytes;
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_EQ(t.Aside(0).size(), 1u);
+         EXPECT_NE(o.err.find("kept the 12 whole record(s) before the damage (stages 10 to 21)"),
+                   std::string::npos)
+             << o.err;
+         std::set<int> levels{0, 1};
+         for (int level = 10; level < 22; ++level) levels.insert(level);
+         EXPECT_EQ(t.Levels(0), levels);
+         EXPECT_EQ(t.Levels(1), std::set<int>{60});
+         t.ExpectNoLeftovers();
+     }},
+    {"SaveIsALinkToAFile",
+     [](StoredData& t) {
+         fs::rename(t.Save(0), t.root / "synced.sav");
+         fs::create_symlink(t.root / "synced.sav", t.Save(0));
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_TRUE(fs::is_symlink(t.Save(0)));
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+         for (const std::string& name : t.Names(t.root))
+             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+     }},
+    {"SaveIsADanglingLink",
+     [](StoredData& t) {
+         fs::remove(t.Save(0));
+         fs::create_symlink(t.root / "unmounted" / "ssf0.sav", t.Save(0));
+     },
+     [](StoredData& t, const Outcome& o) {
+         LeftAlone(t, o, fs::file_type::symlink);
+         EXPECT_NE(o.err.find("a link that leads nowhere"), std::string::npos) << o.err;
+         EXPECT_FALSE(fs::exists(t.root / "unmounted"));
+     }},
     {"SaveLinkLoop",
      [](StoredData& t) {
          fs::remove(t.Save(0));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -235,6 +237,140 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Empty", {}, "not a progress file"},
                       BadFile{"AnotherObject", AString(), "some other object"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
+
+// A full file of 50 records: every fifth crowned (with its three stars), the others with star 1.
+std::vector<Record> FullPartition() {
+    std::vector<Record> records;
+    for (int level = 0; level < Manager::LevelsPerPartition; ++level) {
+        const bool crown = level % 5 == 0;
+        records.emplace_back(level, std::array<bool, 3>{crown, true, crown}, crown);
+    }
+    return records;
+}
+
+// The file as the game writes it ends with one 13-byte star-flag array per record, then MessageEnd;
+// each record before them (but the first) takes 19 bytes.
+constexpr std::size_t FlagArrayBytes = 13;
+constexpr std::size_t RecordBytes = 19;
+
+std::size_t FlagsOf(std::size_t fileSize, std::size_t record) {
+    return fileSize - 1 - FlagArrayBytes * (Manager::LevelsPerPartition - record);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+    std::vector<int> kept;  // the stages whose records survive, in file order
+
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+};
+
+std::vector<int> Crowned(int from, int to = Manager::LevelsPerPartition) {
+    std::vector<int> levels;
+    for (int level = from; level < to; ++level) {
+        if (level % 5 == 0) levels.push_back(level);
+    }
+    return levels;
+}
+
+std::vector<int> UpTo(int count, std::vector<int> then) {
+    std::vector<int> levels;
+    for (int level = 0; level < count; ++level) levels.push_back(level);
+    levels.insert(levels.end(), then.begin(), then.end());
+    return levels;
+}
+
+class DamagedFile : public ProgressFixture, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, KeepsTheWholeRecordsBeforeTheDamageAndWritesThemBack) {
+    const fs::path file = Manager::SaveFileIO::GetFilePath(0);
+    std::vector<std::uint8_t> bytes = ProgressSerializer().Serialize(FullPartition());
+    GetParam().apply(bytes);
+    WriteBytes(file, bytes);
+
+    std::vector<Record> expected;
+    for (int level : GetParam().kept) expected.push_back(FullPartition()[static_cast<std::size_t>(level)]);
+    std::vector<Record> loaded(Manager::ProgressStatusPartition(0).begin(),
+                               Manager::ProgressStatusPartition(0).end());
+    EXPECT_EQ(loaded, expected);
+    Manager::SaveFileIO::WaitForSaves();
+
+    // The damaged bytes are kept aside, the kept records are in the file again, and the log says which.
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().rfind("ssf0.sav.corrupt-", 0) == 0)
+            aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(FileBytes(aside[0]), bytes);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("is damaged"), std::string::npos) << log[0];
+    if (expected.empty()) {
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_NE(log[0].find("stages 0 to 49 start empty"), std::string::npos) << log[0];
+    } else {
+        EXPECT_EQ(FileRecords(0), expected);
+        EXPECT_NE(log[0].find("kept the " + std::to_string(expected.size()) + " whole record(s)"),
+                  std::string::npos)
+            << log[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        Damage{"TruncatedInTheStarFlags", [](auto& b) { b.resize(FlagsOf(b.size(), 20) + 5); },
+               UpTo(20, Crowned(20))},
+        Damage{"FlippedInTheStarFlags",
+               [](auto& b) {
+                   const std::size_t at = FlagsOf(b.size(), 30);
+                   for (std::size_t i = 0; i < 16; ++i) b[at + i * 40 % (b.size() - at)] ^= 0x5a;
+               },
+               UpTo(30, Crowned(30))},
+        // Only the crowns are left of records whose flags the damage took, and only the whole ones.
+        Damage{"TruncatedInTheRecords",
+               [](auto& b) { b.resize(FlagsOf(b.size(), 0) - RecordBytes * 10 - 3); }, Crowned(0, 39)},
+        Damage{"NoEnd", [](auto& b) { b.pop_back(); }, UpTo(50, {})},
+        Damage{"FlippedInTheHeader", [](auto& b) { b[1] ^= 0xff, b[14] ^= 0x10; }, {}},
+        Damage{"Empty", [](auto& b) { b.clear(); }, {}}),
+    [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+TEST_F(LevelProgress, ALinkedFileIsReadAndWrittenWhereItPoints) {
+    const fs::path file = Manager::SaveFileIO::GetFilePath(0);
+    const fs::path elsewhere = _dataDir / "synced" / "stages.sav";
+    WriteBytes(elsewhere,
+               ProgressSerializer().Serialize(std::vector<Record>{Record(7, {true, false, false}, false)}));
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(fs::relative(elsewhere, file.parent_path()), file);
+
+    EXPECT_TRUE(Manager::HasCollected(7, 0));
+    Manager::CollectStar(3, 1);
+    Manager::HandleLevelClear(3);
+    Manager::SaveFileIO::WaitForSaves();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(FileRecords(0), (std::vector<Record>{Record(7, {true, false, false}, false),
+                                                   Record(3, {false, true, false}, false)}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(LevelProgress, ADanglingLinkIsLeftAsItIsAndItsStagesAreNotSaved) {
+    const fs::path file = Manager::SaveFileIO::GetFilePath(0);
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(_dataDir / "unmounted" / "stages.sav", file);
+
+    EXPECT_FALSE(Manager::HasCollected(7, 0));
+    Manager::CollectStar(7, 0);
+    Manager::HandleLevelClear(7);
+    Manager::SaveFileIO::WaitForSaves();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::exists(_dataDir / "unmounted"));
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("a link that leads nowhere"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("stages 0 to 49 are not saved"), std::string::npos) << log[0];
+}
 
 TEST_F(LevelProgress, FailedSaveIsLoggedAndRetriedAtTheNextClear) {
     const fs::path file = Manager::SaveFileIO::GetFilePath(0);
