@@ -2,6 +2,7 @@
 
 #include "player/player.h"
 #include "state/level.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 
@@ -14,9 +15,7 @@ void ExactFallGem::SetCollectingCondition() {
 }
 
 void HopeDiamond::SetCollectingCondition() {
-    Player::OnPlayerDead()
-        .Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); })
-        .AddTo(Lifetime());
+    Player::OnPlayerDead().Subscribe([this](int) { CountUp(_counter); }).AddTo(Lifetime());
     Level::Current().Subscribe([this](int) { _counter.SetValue(0); }).AddTo(Lifetime());
     _counter.AsObservable()
         .Where([](int falls) { return falls >= Falls; })

@@ -4,13 +4,13 @@
 #include "presentation/audio/sound_manager.h"
 #include "progress/level_progress_manager.h"
 #include "services/platform/credits_button.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 
 void BlueButton::SetCollectingCondition() {
     _adsCount = std::make_unique<WritableIntProperty>(GetKey() + CounterSuffix, 0);
-    AdsManager::OnWatchAds.Subscribe([this] { _adsCount->SetValue(_adsCount->Value() + 1); })
-        .AddTo(Lifetime());
+    AdsManager::OnWatchAds.Subscribe([this] { CountUp(*_adsCount); }).AddTo(Lifetime());
     _adsCount->AsObservable()
         .Where([](int count) { return count >= Rewards; })
         .First()

@@ -3,15 +3,14 @@
 #include "engine/core/frame_loop.h"
 #include "flow/level_flow/game_starter.h"
 #include "player/player.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 
 void GoldenOracleBone::SetCollectingCondition() {
     _turtleCount = std::make_unique<WritableIntProperty>(GetKey() + CountSuffix, 0);
     // Static events outlive the gem; the handle still goes with it.
-    GameStarter::OnStartLevelWithTurtle
-        .Subscribe([this](int) { _turtleCount->SetValue(_turtleCount->Value() + 1); })
-        .AddTo(Lifetime());
+    GameStarter::OnStartLevelWithTurtle.Subscribe([this](int) { CountUp(*_turtleCount); }).AddTo(Lifetime());
     _turtleCount->AsObservable()
         .Where([](int count) { return count >= Starts; })
         .First()

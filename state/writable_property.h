@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -100,5 +101,12 @@ using WritableIntProperty = WritableProperty<int>;
 using WritableBoolProperty = WritableProperty<bool>;
 using WritableFloatProperty = WritableProperty<float>;
 using WritableStringProperty = WritableProperty<std::string>;
+
+// One more on a counter (a stored one, or one in memory). A stored file can hold any int, so a counter
+// stops at INT_MAX instead of wrapping to a negative count.
+template <typename Counter>
+void CountUp(Counter& counter) {
+    if (counter.Value() < std::numeric_limits<int>::max()) counter.SetValue(counter.Value() + 1);
+}
 
 }  // namespace brindle

@@ -8,6 +8,7 @@
 #include "flow/turtle/turtle_item_manager.h"
 #include "player/player.h"
 #include "state/level.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 
@@ -76,9 +77,7 @@ void TurtleButtonActivator::Start() {
     scene::GameObject* shown = button != nullptr ? button : &Object();
     _activated->Subscribe([shown](bool activated) { shown->SetActive(activated); }).AddTo(Lifetime());
 
-    Player::OnPlayerDead()
-        .Subscribe([this](int) { _counter.SetValue(_counter.Value() + 1); })
-        .AddTo(Lifetime());
+    Player::OnPlayerDead().Subscribe([this](int) { CountUp(_counter); }).AddTo(Lifetime());
 
     _counter
         .Subscribe([this](int falls) {

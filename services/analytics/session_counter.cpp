@@ -9,6 +9,7 @@
 #include "services/analytics/pelago_std.h"
 #include "services/analytics/ts_counter.h"
 #include "state/session.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 
@@ -80,7 +81,7 @@ void SessionCounter::CheckSession() {
         AnalyticsParameter::Double("session_ts", static_cast<double>(ts - _lastSessionStartTs->Value())),
     };
     IAnalyticsService::Current().LogEvent("session", parameters);
-    SessionProperty()->SetValue(Session() + 1);
+    CountUp(*SessionProperty());
     _lastSessionStartTs->SetValue(ts);
     // The same return may be reported again (focus and resume both): it must not count twice.
     Record();

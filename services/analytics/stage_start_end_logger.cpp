@@ -11,6 +11,7 @@
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/ts_counter.h"
 #include "state/level.h"
+#include "state/writable_property.h"
 
 namespace brindle {
 namespace {
@@ -61,7 +62,7 @@ float StageStartEndLogger::Ts() const {
 void StageStartEndLogger::HandleStartLevel(int lv) {
     if (!_logging || !IsStage(lv)) return;
     WritableIntProperty& tries = TryCounter(lv);
-    tries.SetValue(tries.Value() + 1);
+    CountUp(tries);
     _startTs = Ts();
     PelagoStd::FormatDateTime(PelagoStd::Now(), _startDate);
     _hasStartDate = true;
@@ -77,7 +78,7 @@ void StageStartEndLogger::HandleLevelClear(int lv, int star) {
     if (!_logging || !IsStage(lv)) return;
     WritableIntProperty& clears = ClearCounter(lv);
     const int c = clears.Value();
-    clears.SetValue(c + 1);
+    CountUp(clears);
     SendStageEnd(lv, c > 0 ? "clear" : "first_clear", false, std::clamp(star, 0, 3), 0);
     // Play runs on into the next stage without a start of its own; the last stage has none after it.
     if (lv < Level::LevelMax) HandleStartLevel(lv + 1);
@@ -87,7 +88,7 @@ void StageStartEndLogger::HandleLevelSkip(int lv) {
     if (!_logging || !IsStage(lv)) return;
     WritableIntProperty& clears = ClearCounter(lv);
     const int c = clears.Value();
-    clears.SetValue(c + 1);
+    CountUp(clears);
     SendStageEnd(lv, c > 0 ? "clear" : "first_clear", true, 0, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -211,6 +212,31 @@ TEST(GemStoredConditions, StoredStateCollectsOnTheFirstFrameOrAfterTheNextReward
         EXPECT_FALSE(gem.HasCollected().Value());
         AdsManager::OnWatchAds.Invoke();
         EXPECT_TRUE(gem.HasCollected().Value());
+    }
+}
+
+// Counters the gems keep: one already at INT_MAX stays there (and its gem is found, as the count passed
+// the mark long ago), never wrapping to a negative count.
+TEST(GemStoredConditions, CountersAtTheirLimitStayThere) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    {
+        testing::GemFixture gems;
+        prefs::Store().SetInt("secret_gem_blue_button_counter", Max);
+        auto& gem = gems.AddGem<BlueButton>();
+        (void)gems.Manager();
+        RunFrames(1);
+        AdsManager::OnWatchAds.Invoke();
+        EXPECT_EQ(prefs::Store().GetInt("secret_gem_blue_button_counter"), Max);
+        EXPECT_TRUE(gem.HasCollected().Value());
+    }
+    {
+        testing::GemFixture gems;
+        prefs::Store().SetInt("secret_gem_golden_oracle_count", Max);
+        (void)gems.AddGem<GoldenOracleBone>();
+        (void)gems.Manager();
+        RunFrames(1);
+        TurtleStart();
+        EXPECT_EQ(prefs::Store().GetInt("secret_gem_golden_oracle_count"), Max);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -119,6 +122,50 @@ TEST_F(AnalyticsEventsTest, StartsEndsAndItemsOfARun) {
     EXPECT_EQ(prefs::Store().GetInt("log_try_counter_3", -1), 3);
     EXPECT_EQ(prefs::Store().GetInt("log_clear_counter_3", -1), 2);
     EXPECT_EQ(prefs::Store().GetInt("log_clear_counter_7", -1), 1);
+}
+
+// A stored counter already at INT_MAX (any int can be in a stored file) stays there: the events carry
+// INT_MAX, never a wrapped negative count.
+TEST_F(AnalyticsEventsTest, StoredCountersAtTheirLimitStayThere) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    prefs::Store().SetInt("log_try_counter_3", Max);
+    prefs::Store().SetInt("log_clear_counter_3", Max);
+    prefs::Store().SetInt("log_clear_counter_7", Max);
+    prefs::Store().SetInt("session_counter", Max);
+    Boot();
+    const std::size_t before = Lines().size();
+    GameStarter::OnStartLevel.Invoke(3);
+    LevelProgressManager::OnLevelClear.Invoke(3, 3);
+    GameStarter::OnSkipLevel.Invoke(7);
+    for (int away = 0; away < 2; ++away) {
+        core::ApplicationEvents::OnFocus.Invoke(false);
+        PelagoStd::Advance(std::chrono::minutes(5));
+        core::ApplicationEvents::OnFocus.Invoke(true);
+    }
+
+    struct Expected {
+        const char* event;
+        const char* param;
+        json value;
+    };
+    const Expected expected[] = {
+        {"stage_start", "try", Max},        {"stage_end", "try", Max},  // stage 3, cleared
+        {"stage_end", "end_type", "clear"},                             // stage 7, skipped
+        {"session", "session", Max},        {"session", "session", Max},
+    };
+    const std::vector<json> events = Events(before);
+    std::vector<json> picked;  // the stage start of stage 4 that the clear brings is left out
+    for (const json& e : events)
+        if (e["params"].value("stage", -1) != 4) picked.push_back(e);
+    ASSERT_EQ(picked.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(picked[i].dump());
+        EXPECT_EQ(picked[i]["event"], expected[i].event);
+        EXPECT_EQ(picked[i]["params"][expected[i].param], expected[i].value);
+    }
+    for (const char* key :
+         {"log_try_counter_3", "log_clear_counter_3", "log_clear_counter_7", "session_counter"})
+        EXPECT_EQ(prefs::Store().GetInt(key), Max) << key;
 }
 
 // Logging became ready in the middle of a stage: its end has no start to refer to.
