@@ -79,6 +79,7 @@ int RunHeadlessScript(const AppOptions& options) {
         std::fprintf(stderr, "brindle: the game did not finish booting within %d frames\n", MaxBootFrames);
     }
 
+    audio.FadeOut();
     UnloadAll(scenes);
     if (const std::string problem = audio.Finish(); !problem.empty()) {
         std::fprintf(stderr, "brindle: %s\n", problem.c_str());

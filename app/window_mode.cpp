@@ -165,6 +165,7 @@ int RunWindowed(const AppOptions& options) {
     }
     if (!options.script.empty()) {
         const int result = RunScriptInWindow(*game, options, true);
+        audio.FadeOut();
         game.reset();
         CloseStoredData();
         return result;
@@ -193,6 +194,7 @@ int RunWindowed(const AppOptions& options) {
         }
     }
     LinkOpener::SetOpener({});
+    audio.FadeOut();
     game.reset();
     CloseStoredData();
     return 0;

@@ -12,6 +12,7 @@
 #include "engine/tween/tween_manager.h"
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
+#include "presentation/audio/screen_pan.h"
 #include "presentation/background_object_dictionary.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
@@ -94,12 +95,12 @@ void LevelSelectButton::OnDisable() {
 
 void LevelSelectButton::OnPress() {
     if (Level::NextLevel().Value() >= _myLevel) {
-        if (audioSource) clickSound.Play(*audioSource);
+        if (audioSource) clickSound.Play(*audioSource, ScreenPan(Object()));
         panel->SelectLevel(_myLevel);
         return;
     }
     ++_lockedPresses;
-    if (audioSource) lockedSound.Play(*audioSource);
+    if (audioSource) lockedSound.Play(*audioSource, ScreenPan(Object()));
     Shake();
 }
 

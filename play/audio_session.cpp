@@ -10,13 +10,17 @@
 namespace brindle {
 namespace {
 
+// Long enough to be heard as an ending, short enough that quitting never feels slow.
+constexpr double ExitFadeSeconds = 0.3;
+
 void WriteLine(std::FILE* file, const audio::PlayEvent& e) {
     // Clip names and group names are ours (plain identifiers), so they need no escaping.
-    std::fprintf(
-        file,
-        "{\"frame\":%lld,\"sound\":\"%s\",\"group\":\"%s\",\"pitch\":%.4g,\"volume\":%.4g,\"muted\":%s}\n",
-        static_cast<long long>(e.frame), e.clip.Name().c_str(), e.group ? e.group->Name().c_str() : "Master",
-        static_cast<double>(e.pitch), static_cast<double>(e.volume), e.muted ? "true" : "false");
+    std::fprintf(file,
+                 "{\"frame\":%lld,\"sound\":\"%s\",\"group\":\"%s\",\"pitch\":%.4g,\"volume\":%.4g,\"pan\":%."
+                 "3g,\"muted\":%s}\n",
+                 static_cast<long long>(e.frame), e.clip.Name().c_str(),
+                 e.group ? e.group->Name().c_str() : "Master", static_cast<double>(e.pitch),
+                 static_cast<double>(e.volume), static_cast<double>(e.pan), e.muted ? "true" : "false");
 }
 
 }  // namespace
@@ -62,8 +66,13 @@ std::string AudioSession::Start(const AudioSessionSettings& settings) {
     return {};
 }
 
+void AudioSession::FadeOut() {
+    if (_started) audio::AudioSystem::Main().FadeOutAll(ExitFadeSeconds);
+}
+
 std::string AudioSession::Finish() {
     if (!_started && !_soundLog && !_wav.IsOpen()) return {};
+    FadeOut();
     _started = false;
     audio::AudioSystem& system = audio::AudioSystem::Main();
     system.SetPlayListener(nullptr);

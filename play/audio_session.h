@@ -33,6 +33,9 @@ public:
 
     // Empty on success; otherwise what could not be opened (the game should not start then).
     std::string Start(const AudioSessionSettings& settings);
+    // Fades out whatever still sounds, so leaving the game never cuts a sound off mid-way. Call it
+    // before the scenes go (their sources stop what they play when they do); Finish does it too.
+    void FadeOut();
     // Empty on success; otherwise what went wrong writing the files.
     std::string Finish();
 

@@ -32,6 +32,7 @@
 #include "scenes/ui_style.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
+#include "ui/hud/in_game_star_slot_panel.h"
 #include "world/collectibles.h"
 #include "world/item_interactor.h"
 #include "world/map_generator.h"
@@ -153,7 +154,7 @@ PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {
     return audio;
 }
 
-void AddProgressAudio(scene::Scene& scene, const GameSounds& sounds) {
+void AddProgressAudio(scene::Scene& scene, const GameSounds& sounds, const scene::GameObject& hud) {
     scene::GameObject& object = scene.CreateObject("ProgressAudio");
     auto& audio = object.AddComponent<LevelProgressAudio>();
     audio.audioSource = &object.AddComponent<audio::AudioSource>();
@@ -162,6 +163,8 @@ void AddProgressAudio(scene::Scene& scene, const GameSounds& sounds) {
     audio.starClip = sounds.star;
     audio.starSavedClip = sounds.clear;
     audio.starSavedPerfectClip = sounds.clearPerfect;
+    if (const auto* stars = hud.GetComponentInChildren<InGameStarSlotPanel>(true))
+        audio.starPlace = &stars->Object();
 }
 
 }  // namespace
@@ -193,7 +196,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     AddPausePanel(hud, settings.art);
     const GameSounds& sounds = GameSoundAssets();
     PlayerAudio& runnerAudio = AddRunnerAudio(playerObject, sounds);
-    AddProgressAudio(scene, sounds);
+    AddProgressAudio(scene, sounds, hud);
 
     // Last, so their LateUpdates follow everything that moves the runner.
     const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);

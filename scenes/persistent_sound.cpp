@@ -16,9 +16,11 @@ namespace {
 // The room every effect sends its reverb share to: small and soft, so chimes bloom a little and
 // nothing smears.
 constexpr audio::ReverbSettings Room{1.1f, 0.5f, 0.85f, 0.5f, 0.22f};
-// The music comes in a second after the game starts and cross-fades between worlds.
+// The music comes in a second after the game starts and cross-fades between loops; under the
+// game-over screen the run's loop drops to this share, so the sting and the buttons come first.
 constexpr float MusicStartDelay = 1.0f;
 constexpr float MusicFadeSeconds = 1.5f;
+constexpr float MusicUnderGameOver = 0.45f;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -39,12 +41,16 @@ void BuildPersistentSound(scene::Scene& scene) {
         source->reverbZoneMix = 0.0f;
     }
     music.volume = sounds.musicVolume;
+    music.menuVolume = sounds.menuMusicVolume;
+    music.gameOverLevel = MusicUnderGameOver;
     music.startDelay = MusicStartDelay;
     music.fadeSeconds = MusicFadeSeconds;
     music.loadClips = [] {
         WorldMusic::Clips clips{};
         const SoundLibrary::MusicClips& loops = SoundLibrary::Shared().Music();
-        for (std::size_t i = 0; i < clips.size() && i < loops.size(); ++i) clips[i] = loops[i];
+        for (std::size_t i = 0; i < loops.worlds.size() && i < WorldMusic::WorldCount; ++i)
+            clips[i] = loops.worlds[i];
+        clips[WorldMusic::MenuLoop] = loops.menu;
         return clips;
     };
 }

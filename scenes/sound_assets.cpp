@@ -15,7 +15,7 @@ constexpr const char* EffectsGroupName = "Effects";
 constexpr const char* MusicGroupName = "Music";
 constexpr const char* InterfaceGroupName = "Interface";
 constexpr float EffectsDb = 0.0f;
-constexpr float MusicDb = -12.0f;
+constexpr float MusicDb = -5.5f;
 constexpr float InterfaceDb = -4.0f;
 
 // How each effect is played. Reverb is the share sent to the room (where the device has it): the
@@ -26,11 +26,11 @@ struct Setting {
     float reverb = 1.0f;
 };
 constexpr Setting Fall{1.0f, 0.9f, 0.4f};
-constexpr Setting Jump{1.0f, 0.7f, 0.15f};
-constexpr Setting Land{1.0f, 0.6f, 0.1f};
-constexpr Setting Turn{1.0f, 0.55f, 0.1f};
+constexpr Setting Jump{1.0f, 1.0f, 0.15f};
+constexpr Setting Land{1.0f, 1.0f, 0.1f};
+constexpr Setting Turn{1.0f, 1.0f, 0.1f};
 constexpr Setting Puff{1.0f, 0.6f, 0.3f};
-constexpr Setting Gem{1.0f, 0.6f, 0.6f};
+constexpr Setting Gem{1.0f, 0.25f, 0.6f};
 constexpr Setting Star{1.0f, 0.85f, 0.7f};
 constexpr Setting Clear{1.0f, 0.9f, 0.8f};
 constexpr Setting GameOver{1.0f, 0.8f, 0.6f};
@@ -38,6 +38,7 @@ constexpr Setting Click{1.0f, 0.6f, 0.0f};
 constexpr Setting StoneHit{1.0f, 0.8f, 0.3f};
 constexpr Setting Reveal{1.0f, 0.85f, 0.8f};
 constexpr float MusicVolume = 1.0f;
+constexpr float MenuMusicVolume = 0.8f;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -81,6 +82,7 @@ GameSounds Make() {
     s.revealStart = Asset(c.revealStart, Reveal, s.effects);
     s.revealEnd = Asset(c.revealEnd, Reveal, s.effects);
     s.musicVolume = MusicVolume;
+    s.menuMusicVolume = MenuMusicVolume;
     return s;
 }
 

@@ -37,8 +37,10 @@ struct GameSounds {
     std::vector<AudioClipAsset> stoneHit;
     AudioClipAsset revealStart;
     AudioClipAsset revealEnd;
-    // The world music's level on `music` (its loops come from the sound library when it starts).
+    // The music's levels on `music`, a world's loop and the menus' (the loops come from the sound
+    // library when the music starts).
     float musicVolume = 1.0f;
+    float menuMusicVolume = 1.0f;
 };
 
 const GameSounds& GameSoundAssets();

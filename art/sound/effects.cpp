@@ -4,8 +4,10 @@ namespace brindle::art::sound {
 namespace {
 
 constexpr int Rate = SoundEffects::Rate;
-// Peaks stay below full scale so a few effects at once still fit.
+// Peaks stay below full scale so a few effects at once still fit. The answers to a tap (turn, jump,
+// land) are the loudest things in a run: the player must hear that the tap was taken.
 constexpr float EffectPeak = 0.5f;
+constexpr float TapAnswerPeak = 0.7f;
 
 // MIDI notes of the key.
 constexpr int C4 = 60, D4 = 62, F4 = 65, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, C6 = 84,
@@ -63,63 +65,71 @@ Buffer Fall() {
 // A springy rise; the takes start on different notes of the key.
 Buffer Jump(int take) {
     constexpr int Roots[SoundEffects::JumpTakes] = {C5, D5, E5};
-    Buffer b(Rate, 0.22f);
+    Buffer b(Rate, 0.26f);
     Tone boing;
-    boing.duration = 0.21f;
+    boing.duration = 0.25f;
     boing.frequency = NoteFrequency(Roots[take] - 12);
     boing.endFrequency = NoteFrequency(Roots[take] + 7);
     boing.amplitude = 0.6f;
     boing.wave = Wave::Triangle;
     boing.attack = 0.004f;
-    boing.decay = 0.09f;
-    boing.release = 0.04f;
+    boing.decay = 0.12f;
+    boing.release = 0.05f;
     boing.vibratoHz = 28.0f;
     boing.vibratoDepth = 0.6f;
     Add(b, boing);
     Soften(b, 6000.0f);
-    return Done(b, 0.42f);
+    return Done(b, TapAnswerPeak);
 }
 
+// A soft thud with a little body to it, so it is heard over the music and not only felt.
 Buffer Land() {
-    Buffer b(Rate, 0.14f);
+    Buffer b(Rate, 0.2f);
     Tone thud;
-    thud.duration = 0.13f;
-    thud.frequency = 150.0f;
-    thud.endFrequency = 60.0f;
+    thud.duration = 0.19f;
+    thud.frequency = 170.0f;
+    thud.endFrequency = 70.0f;
     thud.amplitude = 0.8f;
     thud.attack = 0.002f;
-    thud.decay = 0.04f;
-    thud.release = 0.03f;
+    thud.decay = 0.08f;
+    thud.release = 0.04f;
+    thud.harmonic2 = 0.35f;
     Add(b, thud);
     Noise scuff;
-    scuff.duration = 0.05f;
-    scuff.amplitude = 0.35f;
-    scuff.decay = 0.015f;
-    scuff.cutoff = 1200.0f;
+    scuff.duration = 0.06f;
+    scuff.amplitude = 0.4f;
+    scuff.decay = 0.02f;
+    scuff.cutoff = 1600.0f;
+    scuff.highPass = 200.0f;
     scuff.seed = 5;
     Add(b, scuff);
-    return Done(b, 0.45f);
+    return Done(b, TapAnswerPeak);
 }
 
+// A light wooden tick in the key: a short G with the bright fourth partial of a struck bar, and an
+// edge of noise for the attack.
 Buffer Turn() {
-    Buffer b(Rate, 0.06f);
+    Buffer b(Rate, 0.16f);
     Tone tick;
-    tick.duration = 0.055f;
-    tick.frequency = NoteFrequency(C7);
-    tick.amplitude = 0.5f;
+    tick.duration = 0.15f;
+    tick.frequency = NoteFrequency(G5);
+    tick.amplitude = 0.55f;
     tick.attack = 0.001f;
-    tick.decay = 0.012f;
-    tick.release = 0.01f;
+    tick.decay = 0.1f;
+    tick.release = 0.03f;
+    tick.bell = 0.35f;
+    tick.bellRatio = 4.0f;
+    tick.bellDecay = 0.012f;
     Add(b, tick);
     Noise edge;
-    edge.duration = 0.01f;
-    edge.amplitude = 0.4f;
+    edge.duration = 0.012f;
+    edge.amplitude = 0.35f;
     edge.decay = 0.003f;
     edge.cutoff = 9000.0f;
     edge.highPass = 2500.0f;
     edge.seed = 3;
     Add(b, edge);
-    return Done(b, 0.35f);
+    return Done(b, TapAnswerPeak);
 }
 
 Buffer Puff() {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int Bars = 4;
 constexpr int BeatsPerBar = 4;
-constexpr float MusicPeak = 0.32f;
+constexpr float MusicPeak = 0.4f;
 
 // What sets the worlds apart: tempo, key, the chords of the four bars (scale degrees of the key's
 // major scale), how bright the pad is and how busy the tune.
@@ -22,7 +22,7 @@ struct WorldStyle {
     std::uint32_t seed;
 };
 
-constexpr std::array<WorldStyle, WorldCount> Styles{{
+constexpr std::array<WorldStyle, WorldCount + 1> Styles{{
     {84.0f, 60, {0, 5, 3, 4}, 0.4f, 0.35f, 101},   // meadow: C, I vi IV V
     {76.0f, 62, {0, 3, 0, 4}, 0.3f, 0.25f, 202},   // desert: D, slow and open
     {96.0f, 57, {5, 3, 0, 4}, 0.6f, 0.45f, 303},   // night city: A, a little busier
@@ -30,6 +30,7 @@ constexpr std::array<WorldStyle, WorldCount> Styles{{
     {72.0f, 65, {0, 3, 5, 4}, 0.35f, 0.3f, 505},   // sea: F, rolling
     {88.0f, 67, {0, 3, 4, 0}, 0.45f, 0.4f, 606},   // farm: G
     {70.0f, 59, {5, 3, 0, 0}, 0.25f, 0.22f, 707},  // snow peaks: B, sparse
+    {64.0f, 60, {0, 2, 3, 4}, 0.2f, 0.18f, 808},   // the menus: C, I iii IV V, slow and sparse
 }};
 
 constexpr std::array<int, 7> MajorScale{0, 2, 4, 5, 7, 9, 11};
@@ -50,10 +51,7 @@ float Unit(std::uint32_t& state) {
     return static_cast<float>(Next(state)) / 16777216.0f;
 }
 
-}  // namespace
-
-Buffer SynthesizeWorldMusic(int world) {
-    const WorldStyle& style = Styles[static_cast<std::size_t>(std::clamp(world, 0, WorldCount - 1))];
+Buffer Synthesize(const WorldStyle& style) {
     const float beat = 60.0f / style.bpm;
     const float bar = beat * BeatsPerBar;
     Buffer b(MusicRate, bar * Bars, true);
@@ -117,6 +115,16 @@ Buffer SynthesizeWorldMusic(int world) {
     Soften(b, 3500.0f);
     Normalize(b, MusicPeak);
     return b;
+}
+
+}  // namespace
+
+Buffer SynthesizeWorldMusic(int world) {
+    return Synthesize(Styles[static_cast<std::size_t>(std::clamp(world, 0, WorldCount - 1))]);
+}
+
+Buffer SynthesizeMenuMusic() {
+    return Synthesize(Styles[WorldCount]);
 }
 
 }  // namespace brindle::art::sound

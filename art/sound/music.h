@@ -11,5 +11,7 @@ inline constexpr int MusicRate = 16000;
 inline constexpr int WorldCount = 7;
 
 Buffer SynthesizeWorldMusic(int world);
+// The menus' own loop: slower and sparser than any world's, so the title page is calm.
+Buffer SynthesizeMenuMusic();
 
 }  // namespace brindle::art::sound

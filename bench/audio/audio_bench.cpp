@@ -65,9 +65,11 @@ BENCHMARK(SynthesizeEffects)->Unit(benchmark::kMillisecond);
 
 // On a worker at start-up, while the game boots.
 void SynthesizeAllMusic(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         for (int world = 0; world < art::sound::WorldCount; ++world)
             benchmark::DoNotOptimize(art::sound::SynthesizeWorldMusic(world));
+        benchmark::DoNotOptimize(art::sound::SynthesizeMenuMusic());
+    }
 }
 BENCHMARK(SynthesizeAllMusic)->Unit(benchmark::kMillisecond);
 

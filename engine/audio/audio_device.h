@@ -16,6 +16,7 @@ struct VoiceStart {
     float pitch = 1.0f;
     float reverbSend = 1.0f;
     bool loop = false;
+    float pan = 0.0f;  // -1 left to 1 right
 };
 
 // The room the reverb send feeds; used only where the device has the effects extension.
@@ -36,6 +37,8 @@ public:
     // What kind of device it is, for the log: "null", "loopback" or the output's own name.
     virtual std::string Name() const = 0;
     virtual bool HasReverb() const { return false; }
+    // Nothing it plays is heard anywhere (the null device): a fade need not wait for it.
+    virtual bool IsSilent() const { return false; }
 
     virtual void Upload(AudioClip& clip) = 0;
     virtual void Start(int voice, const VoiceStart& start) = 0;

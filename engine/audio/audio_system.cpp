@@ -1,8 +1,10 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -85,7 +87,7 @@ const AudioClip& AudioSystem::CreateClip(std::string name, std::span<const float
 
 float AudioSystem::GainOf(const Voice& voice) const {
     const float group = voice.group ? voice.group->EffectiveGain() : _mixer.Master().EffectiveGain();
-    return std::max(0.0f, voice.volume) * group;
+    return std::max(0.0f, voice.volume) * group * _fade;
 }
 
 int AudioSystem::TakeVoice() {
@@ -130,11 +132,13 @@ VoiceHandle AudioSystem::Play(const PlayRequest& request) {
     start.pitch = pitch;
     start.reverbSend = std::clamp(request.reverbSend, 0.0f, 1.0f);
     start.loop = request.loop;
+    start.pan = std::isfinite(request.pan) ? std::clamp(request.pan, -1.0f, 1.0f) : 0.0f;
     _device->Start(index, start);
 
     if (_listener) {
         const MixerGroup& group = request.group ? *request.group : _mixer.Master();
-        _listener(PlayEvent{_updates + 1, *request.clip, request.group, pitch, v.volume, group.IsSilenced()});
+        _listener(PlayEvent{_updates + 1, *request.clip, request.group, pitch, v.volume, group.IsSilenced(),
+                            start.pan});
     }
     return {index, v.generation};
 }
@@ -198,6 +202,26 @@ void AudioSystem::Update(double seconds) {
         if (_sink) _sink(block);
         frames -= n;
     }
+}
+
+void AudioSystem::FadeOutAll(double seconds) {
+    // Steps of 10 ms: fine enough that the ramp is heard as smooth, not as steps.
+    constexpr double Step = 0.01;
+    const bool rendering = _device->RendersFrames();
+    const int steps = seconds > 0.0 && !_device->IsSilent() ? static_cast<int>(std::ceil(seconds / Step)) : 0;
+    for (int i = 1; i <= steps && ActiveVoices() > 0; ++i) {
+        _fade = static_cast<float>(1.0 - static_cast<double>(i) / steps);
+        // The fade's own level is applied here; the mixer did not move.
+        for (int v = 0; v < VoiceCount; ++v)
+            if (_voices[static_cast<std::size_t>(v)].active)
+                _device->SetGain(v, GainOf(_voices[static_cast<std::size_t>(v)]));
+        if (rendering)
+            Update(Step);
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(Step));
+    }
+    for (int v = 0; v < VoiceCount; ++v) Release(v);
+    _fade = 1.0f;
 }
 
 rx::Subscription AudioSystem::AttachTo(core::FrameLoop& loop) {

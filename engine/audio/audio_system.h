@@ -29,6 +29,8 @@ struct PlayRequest {
     float reverbSend = 1.0f;
     bool loop = false;
     const void* owner = nullptr;
+    // Where it is heard between the speakers: -1 all left, 0 the middle, 1 all right.
+    float pan = 0.0f;
 };
 
 // One started sound; stale once the sound ended or its voice went to another.
@@ -47,6 +49,7 @@ struct PlayEvent {
     float volume;
     // The group (or one above it) is at the mixer's floor: nothing is heard.
     bool muted;
+    float pan;
 };
 
 // The process's audio: the mixer, the clips, a fixed pool of voices and the device they play on.
@@ -92,6 +95,10 @@ public:
     void StopAllOf(const void* owner);
     int ActiveVoices() const;
 
+    // Fades everything out over `seconds` and stops it: the output in real time (this waits), the
+    // loopback by mixing that much more. Sounds started afterwards play at full level again.
+    void FadeOutAll(double seconds);
+
     // Every sound that starts, as it starts (for the sound log). One listener; an empty one removes it.
     using PlayListener = std::function<void(const PlayEvent&)>;
     void SetPlayListener(PlayListener listener) { _listener = std::move(listener); }
@@ -134,6 +141,7 @@ private:
     BlockSink _sink;
     std::vector<std::int16_t> _block;
     double _pendingFrames = 0.0;
+    float _fade = 1.0f;  // the whole output's level during FadeOutAll
 };
 
 }  // namespace brindle::audio

@@ -8,6 +8,7 @@ namespace {
 class NullDevice final : public AudioDevice {
 public:
     std::string Name() const override { return "null"; }
+    bool IsSilent() const override { return true; }
     void Upload(AudioClip&) override {}
     void Start(int, const VoiceStart&) override {}
     void SetGain(int, float) override {}

@@ -116,7 +116,7 @@ public:
             alGetError();
             alGenSources(1, &source);
             if (alGetError() != AL_NO_ERROR) break;
-            // Effects play at the listener: no panning, no distance.
+            // Sounds play around the listener at a fixed distance: panned, never attenuated.
             alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
             _sources.push_back(source);
@@ -163,6 +163,9 @@ public:
         alSourcef(s, AL_GAIN, start.gain);
         alSourcef(s, AL_PITCH, std::clamp(start.pitch, 0.01f, 8.0f));
         alSourcei(s, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
+        // On the unit circle in front of the listener: the pan is the sine of the angle off centre.
+        const float pan = std::clamp(start.pan, -1.0f, 1.0f);
+        alSource3f(s, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
         if (_hasEfx) {
             const ALuint f = _filters[static_cast<std::size_t>(voice)];
             _efx.Filterf(f, AL_LOWPASS_GAIN, std::clamp(start.reverbSend, 0.0f, 1.0f));

@@ -5,11 +5,12 @@
 
 namespace brindle {
 
-void AudioClipAsset::Play(audio::AudioSource& source) const {
+void AudioClipAsset::Play(audio::AudioSource& source, float pan) const {
     source.outputAudioMixerGroup = audioMixerGroup;
     source.pitch = pitch;
     source.volume = volume;
     source.reverbZoneMix = reverb;
+    source.panStereo = pan;
     if (clip) source.PlayOneShot(*clip);
 }
 

@@ -18,9 +18,10 @@ struct AudioClipAsset {
     float reverb = 1.0f;
     audio::MixerGroup* audioMixerGroup = nullptr;
 
-    // Gives the source the asset's group, pitch, volume and reverb mix, then plays the clip once
-    // over whatever the source already plays. An asset without a clip plays nothing.
-    void Play(audio::AudioSource& source) const;
+    // Gives the source the asset's group, pitch, volume and reverb mix and the place between the
+    // speakers (-1 left to 1 right: where the screen shows what made the sound), then plays the clip
+    // once over whatever the source already plays. An asset without a clip plays nothing.
+    void Play(audio::AudioSource& source, float pan = 0.0f) const;
 };
 
 // A uniformly random element (the engine's generator, one draw); none from an empty list.

@@ -3,6 +3,7 @@
 #include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/game_object.h"
+#include "presentation/audio/screen_pan.h"
 
 namespace brindle {
 
@@ -12,7 +13,7 @@ void ButtonClickSound::Start() {
     if (!_audioSource) _audioSource = Object().GetComponent<audio::AudioSource>();
     if (!_audioSource) return;
     button->OnClick()
-        .Subscribe([this](const rx::Unit&) { _audioClipAsset.Play(*_audioSource); })
+        .Subscribe([this](const rx::Unit&) { _audioClipAsset.Play(*_audioSource, ScreenPan(Object())); })
         .AddTo(Lifetime());
 }
 

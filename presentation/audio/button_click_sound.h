@@ -9,8 +9,8 @@ class AudioSource;
 
 namespace brindle {
 
-// The click of the button on its own object. Without a source set in the scene it uses the audio
-// source of its own object.
+// The click of the button on its own object, heard where the button is across the screen. Without a
+// source set in the scene it uses the audio source of its own object.
 class ButtonClickSound : public scene::Component {
 public:
     AudioClipAsset _audioClipAsset;

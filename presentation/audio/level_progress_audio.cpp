@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/scene/audio_source.h"
+#include "presentation/audio/screen_pan.h"
 #include "progress/level_progress_manager.h"
 #include "state/game_state.h"
 
@@ -22,7 +23,7 @@ void LevelProgressAudio::Start() {
             if (starAudioSource && !starClip.empty()) {
                 const auto index = static_cast<std::size_t>(
                     std::min<int>(_starCount, static_cast<int>(starClip.size()) - 1));
-                starClip[index].Play(*starAudioSource);
+                starClip[index].Play(*starAudioSource, starPlace ? ScreenPan(*starPlace) : 0.0f);
             }
             ++_starCount;
         })

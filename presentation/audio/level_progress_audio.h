@@ -8,11 +8,15 @@
 namespace brindle::audio {
 class AudioSource;
 }
+namespace brindle::scene {
+class GameObject;
+}
 
 namespace brindle {
 
 // The sounds of a run's progress: gem pieces, the stars in the order they are picked up (each run
-// starts again at the first), and the chime of a cleared stage, a brighter one for all three stars.
+// starts again at the first, each heard where the HUD shows it), and the chime of a cleared stage, a
+// brighter one for all three stars.
 class LevelProgressAudio : public scene::Component {
 public:
     audio::AudioSource* audioSource = nullptr;
@@ -22,6 +26,8 @@ public:
     std::vector<AudioClipAsset> starClip;
     AudioClipAsset starSavedClip;
     AudioClipAsset starSavedPerfectClip;
+    // Where a picked-up star goes on the screen (the HUD's star slots): its sound is heard there.
+    const scene::GameObject* starPlace = nullptr;
 
     int StarCount() const { return _starCount; }
 

@@ -30,7 +30,20 @@ void PlayerAudio::Start() {
             if (!jumping) landClip.Play(*source);
         })
         .AddTo(Lifetime());
-    player.OnTurn().Subscribe([this, source](const rx::Unit&) { turnClip.Play(*source); }).AddTo(Lifetime());
+    player.Direction()
+        .Subscribe([this](glm::ivec2 direction) {
+            _before = _now;
+            _now = direction;
+        })
+        .AddTo(Lifetime());
+    // The direction has changed when the turn is announced: its side is the sign of the cross
+    // product of the old and the new, positive for a turn to the left.
+    player.OnTurn()
+        .Subscribe([this, source](const rx::Unit&) {
+            const int cross = _before.x * _now.y - _before.y * _now.x;
+            turnClip.Play(*source, cross > 0 ? -turnPan : cross < 0 ? turnPan : 0.0f);
+        })
+        .AddTo(Lifetime());
     if (smokeAnimationPlayer && puffAudioSource) {
         audio::AudioSource* puff = puffAudioSource;
         smokeAnimationPlayer->OnItemViewChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -15,7 +16,8 @@ class PlayerObject;
 class SmokeAnimationPlayer;
 
 // The runner's sounds: the fall, a jump (one take of several at random), each landing after the
-// first frame, each turn, and the puff of a costume change. All set in the scene.
+// first frame, each turn (heard towards the side the runner turned to), and the puff of a costume
+// change. All set in the scene.
 class PlayerAudio : public scene::Component {
 public:
     PlayerObject* playerObject = nullptr;
@@ -27,9 +29,15 @@ public:
     std::vector<AudioClipAsset> jumpClips;
     AudioClipAsset landClip;
     AudioClipAsset puffClip;
+    // How far a turn's sound leans to its side, 0 to 1.
+    float turnPan = 0.35f;
 
 protected:
     void Start() override;
+
+private:
+    glm::ivec2 _before{0, 1};  // the running direction before the last change
+    glm::ivec2 _now{0, 1};
 };
 
 }  // namespace brindle

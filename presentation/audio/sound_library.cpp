@@ -13,9 +13,10 @@ const audio::AudioClip* Make(audio::AudioSystem& system, const char* name, const
 
 SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
     _pendingMusic = std::async(std::launch::async, [] {
-        std::array<art::sound::Buffer, art::sound::WorldCount> loops;
+        std::array<art::sound::Buffer, art::sound::WorldCount + 1> loops;
         for (int world = 0; world < art::sound::WorldCount; ++world)
             loops[static_cast<std::size_t>(world)] = art::sound::SynthesizeWorldMusic(world);
+        loops.back() = art::sound::SynthesizeMenuMusic();
         return loops;
     });
 
@@ -45,9 +46,12 @@ SoundLibrary::~SoundLibrary() {
 
 const SoundLibrary::MusicClips& SoundLibrary::Music() {
     if (_musicReady) return _music;
+    constexpr const char* WorldNames[art::sound::WorldCount] = {
+        "music_meadow", "music_desert", "music_city", "music_wood", "music_sea", "music_farm", "music_snow"};
     const auto loops = _pendingMusic.get();
-    for (std::size_t world = 0; world < loops.size(); ++world)
-        _music[world] = Make(_system, "music", loops[world]);
+    for (std::size_t world = 0; world < _music.worlds.size(); ++world)
+        _music.worlds[world] = Make(_system, WorldNames[world], loops[world]);
+    _music.menu = Make(_system, "music_menu", loops.back());
     _musicReady = true;
     return _music;
 }

@@ -38,7 +38,11 @@ public:
         const audio::AudioClip* revealStart = nullptr;
         const audio::AudioClip* revealEnd = nullptr;
     };
-    using MusicClips = std::array<const audio::AudioClip*, art::sound::WorldCount>;
+    // The clips are named for the sound log: "music_menu", and "music_" and the world ("music_sea").
+    struct MusicClips {
+        std::array<const audio::AudioClip*, art::sound::WorldCount> worlds{};  // by gimmick
+        const audio::AudioClip* menu = nullptr;
+    };
 
     explicit SoundLibrary(audio::AudioSystem& system);
     ~SoundLibrary();
@@ -46,7 +50,7 @@ public:
     SoundLibrary& operator=(const SoundLibrary&) = delete;
 
     const Clips& Effect() const { return _clips; }
-    // One loop per world, by gimmick.
+    // One loop per world and the menus' loop.
     const MusicClips& Music();
 
     // The library of the process's audio system, made on first use.
@@ -55,7 +59,7 @@ public:
 private:
     audio::AudioSystem& _system;
     Clips _clips;
-    std::future<std::array<art::sound::Buffer, art::sound::WorldCount>> _pendingMusic;
+    std::future<std::array<art::sound::Buffer, art::sound::WorldCount + 1>> _pendingMusic;
     MusicClips _music{};
     bool _musicReady = false;
 };

@@ -5,35 +5,72 @@
 #include "engine/audio/scene/audio_source.h"
 #include "engine/core/frame_loop.h"
 #include "generation/level_gimmick.h"
+#include "state/game_state.h"
 #include "state/level.h"
 
 namespace brindle {
+namespace {
+
+float Toward(float value, float target, float step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+}  // namespace
 
 void WorldMusic::Start() {
+    for (std::size_t i = 0; i < _slots.size(); ++i) _slots[i].source = audioSources[i];
     Level::Current()
         .Subscribe([this](int level) {
-            _world = static_cast<int>(LevelGimmick::Get(level));
-            if (_loaded) Enter(_world);
+            const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(level);
+            _world = LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0;
+            Want();
+        })
+        .AddTo(Lifetime());
+    GameState::CurrentState()
+        .Subscribe([this](GameState::State state) {
+            _inMenus = state == GameState::State::MainMenu;
+            _gameOver = state == GameState::State::GameOver;
+            Want();
         })
         .AddTo(Lifetime());
 }
 
-void WorldMusic::Enter(int world) {
-    if (world == _playing || world < 0 || world >= WorldCount) return;
-    const bool first = _playing < 0;
-    _playing = world;
-    _current = first ? _current : 1 - _current;
-    audio::AudioSource* next = audioSources[static_cast<std::size_t>(_current)];
-    if (!next) return;
-    // The first loop fades in from silence as well; the last one fades out under the new one.
-    _fade = 0.0f;
-    next->clip = _clips[static_cast<std::size_t>(world)];
-    next->loop = true;
-    next->volume = 0.0f;
-    if (next->clip)
-        next->Play();
+void WorldMusic::Want() {
+    _wanted = _inMenus ? MenuLoop : _world;
+    if (_loaded) Enter(_wanted);
+}
+
+void WorldMusic::Enter(int loop) {
+    if (loop < 0 || loop > MenuLoop) return;
+    _playing = loop;
+    Slot& current = _slots[static_cast<std::size_t>(_current)];
+    Slot& other = _slots[static_cast<std::size_t>(1 - _current)];
+    if (current.loop == loop) {
+        current.target = 1.0f;
+        other.target = 0.0f;
+        return;
+    }
+    // Back to the loop that is still fading out: it comes up again from where it is.
+    if (other.loop == loop && other.source && other.source->IsPlaying()) {
+        _current = 1 - _current;
+        other.target = 1.0f;
+        current.target = 0.0f;
+        return;
+    }
+    current.target = 0.0f;
+    _current = 1 - _current;
+    Slot& next = other;
+    next.loop = loop;
+    next.level = 0.0f;
+    next.target = 1.0f;
+    if (!next.source) return;
+    next.source->clip = _clips[static_cast<std::size_t>(loop)];
+    next.source->loop = true;
+    next.source->volume = 0.0f;
+    if (next.source->clip)
+        next.source->Play();
     else
-        next->Stop();
+        next.source->Stop();
 }
 
 void WorldMusic::Update() {
@@ -43,17 +80,23 @@ void WorldMusic::Update() {
         if (_waited < startDelay) return;
         if (loadClips) _clips = loadClips();
         _loaded = true;
-        Enter(_world);
-        return;
+        Enter(_wanted);
     }
-    if (_fade >= 1.0f) return;
-    _fade = fadeSeconds > 0.0f ? std::min(1.0f, _fade + delta / fadeSeconds) : 1.0f;
-    audio::AudioSource* in = audioSources[static_cast<std::size_t>(_current)];
-    audio::AudioSource* out = audioSources[static_cast<std::size_t>(1 - _current)];
-    if (in) in->SetVolume(volume * _fade);
-    if (out && out->IsPlaying()) {
-        out->SetVolume(volume * (1.0f - _fade));
-        if (_fade >= 1.0f) out->Stop();
+    const float step = fadeSeconds > 0.0f ? delta / fadeSeconds : 1.0f;
+    const float duck = Toward(_duck, _gameOver ? gameOverLevel : 1.0f, step);
+    const bool duckMoved = duck != _duck;
+    _duck = duck;
+    for (Slot& slot : _slots) {
+        if (!slot.source || !slot.source->IsPlaying()) continue;
+        const float level = Toward(slot.level, slot.target, step);
+        if (level == slot.level && !duckMoved) continue;
+        slot.level = level;
+        if (level <= 0.0f && slot.target <= 0.0f) {
+            slot.source->Stop();
+            slot.loop = -1;
+            continue;
+        }
+        slot.source->SetVolume(VolumeOf(slot.loop) * level * _duck);
     }
 }
 

@@ -126,7 +126,7 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
     // Every effect of the run heard: its first frames stand out over the music.
     std::vector<std::string> heard;
     for (auto l = unmuted; l != lines.end(); ++l) {
-        if (l->sound == "music" || l->sound == "click") continue;
+        if (l->sound.rfind("music", 0) == 0 || l->sound == "click") continue;
         EXPECT_GT(PeakOver(peaks, block(*l), block(*l) + 6), Effect) << l->sound << " at frame " << l->frame;
         heard.push_back(l->sound);
     }

@@ -11,6 +11,7 @@ PlayRequest AudioSource::Request(const AudioClip& sound, float volumeScale, bool
     request.reverbSend = reverbZoneMix;
     request.loop = looping;
     request.owner = this;
+    request.pan = panStereo;
     return request;
 }
 

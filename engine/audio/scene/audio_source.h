@@ -24,6 +24,8 @@ public:
     // How much goes to the reverb, 0 to 1.
     float reverbZoneMix = 1.0f;
     bool loop = false;
+    // -1 left, 0 the middle, 1 right; read when a sound starts.
+    float panStereo = 0.0f;
 
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
     void Play();

@@ -34,6 +34,10 @@ protected:
             for (std::int16_t s : block) peak = std::max(peak, std::abs(static_cast<int>(s)));
             peaks.push_back(peak);
             samples += block.size();
+            for (std::size_t i = 0; i + 1 < block.size(); i += 2) {
+                energy[0] += static_cast<double>(block[i]) * block[i];
+                energy[1] += static_cast<double>(block[i + 1]) * block[i + 1];
+            }
         })) << "OpenAL Soft's loopback device is missing";
         effects = &system.GetMixer().FindOrAddGroup("Effects", system.GetMixer().Master());
         system.GetMixer().ExposeVolume("volume", system.GetMixer().Master());
@@ -59,6 +63,7 @@ protected:
     MixerGroup* effects = nullptr;
     std::vector<int> peaks;
     std::size_t samples = 0;
+    double energy[2] = {0.0, 0.0};  // left and right, summed over everything mixed
 };
 
 TEST_F(LoopbackTest, SoundWhereAClipPlayedAndSilenceBeforeAndAfter) {
@@ -113,6 +118,53 @@ TEST_F(LoopbackTest, PlayingInSteadyPlayAllocatesNothing) {
         Frames(1);
     }
     EXPECT_EQ(counter.Count(), 0u) << counter.FirstAllocation();
+}
+
+TEST_F(LoopbackTest, APanPutsTheSoundOnItsSide) {
+    const AudioClip& clip = system.CreateClip("hum", Tone(0.2f), Rate);
+    struct Case {
+        float pan;
+        double leftOverRightDb;  // at least (positive) or at most (negative); 0: even
+    };
+    for (const Case c : {Case{-0.6f, 4.0}, Case{0.0f, 0.0}, Case{0.6f, -4.0}, Case{-1.0f, 8.0}}) {
+        energy[0] = energy[1] = 0.0;
+        PlayRequest r = Request(clip);
+        r.pan = c.pan;
+        system.Play(r);
+        Frames(10);
+        const double db = 10.0 * std::log10(energy[0] / energy[1]);
+        if (c.leftOverRightDb > 0.0)
+            EXPECT_GT(db, c.leftOverRightDb) << "pan " << c.pan;
+        else if (c.leftOverRightDb < 0.0)
+            EXPECT_LT(db, c.leftOverRightDb) << "pan " << c.pan;
+        else
+            EXPECT_NEAR(db, 0.0, 0.5) << "pan " << c.pan;
+        Frames(20);
+    }
+}
+
+TEST_F(LoopbackTest, FadingOutRampsEverythingDownRendersTheFadeAndStopsIt) {
+    const AudioClip& hum = system.CreateClip("hum", Tone(1.0f), Rate);
+    PlayRequest loop = Request(hum);
+    loop.loop = true;
+    system.Play(loop);
+    system.Play(Request(hum));
+    Frames(10);
+    const std::size_t before = peaks.size();
+    system.FadeOutAll(0.3);
+    EXPECT_EQ(system.ActiveVoices(), 0);
+    // Ten-millisecond blocks: thirty of them, the first near full level, each quieter, the last near silent.
+    ASSERT_EQ(peaks.size() - before, 30u);
+    EXPECT_GT(peaks[before], 3000);
+    for (std::size_t i = before + 1; i < peaks.size(); ++i)
+        EXPECT_LE(peaks[i], peaks[i - 1] + SilencePeak) << i;
+    EXPECT_LT(peaks.back(), peaks[before] / 10);
+    Frames(5);
+    EXPECT_LT(PeakOver(peaks.size() - 4, peaks.size()), SilencePeak);
+    // The next sound is heard at its own level again.
+    system.Play(Request(hum));
+    Frames(5);
+    EXPECT_GT(PeakOver(peaks.size() - 4, peaks.size()), 3000);
 }
 
 // The null device keeps the same books, so headless runs behave like real ones.

@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> Effects() const {
         std::vector<std::string> out;
         for (const std::string& name : heard)
-            if (name != "music" && name != "click") out.push_back(name);
+            if (name.rfind("music", 0) != 0 && name != "click") out.push_back(name);
         return out;
     }
     std::vector<std::string> Only(std::initializer_list<const char*> names) const {
