@@ -6,6 +6,7 @@
 
 #include "engine/rx/subject.h"
 #include "engine/scene/game_object.h"
+#include "flow/level_flow/boot_loader.h"
 #include "gems/secret_gem.h"
 #include "state/game_state.h"
 #include "state/session.h"
@@ -99,6 +100,7 @@ void SecretGemManager::Start() {
         .AddTo(Lifetime());
     GemRegister& r = Register();
     r.onFetchNext.Subscribe([this](const rx::Unit&) { HandleFetch(); }).AddTo(Lifetime());
+    StartTask(ReleaseHeldWhenScreensStand());
 
     std::vector<SecretGem*> gems;
     Object().GetComponentsInChildren<SecretGem>(gems);
@@ -123,12 +125,29 @@ void SecretGemManager::OnDestroy() {
 
 void SecretGemManager::CollectGem(SecretGem* gem) {
     Dirty().MarkDirty();
+    if (_holding) {
+        _crystalBuffer.push_back(gem);
+        return;
+    }
     if (_buffering.Value()) {
         Register().onGemBuffered.OnNext(rx::Unit{});
         _crystalBuffer.push_back(gem);
         return;
     }
     Register().onGetSecretGem.OnNext(gem);
+    _buffering.SetValue(true);
+}
+
+scene::Task SecretGemManager::ReleaseHeldWhenScreensStand() {
+    // A frame on, every screen built beside us (the reveal among them) has had its first frame.
+    co_await scene::WaitFrames(1);
+    co_await scene::WaitUntil([] { return BootLoader::ScreensStand().Value(); });
+    _holding = false;
+    // A run started first (a stage asked for on the command line): its game over drains the queue.
+    if (_buffering.Value() || _crystalBuffer.empty()) co_return;
+    SecretGem* first = _crystalBuffer.front();
+    _crystalBuffer.pop_front();
+    Register().onGetSecretGem.OnNext(first);
     _buffering.SetValue(true);
 }
 

@@ -15,7 +15,9 @@ namespace brindle {
 class SecretGem;
 
 // Keeps the registry of gems and decides when each collected gem is announced: at once when
-// nothing else is showing and the game is not in play, otherwise queued until FetchNext asks.
+// nothing else is showing and the game is not in play, otherwise queued until FetchNext asks. Gems
+// earned as the manager comes up (stored state that already meets a condition) wait until the
+// screens stand, and the first of them is then revealed on the title page.
 // One manager exists; its gems are its descendants. The registry, the flag and the streams are
 // process-wide and live in one place (see the .cpp), so they can move into a game session whole.
 class SecretGemManager : public scene::Component {
@@ -56,9 +58,12 @@ protected:
 private:
     void CollectGem(SecretGem* gem);
     void HandleFetch();
+    scene::Task ReleaseHeldWhenScreensStand();
 
     std::deque<SecretGem*> _crystalBuffer;
     rx::ReactiveProperty<bool> _buffering{false};
+    // Until the screens stand: the reveal screen and the gem logger may not be listening yet.
+    bool _holding = true;
 };
 
 }  // namespace brindle

@@ -3,11 +3,28 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "state/session.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
+namespace {
+
+struct BootProgress {
+    rx::ReactiveProperty<bool> screensStand{true};
+};
+
+rx::ReactiveProperty<bool>& ScreensStandProperty() {
+    return GameSession::Get<BootProgress>().screensStand;
+}
+
+}  // namespace
+
+rx::ReadOnlyReactiveProperty<bool> BootLoader::ScreensStand() {
+    return ScreensStandProperty().AsReadOnly();
+}
 
 void BootLoader::Start() {
+    ScreensStandProperty().SetValue(false);
     StartTask(Boot());
 }
 
@@ -33,6 +50,7 @@ scene::Task BootLoader::Boot() {
     if (loadingLabel) loadingLabel->SetActive(false);
     if (loadingUiGroup) loadingUiGroup->TurnOff(LoadingUiOffSeconds);
     co_await scene::WaitSeconds(core::TimeDomain::Real, LoadingUiOffSeconds);
+    ScreensStandProperty().SetValue(true);
     // This component goes with the scene; nothing may follow the unload.
     (void)scenes.Unload(bootLoaderScene);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/rx/reactive_property.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/task.h"
@@ -31,6 +32,10 @@ public:
     pelago::ui::UIElementGroup* loadingUiGroup = nullptr;
     // Goes at once when the loading screen starts to fade, so it never shows over the title.
     scene::GameObject* loadingLabel = nullptr;
+
+    // False from a boot loader's first frame until every persistent screen stands and the loading
+    // screen has gone; true where no boot loader runs (screens built directly).
+    static rx::ReadOnlyReactiveProperty<bool> ScreensStand();
 
 protected:
     void Start() override;

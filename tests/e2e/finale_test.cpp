@@ -20,6 +20,7 @@ int CountSounds(const std::vector<nlohmann::json>& sounds, const std::string& na
 TEST(FinaleTest, TenSecondsIntoTheGameOverScreenNothingOfTheHaltedRunHasFallenOrBeenReported) {
     const ScriptedRun run("finale");
     run.Store({{"next_level", 499},
+               {"stage_clear_secret_gem100", 1},
                {"turtle_tutorial_done", 1},
                {"skip_tutorial_done", 1},
                {"gem_collection_tutorial_done", 1}});

@@ -1,5 +1,6 @@
-// Gems revealed where the player is, through the game: one a rewarded video earns on the game-over
-// screen is revealed there before the run the video paid for starts.
+// Gems revealed where the player is, through the game: those the stored progress already earns at
+// start-up on the title page, and one a rewarded video earns on the game-over screen there, before
+// the run the video paid for starts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,46 @@ TEST(GemRevealTest, TheGemARewardedVideoEarnsIsRevealedBeforeTheTurtleRunItPaysF
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(EventNames(run, {"rewarded_turtle", "secret_gem", "turtle"}),
               (std::vector<std::string>{"secret_gem", "rewarded_turtle", "turtle"}));
+}
+
+TEST(GemRevealTest, GemsTheStoredProgressEarnsAtStartUpAreRevealedOnTheTitlePageAndLogged) {
+    const ScriptedRun run("start-up-gems");
+    // Past stage 100 without its gem, and twelve turtle starts counted: the second gem comes a
+    // second after start-up.
+    run.Store({{"next_level", 120},
+               {"secret_gem_golden_oracle_count", 12},
+               {"turtle_tutorial_done", 1},
+               {"skip_tutorial_done", 1},
+               {"gem_collection_tutorial_done", 1}});
+    const testing::Outcome outcome = run.Play(std::string("expect state MainMenu\n"
+                                                          "expect focused_page 1\n"
+                                                          "expect gem:stage_clear_secret_gem100 1\n"
+                                                          "expect reveal stone\n"
+                                                          "wait-seconds 1.5\n"
+                                                          "expect gem:secret_gem_golden_oracle 1\n"
+                                                          "expect gems_queued 1\n") +
+                                                  BreakTheStone +
+                                                  "press GemInfoCloseButton\n"
+                                                  "wait-seconds 1\n"
+                                                  "expect reveal stone\n"
+                                                  "expect gems_queued 0\n" +
+                                                  BreakTheStone +
+                                                  "press GemInfoCloseButton\n"
+                                                  "wait-seconds 1\n"
+                                                  "expect reveal closed\n"
+                                                  // Idle again: a gem of the menus is revealed at once.
+                                                  "press CreditsButton\n"
+                                                  "wait-seconds 0.5\n"
+                                                  "press CreditsCloseButton\n"
+                                                  "wait-seconds 0.5\n"
+                                                  "expect gem:secret_gem_pelago_crystal 1\n"
+                                                  "expect reveal stone\n",
+                                              {"--no-ads"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::vector<int> stages;
+    for (const nlohmann::json& e : run.Events())
+        if (e.value("event", "") == "secret_gem") stages.push_back(e["params"]["stage"]);
+    EXPECT_EQ(stages, (std::vector<int>{120, 120, 120}));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ private:
     bool _metOnArm;
 };
 
+// The manager's first frame, and the next, from which it announces gems (those earned meanwhile,
+// when it came up, among them).
+inline constexpr int StartUpFrames = 2;
+
 // A temporary store, the main loop, and one scene "Gems" holding the manager; the gems a test adds
 // are children of the manager's object, as in the game.
 class GemFixture {

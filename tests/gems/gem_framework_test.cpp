@@ -16,6 +16,7 @@ using State = GameState::State;
 using testing::Announcements;
 using testing::HandGem;
 using testing::RunFrames;
+using testing::StartUpFrames;
 
 class GemFramework : public ::testing::Test {
 protected:
@@ -25,7 +26,7 @@ protected:
 TEST_F(GemFramework, AGemFoundInTheMenuIsRevealedAtOnceAndClosingItReturnsToIdle) {
     HandGem& gem = gems.AddGem<HandGem>("gem_a");
     SecretGemManager& manager = gems.Manager();
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     Announcements log;
 
     gem.Fulfil();
@@ -42,7 +43,7 @@ TEST_F(GemFramework, TwoGemsInOneFrameOfPlayAreQueuedAndRevealedInOrderAtGameOve
     HandGem& first = gems.AddGem<HandGem>("gem_a");
     HandGem& second = gems.AddGem<HandGem>("gem_b");
     SecretGemManager& manager = gems.Manager();
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     Announcements log;
 
     GameState::SetState(State::Playing);
@@ -71,7 +72,7 @@ TEST_F(GemFramework, TwoGemsInOneFrameOfPlayAreQueuedAndRevealedInOrderAtGameOve
 
 TEST_F(GemFramework, GameOverWithAnEmptyQueueCompletesWithinTheCall) {
     SecretGemManager& manager = gems.Manager();
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     GameState::SetState(State::Playing);
     Announcements log;
     scene::Task drain = SecretGemManager::HandleBufferedGemsAsync();
@@ -95,7 +96,7 @@ TEST_P(EarnedOnFirstFrame, IsAnnounced) {
         (void)gems.Manager();
     }
     Announcements log;
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     EXPECT_EQ(log.seen, std::vector<SecretGem*>{gem});
     EXPECT_EQ(gem->armed, 1);
     EXPECT_EQ(SecretGemManager::SecretGems(), std::vector<SecretGem*>{gem});
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(EitherOrder, EarnedOnFirstFrame, ::testing::Bool());
 TEST_F(GemFramework, EveryFlagIsStoredBeforeTheRevealAndSurvivesARestart) {
     HandGem& gem = gems.AddGem<HandGem>("gem_a");
     (void)gems.Manager();
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     bool storedWhenAnnounced = false;
     rx::Subscription probe = SecretGemManager::OnGetSecretGem().Subscribe(
         [&](SecretGem*) { storedWhenAnnounced = prefs::Store().GetInt(SecretGemManager::DirtyKey) == 1; });
@@ -120,7 +121,7 @@ TEST_F(GemFramework, EveryFlagIsStoredBeforeTheRevealAndSurvivesARestart) {
     HandGem& again = gems.AddGem<HandGem>("gem_a", true);
     (void)gems.Manager();
     Announcements log;
-    RunFrames(1);
+    RunFrames(StartUpFrames);
     EXPECT_TRUE(again.HasCollected().Value());
     EXPECT_TRUE(again.Dirty().IsDirty().Value());
     EXPECT_TRUE(SecretGemManager::Dirty().IsDirty().Value());

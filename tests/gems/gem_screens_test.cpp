@@ -5,6 +5,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/prefs/preference_store.h"
+#include "flow/level_flow/boot_loader.h"
 #include "gems/screens/gem_collection.h"
 #include "gems/screens/gem_widgets.h"
 #include "gems/screens/secret_gem_reveal.h"
@@ -173,6 +174,45 @@ TEST_F(GemScreens, ThreeGemsQueuedInPlayAreRevealedOneAfterTheOtherAtGameOver) {
     ASSERT_TRUE(RunUntil([&drain] { return drain.IsDone(); }, Second));
     EXPECT_EQ(reveal->CurrentPhase(), Phase::Closed);
 }
+
+// A player whose stored progress already earns a gem when the game starts sees it revealed by the
+// reveal screen, once a boot has brought the screens up (param: booting); the manager is idle after
+// it, so the next gem of the menus is revealed at once.
+class GemScreensAtStartUp : public GemScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GemScreensAtStartUp, AGemEarnedByStoredProgressIsRevealedOnceTheScreensStand) {
+    prefs::Store().SetInt(Level::NextLevelKey, 120);
+    const bool booting = GetParam();
+    if (booting) {
+        scene::Scene& boot = scene::SceneManager::Main().CreateScene("Boot");
+        boot.CreateObject("BootLoader").AddComponent<BootLoader>().bootLoaderScene = "Boot";
+        RunFrames(1);
+    }
+    Load();
+    SecretGem* stageGem = nullptr;
+    for (SecretGem* g : SecretGemManager::SecretGems())
+        if (g->Key() == "stage_clear_secret_gem100") stageGem = g;
+    ASSERT_NE(stageGem, nullptr);
+    EXPECT_TRUE(stageGem->HasCollected().Value());
+    if (booting) {
+        EXPECT_EQ(reveal->CurrentPhase(), Phase::Closed) << "the loading screen is still up";
+        ASSERT_TRUE(RunUntil([] { return BootLoader::ScreensStand().Value(); }, Second));
+        RunFrames(1);
+    }
+    EXPECT_EQ(reveal->CurrentPhase(), Phase::Stone);
+    EXPECT_EQ(reveal->gemAchieved, stageGem);
+    BreakAndClose();
+    ASSERT_TRUE(RunUntil([this] { return reveal->CurrentPhase() == Phase::Closed; }, Second));
+
+    CreditsButton::OnCloseCredits.Invoke();
+    EXPECT_EQ(reveal->CurrentPhase(), Phase::Stone);
+    EXPECT_EQ(reveal->gemAchieved, SecretGemManager::SecretGems().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(BootedOrNot, GemScreensAtStartUp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "Booting" : "ScreensBuiltDirectly");
+                         });
 
 TEST_F(GemScreens, ThirteenGemsMakeTwoPagesAndTheArrowSignalsANewGemOnTheNextPage) {
     Load();
