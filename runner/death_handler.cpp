@@ -36,6 +36,7 @@ void DeathHandler::StartFallingAfter(float seconds) {
         .After(core::TimeDomain::Game, seconds,
                [this] {
                    _speed = FallStartSpeed;
+                   _fallen = 0.0f;
                    _falling = true;
                })
         .AddTo(Lifetime());
@@ -46,10 +47,11 @@ void DeathHandler::StopPlayer() {
 }
 
 void DeathHandler::Update() {
-    if (!_falling) return;
+    if (!_falling || _fallen > FallOutOfSight) return;
     const float dt = core::MainLoop().GetClock().DeltaTime();
     _speed += FallAcceleration * dt;
     GetTransform().Translate({0.0f, 0.0f, _speed * dt});
+    _fallen += _speed * dt;
 }
 
 }  // namespace brindle

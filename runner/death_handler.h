@@ -13,6 +13,9 @@ public:
     static constexpr float GameOverDelay = 0.75f;
     static constexpr float FallStartSpeed = -8.0f;
     static constexpr float FallAcceleration = 30.0f;
+    // Units dropped after which the fall stops: the runner left the picture long before (about 2 s
+    // in), and a picture that no longer changes lets the game-over screen rest.
+    static constexpr float FallOutOfSight = 100.0f;
 
     // The runner it serves: required, so a scene cannot leave it out.
     explicit DeathHandler(PlayerObject& player) : playerObject(&player) {}
@@ -32,6 +35,7 @@ private:
 
     bool _falling = false;
     float _speed = 0.0f;
+    float _fallen = 0.0f;
 };
 
 }  // namespace brindle

@@ -154,6 +154,12 @@ TEST_F(RunnerTest, GameOverFollowsTheDeathAfterThreeQuartersOfASecond) {
     h.Step(5 * 60);
     EXPECT_EQ(TileManager::Count(), tiles);
     EXPECT_EQ(h.Remover().PendingCount(), 0u);
+
+    // Long out of sight, the runner comes to rest, so the picture behind the screen can too.
+    const glm::vec3 gone = h.RunnerPosition();
+    EXPECT_GT(gone.z - at.z, DeathHandler::FallOutOfSight);
+    h.Step(60);
+    EXPECT_EQ(h.RunnerPosition(), gone);
 }
 
 TEST_F(RunnerTest, FallHopsTowardsTheCameraFirst) {
