@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/script_feedback_keys.h"
 #include "app/script_play_keys.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -515,6 +516,7 @@ const std::vector<std::string>& ScriptRunner::Keys() {
             "gems_queued",  "reveal",        "stone_hits", "push_topic",   "signed_in",
             "last_link",    "focus"};
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
+        for (const std::string& key : FeedbackScriptKeys()) all.push_back(key);
         return all;
     }();
     return keys;
@@ -573,6 +575,7 @@ std::string ScriptRunner::Value(const std::string& key) {
     if (key.rfind(RectPrefix, 0) == 0)
         return RectText(key.substr(std::char_traits<char>::length(RectPrefix)));
     if (std::optional<std::string> value = PlayScriptValue(key)) return *value;
+    if (std::optional<std::string> value = FeedbackScriptValue(key)) return *value;
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
             FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));

@@ -2,8 +2,20 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace brindle {
+namespace {
+
+float NormalTolerance(const Tile& tile) {
+    return tile.Scale * 0.5f;
+}
+
+float NarrowTolerance(const Tile& tile) {
+    return Tile::GetWidth(tile.WidthLevel) * tile.Scale * 0.5f;
+}
+
+}  // namespace
 
 bool GameOverChecker::CheckOver(const Player& player, glm::vec2 playerPosition, const Tile* tile) {
     if (tile == nullptr) return true;
@@ -34,11 +46,25 @@ float GameOverChecker::GetDeltaX(glm::vec2 playerPosition, const Tile& tile) {
 
 // Exactly half a tile off the centre line is still on.
 bool GameOverChecker::CheckNormalTile(const Player&, glm::vec2 playerPosition, const Tile& tile) {
-    return GetDeltaX(playerPosition, tile) > tile.Scale * 0.5f;
+    return GetDeltaX(playerPosition, tile) > NormalTolerance(tile);
 }
 
 bool GameOverChecker::CheckNarrowTile(const Player&, glm::vec2 playerPosition, const Tile& tile) {
-    return GetDeltaX(playerPosition, tile) > Tile::GetWidth(tile.WidthLevel) * tile.Scale * 0.5f;
+    return GetDeltaX(playerPosition, tile) > NarrowTolerance(tile);
+}
+
+float GameOverChecker::Tolerance(const Tile& tile) {
+    switch (tile.Type) {
+        case TileType::Narrow:
+            return NarrowTolerance(tile);
+        case TileType::Normal:
+        case TileType::Empty:
+            return NormalTolerance(tile);
+        case TileType::Start:
+        case TileType::End:
+            break;
+    }
+    return std::numeric_limits<float>::infinity();
 }
 
 // On the ground over a gap is a fall; a jump over it still fails if it drifts off the line.

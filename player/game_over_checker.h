@@ -19,6 +19,9 @@ public:
     static bool CheckEmptyTile(const Player& player, glm::vec2 playerPosition, const Tile& tile);
     // Distance from the line through the tile's centre along its direction; never negative.
     static float GetDeltaX(glm::vec2 playerPosition, const Tile& tile);
+    // The largest GetDeltaX that `tile` still keeps on: half the tile (half its narrowed width), for a
+    // gap the allowance of a jump over it; infinite for start and end tiles, which never rule over.
+    static float Tolerance(const Tile& tile);
 };
 
 }  // namespace brindle

@@ -24,6 +24,7 @@
 #include "runner/x_pos_fixer.h"
 #include "scenes/gameplay_background.h"
 #include "scenes/gameplay_cameras.h"
+#include "scenes/gameplay_feedback.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_tutorial.h"
 #include "scenes/pause_panel.h"
@@ -183,6 +184,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
         .AddComponent<StarSaver>(*playerObject.Object().GetComponent<LevelProceeder>());
 
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
+    AddRunFeedback(scene, playerObject, hud, settings.art);
     scene::GameObject& banner = hud.AddChild("FinaleBanner");
     // Under the runner, clear of the HUD's stage text.
     ui_style::Place(banner, {0.5f, 0.5f}, {0.0f, -170.0f}, {900.0f, 120.0f});
