@@ -19,6 +19,7 @@
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
 #include "presentation/audio/game_over_audio.h"
+#include "scenes/game_over_summary_lines.h"
 #include "scenes/game_over_tutorials.h"
 #include "scenes/services_panels.h"
 #include "scenes/sound_assets.h"
@@ -149,6 +150,8 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui_style::PlaceInPortrait(stage, {0.5f, 1.0f}, {0.0f, -240.0f}, {400.0f, 50.0f});
     canvas::Text& stageText = AddText(stage, "", 36.0f);
     stage.AddComponent<pelago::ui::FadeTextElement>();
+
+    AddGameOverSummary(root, panel);
 
     // One scaled container: hidden buttons are inactive, so nothing can press them.
     scene::GameObject& buttons = panel.AddChild("GameOverButtons");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -543,6 +544,13 @@ TEST_P(ScreenFitTest, EveryButtonAndLabelIsInsideTheWindowAndClearOfTheOthers) {
     Frames(2 * Second);
     ASSERT_TRUE(ui->InGameOver());
     EXPECT_EQ(ProblemsOfScene(GameOverSceneName), Problems{}) << "game over";
+    // The try's lines (what went wrong, attempt, percent, best) are up, so that check covered them.
+    const std::vector<Shown> gameOver = Collect(GameOverSceneName, nullptr);
+    for (const char* line : {"GameOverReason", "GameOverAttempt", "GameOverProgress", "GameOverBest"}) {
+        EXPECT_TRUE(std::any_of(gameOver.begin(), gameOver.end(), [&](const Shown& s) {
+            return s.name == line;
+        })) << line;
+    }
     OpenGroup(GameOverSceneName, "RatingWindow");
     EXPECT_EQ(ProblemsUnder(GameOverSceneName, "RatingWindow"), Problems{}) << "rating";
     CloseGroup(GameOverSceneName, "RatingWindow");
