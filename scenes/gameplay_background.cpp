@@ -1,7 +1,9 @@
 #include "scenes/gameplay_background.h"
 
 #include <glm/vec2.hpp>
+#include <optional>
 
+#include "engine/core/slot_store.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -33,18 +35,22 @@ struct Ground {
     render::MaterialHandle material;
 };
 
-// Made once per process in the game's renderer; every run's ground shares them and sets its two
-// pictures and their blend on its own renderer.
+// Made once per engine context in the game's renderer; every run's ground shares them and sets its
+// two pictures and their blend on its own renderer.
 const Ground& SharedGround(render::Renderer& renderer) {
-    static const Ground ground = [&renderer] {
+    struct Shared {
+        std::optional<Ground> ground;
+    };
+    std::optional<Ground>& ground = core::ContextSlots().Get<Shared>().ground;
+    if (!ground) {
         render::MeshData quad = render::MakeQuad(glm::vec2(GroundSize));
         for (render::Vertex& v : quad.vertices) v.uv *= GroundRepeats;
         render::MaterialDesc material;
         material.shader = render::ShaderKind::UnlitTextureBlend;
         material.SetColor(render::properties::Color(), glm::vec4(1.0f));
-        return Ground{renderer.CreateMesh(quad), renderer.CreateMaterial(material)};
-    }();
-    return ground;
+        ground = Ground{renderer.CreateMesh(quad), renderer.CreateMaterial(material)};
+    }
+    return *ground;
 }
 
 }  // namespace

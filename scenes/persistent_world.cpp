@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "art/art_library.h"
+#include "engine/core/slot_store.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -68,10 +69,14 @@ constexpr std::array<glm::vec4, 7> GimmickColours{{
 
 // ---------------------------------------------------------------------------------------------
 
-// Made once per process: it holds the gates' font, uploaded into the renderer.
+// Made once per engine context: it holds the gates' font, uploaded into that context's renderer.
 const WorldLook& SharedWorldLook(render::Renderer* renderer, const art::ArtLibrary* art) {
-    static const WorldLook look = WorldLook::Make(renderer, art);
-    return look;
+    struct Shared {
+        std::optional<WorldLook> look;
+    };
+    std::optional<WorldLook>& look = core::ContextSlots().Get<Shared>().look;
+    if (!look) look = WorldLook::Make(renderer, art);
+    return *look;
 }
 
 physics::PhysicsScene& PhysicsOf(const PersistentWorldSettings& settings) {

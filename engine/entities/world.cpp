@@ -1,10 +1,11 @@
 #include "engine/entities/world.h"
 
+#include "engine/core/slot_store.h"
+
 namespace brindle::entities {
 
 World& World::Default() {
-    static World world;
-    return world;
+    return core::ContextSlots().Get<World>();
 }
 
 Entity World::Create() {

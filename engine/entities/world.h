@@ -123,7 +123,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game's systems share (the background, the tile presenter).
+    // The world the game's systems share (the background, the tile presenter): the current engine
+    // context's, made on first use and destroyed with it.
     static World& Default();
 
     Entity Create();

@@ -3,38 +3,47 @@
 #include "art/image.h"
 #include "art/palette.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_store.h"
 #include "engine/render/scene/render_system.h"
 #include "engine/scene/game_object.h"
 #include "track/tile.h"
 
 namespace brindle {
 
-TileDataDictionary::Set TileDataDictionary::_set;
+TileDataDictionary::Set& TileDataDictionary::Shared() {
+    return core::ContextSlots().Get<Set>();
+}
+
+void TileDataDictionary::Reset() {
+    core::ContextSlots().Drop<Set>();
+}
 
 const TileMesh& TileDataDictionary::MeshFor(TileMeshChoice choice) {
+    const Set& set = Shared();
     switch (choice.kind) {
         case TileMeshKind::LeftTurn:
-            return _set.leftTurn;
+            return set.leftTurn;
         case TileMeshKind::RightTurn:
-            return _set.rightTurn;
+            return set.rightTurn;
         case TileMeshKind::JumpStart:
-            return _set.jumpStart;
+            return set.jumpStart;
         case TileMeshKind::JumpEnd:
-            return _set.jumpEnd;
+            return set.jumpEnd;
         case TileMeshKind::JumpSingle:
-            return _set.jumpSingle;
+            return set.jumpSingle;
         case TileMeshKind::Start:
-            return _set.start;
+            return set.start;
         case TileMeshKind::Narrow:
-            return _set.narrow[static_cast<std::size_t>(std::clamp(choice.widthLevel, 0, 3))];
+            return set.narrow[static_cast<std::size_t>(std::clamp(choice.widthLevel, 0, 3))];
         case TileMeshKind::Normal:
             break;
     }
-    return _set.normal;
+    return set.normal;
 }
 
 bool TileDataDictionary::Build(render::Renderer& target) {
-    if (_set.normal.handle.IsValid()) return false;  // a previous game scene built the set
+    Set& set = Shared();
+    if (set.normal.handle.IsValid()) return false;  // a previous game scene built the set
 
     const glm::vec4 top = art::palette::TileTop(), sideColor = art::palette::TileSide();
     auto upload = [&](const render::MeshData& mesh, const char* what) {
@@ -50,24 +59,24 @@ bool TileDataDictionary::Build(render::Renderer& target) {
         return upload(tile_mesh::RoundedSlab(parameters, radii, top, sideColor), what);
     };
 
-    _set.tileMaterial = tileMaterial;
-    _set.rabbitTileMaterial = rabbitTileMaterial;
-    _set.normal = originalTileMesh;
-    if (!_set.normal.handle.IsValid()) {
+    set.tileMaterial = tileMaterial;
+    set.rabbitTileMaterial = rabbitTileMaterial;
+    set.normal = originalTileMesh;
+    if (!set.normal.handle.IsValid()) {
         // No mesh set in the scene: a plain square slab keeps every normal tile visible.
-        _set.normal = upload(tile_mesh::Box(side, side, thickness, top, sideColor), "normal");
+        set.normal = upload(tile_mesh::Box(side, side, thickness, top, sideColor), "normal");
     }
-    _set.leftTurn = slab({tip, tip, tip, turnRadius}, "left-turn");
-    _set.rightTurn = slab({tip, tip, turnRadius, tip}, "right-turn");
-    _set.jumpStart = slab({jumpRadius, jumpRadius, tip, tip}, "jump-start");
-    _set.jumpEnd = slab({tip, tip, jumpRadius, jumpRadius}, "jump-end");
-    _set.jumpSingle = slab({jumpRadius, jumpRadius, jumpRadius, jumpRadius}, "jump-single");
+    set.leftTurn = slab({tip, tip, tip, turnRadius}, "left-turn");
+    set.rightTurn = slab({tip, tip, turnRadius, tip}, "right-turn");
+    set.jumpStart = slab({jumpRadius, jumpRadius, tip, tip}, "jump-start");
+    set.jumpEnd = slab({tip, tip, jumpRadius, jumpRadius}, "jump-end");
+    set.jumpSingle = slab({jumpRadius, jumpRadius, jumpRadius, jumpRadius}, "jump-single");
     for (int level = 0; level < 4; ++level)
-        _set.narrow[static_cast<std::size_t>(level)] =
+        set.narrow[static_cast<std::size_t>(level)] =
             upload(tile_mesh::Box(Tile::GetWidth(level), side, thickness, top, sideColor), "narrow");
-    _set.start = upload(tile_mesh::Box(3.0f * side, 3.0f * side, 2.0f * thickness, art::palette::StartTile(),
-                                       art::Shade(art::palette::StartTile(), 0.88f)),
-                        "start");
+    set.start = upload(tile_mesh::Box(3.0f * side, 3.0f * side, 2.0f * thickness, art::palette::StartTile(),
+                                      art::Shade(art::palette::StartTile(), 0.88f)),
+                       "start");
     return true;
 }
 

@@ -17,8 +17,8 @@ struct TileMesh {
     entities::RenderBounds bounds;
 };
 
-// Builds the shared tile meshes once per process on its first frame, then destroys its own object.
-// Later game scenes find the set built and only remove themselves.
+// Builds the shared tile meshes once per engine context on its first frame, then destroys its own
+// object. Later game scenes of that context find the set built and only remove themselves.
 class TileDataDictionary : public scene::Component {
 public:
     using Triangle = tile_mesh::Triangle;
@@ -35,16 +35,16 @@ public:
     // Where the meshes are uploaded; the scene's render system's renderer when none.
     render::Renderer* renderer = nullptr;
 
-    static const TileMesh& NormalTileMesh() { return _set.normal; }
-    static const TileMesh& LeftTurnTileMesh() { return _set.leftTurn; }
-    static const TileMesh& RightTurnTileMesh() { return _set.rightTurn; }
-    static const TileMesh& JumpStartTileMesh() { return _set.jumpStart; }
-    static const TileMesh& JumpEndTileMesh() { return _set.jumpEnd; }
-    static const TileMesh& JumpSingleTileMesh() { return _set.jumpSingle; }
-    static const TileMesh& StartTileMesh() { return _set.start; }
-    static const std::array<TileMesh, 4>& NarrowTileMeshes() { return _set.narrow; }
-    static render::MaterialHandle TileMaterial() { return _set.tileMaterial; }
-    static render::MaterialHandle RabbitTileMaterial() { return _set.rabbitTileMaterial; }
+    static const TileMesh& NormalTileMesh() { return Shared().normal; }
+    static const TileMesh& LeftTurnTileMesh() { return Shared().leftTurn; }
+    static const TileMesh& RightTurnTileMesh() { return Shared().rightTurn; }
+    static const TileMesh& JumpStartTileMesh() { return Shared().jumpStart; }
+    static const TileMesh& JumpEndTileMesh() { return Shared().jumpEnd; }
+    static const TileMesh& JumpSingleTileMesh() { return Shared().jumpSingle; }
+    static const TileMesh& StartTileMesh() { return Shared().start; }
+    static const std::array<TileMesh, 4>& NarrowTileMeshes() { return Shared().narrow; }
+    static render::MaterialHandle TileMaterial() { return Shared().tileMaterial; }
+    static render::MaterialHandle RabbitTileMaterial() { return Shared().rabbitTileMaterial; }
 
     // The mesh of a choice from the rules in tile_mesh_choice.h.
     static const TileMesh& MeshFor(TileMeshChoice choice);
@@ -55,8 +55,8 @@ public:
 
     // Builds the set now (what the first frame does); false when it was built already.
     bool Build(render::Renderer& target);
-    // Forgets the set, as in a fresh process; the meshes stay in their renderer. For tests.
-    static void Reset() { _set = {}; }
+    // Forgets the set, as in a fresh context; the meshes stay in their renderer. For tests.
+    static void Reset();
 
 protected:
     void Start() override;
@@ -67,7 +67,8 @@ private:
         std::array<TileMesh, 4> narrow{};
         render::MaterialHandle tileMaterial, rabbitTileMaterial;
     };
-    static Set _set;
+    // The current engine context's set: it names meshes of that context's renderer.
+    static Set& Shared();
 };
 
 }  // namespace brindle

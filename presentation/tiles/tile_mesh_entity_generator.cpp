@@ -1,5 +1,6 @@
 #include "presentation/tiles/tile_mesh_entity_generator.h"
 
+#include "engine/core/slot_store.h"
 #include "engine/entities/components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -7,22 +8,24 @@
 
 namespace brindle {
 
-entities::Archetype TileMeshEntityGenerator::_tileMeshArchetype;
-bool TileMeshEntityGenerator::_isArchetypeCached = false;
-entities::World* TileMeshEntityGenerator::_entityManager = nullptr;
+namespace {
+
+// One per engine context, like the entity world it belongs to.
+struct TileArchetype {
+    entities::Archetype archetype =
+        entities::World::Default()
+            .CreateArchetype<entities::RenderMesh, entities::LocalToWorld, entities::Translation,
+                             entities::RenderBounds, entities::Rotation, entities::NonUniformScale>();
+};
+
+const entities::Archetype& Archetype() {
+    return core::ContextSlots().Get<TileArchetype>().archetype;
+}
+
+}  // namespace
 
 const TileMesh& TileMeshEntityGenerator::GetMesh(const Tile& tile) {
     return TileDataDictionary::MeshFor(ChooseEntityMesh(tile));
-}
-
-void TileMeshEntityGenerator::CacheArchetype() {
-    if (_isArchetypeCached) return;
-    _entityManager = &entities::World::Default();
-    _tileMeshArchetype =
-        _entityManager
-            ->CreateArchetype<entities::RenderMesh, entities::LocalToWorld, entities::Translation,
-                              entities::RenderBounds, entities::Rotation, entities::NonUniformScale>();
-    _isArchetypeCached = true;
 }
 
 void TileMeshEntityGenerator::Awake() {
@@ -40,10 +43,10 @@ void TileMeshEntityGenerator::OnDestroy() {
 
 void TileMeshEntityGenerator::GenerateEntity(const Tile& tile) {
     if (tile.Type == TileType::Empty) return;
-    CacheArchetype();
     DestroyEntity();  // a second link without a removal must not orphan the first entity
-    entities::World& world = *_entityManager;
-    _entity = world.Create(_tileMeshArchetype);
+    entities::World& world = entities::World::Default();
+    _entity = world.Create(Archetype());
+    _world = &world;
 
     const TileMesh& mesh = GetMesh(tile);
     // The material is picked once: a tile that turns rabbit later keeps its normal look.
@@ -60,8 +63,9 @@ void TileMeshEntityGenerator::GenerateEntity(const Tile& tile) {
 }
 
 void TileMeshEntityGenerator::DestroyEntity() {
-    if (_entity.IsValid() && _entityManager != nullptr) _entityManager->Destroy(_entity);
+    if (_entity.IsValid() && _world != nullptr) _world->Destroy(_entity);
     _entity = {};
+    _world = nullptr;
 }
 
 }  // namespace brindle

@@ -28,7 +28,6 @@ public:
     void DestroyEntity();
     entities::Entity CurrentEntity() const { return _entity; }
 
-    static void CacheArchetype();
     static bool PrevTileEmpty(const Tile& tile) { return brindle::PrevTileEmpty(tile); }
     static bool NextTileEmpty(const Tile& tile) { return brindle::NextTileEmpty(tile); }
 
@@ -41,9 +40,7 @@ private:
     static constexpr glm::vec3 _originalScale{0.95f, 0.95f, 0.1f};
 
     entities::Entity _entity;
-    static entities::Archetype _tileMeshArchetype;
-    static bool _isArchetypeCached;
-    static entities::World* _entityManager;
+    entities::World* _world = nullptr;  // the one _entity lives in
 };
 
 }  // namespace brindle
