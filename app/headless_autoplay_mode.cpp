@@ -27,8 +27,7 @@ constexpr int GemsFrames = 2;
 }  // namespace
 
 int RunHeadlessAutoplay(const AppOptions& options) {
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    const std::filesystem::path& dataDir = options.dataDir;
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
     SaveQueue::Instance().SetDurability(options.saveDurability);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/data_directory.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/install_layout.h"
 #include "play/autoplay_run.h"
@@ -57,8 +58,7 @@ void AddOptions(CLI::App& app, RawOptions& o) {
                    "turn early on it; a stage of 4 or later, as the first ones teach")
         ->type_name("ID")
         ->check(cli::Quiet(CLI::Range(TutorialManager::TutorialLevels * 1000, Level::LevelMax * 1000 + 999)));
-    app.add_option("--data-dir", o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)")
-        ->type_name("DIR");
+    cli::AddDataDirOption(app, o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)");
     app.add_option("--width", o.width, "window width in screen units, 320 to 16384")
         ->type_name("W")
         ->check(cli::Quiet(CLI::Range(320, 16384)));
@@ -92,9 +92,7 @@ void AddOptions(CLI::App& app, RawOptions& o) {
 
 // The folders in use, under the option list (--help comes after --data-dir has been read).
 std::string Footer(const RawOptions& o) {
-    const std::filesystem::path data =
-        o.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
-    return "Data directory: " + data.string() + "\nGame files: " + platform::GameFilesDirectory().string();
+    return cli::DataDirFooter(o.dataDir) + "\nGame files: " + platform::GameFilesDirectory().string();
 }
 
 // Options that only one way of running uses, and what they need; a way of running that does nothing
@@ -115,20 +113,19 @@ ParsedOptions Fail(const CLI::App& app, std::string_view message) {
 }
 
 ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
-    // An empty value would quietly mean the default directory, or no script at all.
-    for (const char* name : {"--data-dir", "--script", "--sound-log", "--audio-wav"}) {
+    // An empty value would quietly mean no script or no file at all.
+    for (const char* name : {"--script", "--sound-log", "--audio-wav"}) {
         const std::string_view n(name);
-        const std::string& value = n == "--data-dir"    ? o.dataDir
-                                   : n == "--script"    ? o.script
-                                   : n == "--sound-log" ? o.soundLog
-                                                        : o.audioWav;
+        const std::string& value = n == "--script" ? o.script : n == "--sound-log" ? o.soundLog : o.audioWav;
         if (app.count(name) > 0 && value.empty()) {
             return Fail(
                 app, std::string(name) + " \"\": the value is empty; give a path, or leave the option out");
         }
     }
+    cli::DataDirChoice data = cli::ChooseDataDir(app, o.dataDir);
+    if (!data.outcome.proceed) return {std::nullopt, data.outcome.exitCode, std::move(data.outcome.text)};
     AppOptions options;
-    options.dataDir = o.dataDir;
+    options.dataDir = data.path;
     options.soundLog = o.soundLog;
     if (!o.headless) {
         if (o.autoplay && !o.script.empty()) return Fail(app, "--script and --autoplay cannot be combined");

@@ -19,7 +19,7 @@ enum class AppMode {
 
 struct AppOptions {
     AppMode mode = AppMode::HeadlessAutoplay;
-    // Empty: the default data directory.
+    // --data-dir or the default, checked.
     std::filesystem::path dataDir;
     int stage = 0;
     int untilStage = 1;

@@ -41,8 +41,7 @@ int RunHeadlessScript(const AppOptions& options) {
     ParsedScript script;
     if (!ReadScriptFile(options.script, script)) return ScriptRunner::ExitMalformed;
 
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir;
+    const std::filesystem::path& dataDir = options.dataDir;
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     canvas::Canvas::SetScreenSize(HeadlessScreen);

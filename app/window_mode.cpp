@@ -40,8 +40,7 @@ WindowGameSettings WindowSettingsFrom(const AppOptions& options, bool hidden) {
 }
 
 int UseDataDirectory(const AppOptions& options) {
-    return UseDataDirectory(options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir,
-                            "brindle");
+    return UseDataDirectory(options.dataDir, "brindle");
 }
 
 namespace {

@@ -7,23 +7,13 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
 #include "play/autoplay_run.h"
 #include "play/boot.h"
 #include "play/headless_game.h"
 #include "progress/save_queue.h"
 #include "state/level.h"
-
-namespace {
-
-constexpr int UsageError = 2;
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "brindle-autopilot: %s\n", message.c_str());
-    return UsageError;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app("Plays stages with the autopilot, each from its own start, one JSON line per stage.",
@@ -44,9 +34,8 @@ int main(int argc, char** argv) {
     app.add_option("--stride", stride, "play every Nth stage, 1 or more")
         ->type_name("N")
         ->check(brindle::cli::Quiet(CLI::PositiveNumber));
-    app.add_option("--data-dir", dataDir,
-                   "keep the progress here (default: a temporary folder, removed after)")
-        ->type_name("DIR");
+    brindle::cli::AddDataDirOption(app, dataDir,
+                                   "keep the progress here (default: a temporary folder, removed after)");
     std::string saveSync = "each";
     app.add_option("--save-sync", saveSync,
                    "'each' flushes every save to the disk before the next stage, as the game does; 'end' "
@@ -58,9 +47,8 @@ int main(int argc, char** argv) {
     if (to < from)
         return brindle::cli::Report(brindle::cli::UsageError(app, "--to must not be before --from"));
 
-    if (app.count("--data-dir") > 0 && dataDir.empty()) {
-        return Fail("--data-dir \"\": the value is empty; give a path, or leave the option out");
-    }
+    if (const auto given = brindle::cli::CheckGivenDataDir(app, dataDir); !given.outcome.proceed)
+        return brindle::cli::Report(given.outcome);
 
     brindle::HeadlessGame harness;
     if (dataDir.empty()) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/data_directory.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
 #include "engine/prefs/preference_store.h"
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
         "brindle-prefs");
     brindle::cli::Prepare(app);
     std::string dataDir;
-    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)")
-        ->type_name("DIR");
+    brindle::cli::AddDataDirOption(app, dataDir,
+                                   "the game's data directory (default: $XDG_DATA_HOME/brindle)");
+    app.footer([&dataDir] { return brindle::cli::DataDirFooter(dataDir); });
     app.require_subcommand(1);
     CLI::App* dump = app.add_subcommand("dump", "one line per key: KEY TYPE VALUE, sorted by key");
     CLI::App* get = app.add_subcommand("get", "print the value of KEY (exit 1 when it is not stored)");
@@ -153,8 +155,9 @@ int main(int argc, char** argv) {
     if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
         return brindle::cli::Report(outcome);
 
-    const std::filesystem::path directory =
-        dataDir.empty() ? brindle::platform::DefaultDataDirectory() : std::filesystem::path(dataDir);
+    const brindle::cli::DataDirChoice choice = brindle::cli::ChooseDataDir(app, dataDir);
+    if (!choice.outcome.proceed) return brindle::cli::Report(choice.outcome);
+    const std::filesystem::path& directory = choice.path;
     // Held until the tool ends, so no game writes the store while this tool reads or writes it.
     brindle::platform::DataDirectoryClaim claim =
         brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);

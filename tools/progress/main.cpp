@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/data_directory.h"
 #include "engine/context/context.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
@@ -73,8 +74,9 @@ int main(int argc, char** argv) {
                  "brindle-progress");
     brindle::cli::Prepare(app);
     std::string dataDir;
-    app.add_option("--data-dir", dataDir, "the game's data directory (default: $XDG_DATA_HOME/brindle)")
-        ->type_name("DIR");
+    brindle::cli::AddDataDirOption(app, dataDir,
+                                   "the game's data directory (default: $XDG_DATA_HOME/brindle)");
+    app.footer([&dataDir] { return brindle::cli::DataDirFooter(dataDir); });
     app.require_subcommand(1);
     CLI::App* dump =
         app.add_subcommand("dump", "one line per stored record, LEVEL C0 C1 C2 CROWN, then the totals");
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
     if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
         return brindle::cli::Report(outcome);
 
-    const std::filesystem::path directory =
-        dataDir.empty() ? brindle::platform::DefaultDataDirectory() : std::filesystem::path(dataDir);
+    const brindle::cli::DataDirChoice choice = brindle::cli::ChooseDataDir(app, dataDir);
+    if (!choice.outcome.proceed) return brindle::cli::Report(choice.outcome);
+    const std::filesystem::path& directory = choice.path;
     // Held until the tool ends, so the game never writes the files this tool reads or writes.
     brindle::platform::DataDirectoryClaim claim =
         brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
