@@ -33,13 +33,13 @@ constexpr int HudSortOrder = 50;  // under the menus, the game-over screen and t
 // In the top corners, clear of the track ahead: the stage on the left, the stars on the right.
 constexpr glm::vec2 TopLeft{0.0f, 1.0f};
 constexpr glm::vec2 TopRight{1.0f, 1.0f};
-constexpr glm::vec2 StageLabelPosition{100.0f, -32.0f};
+constexpr glm::vec2 StageLabelPosition{116.0f, -40.0f};
 constexpr glm::vec2 StageLabelSize{180.0f, 44.0f};
 constexpr float StageLabelFontSize = 28.0f;
 // A soft dark plate under the label and the slots, so they read on the snow as on the night city.
 constexpr glm::vec4 PlateColor{0.05f, 0.07f, 0.14f, 0.35f};
 constexpr glm::vec2 PlatePadding{16.0f, 8.0f};
-constexpr glm::vec2 SlotPanelPosition{-86.0f, -34.0f};
+constexpr glm::vec2 SlotPanelPosition{-112.0f, -40.0f};
 constexpr glm::vec2 SlotPanelSize{150.0f, 48.0f};
 constexpr float SlotSpacing = 48.0f;
 constexpr glm::vec2 SlotSize{42.0f, 42.0f};
@@ -49,7 +49,7 @@ constexpr glm::vec2 CrownSize{64.0f, 52.0f};
 constexpr glm::vec2 ClearTextPosition{0.0f, 110.0f};
 constexpr float LetterFontSize = 64.0f;
 constexpr float LetterSpacing = 44.0f;
-constexpr glm::vec2 OutlineOffset{3.0f, -3.0f};
+constexpr float LetterOutline = 0.07f;  // of the font size
 constexpr int LetterCount = 12;
 
 // What a cleared stage says, by the stars its run saved; the last one for a completed crown.
@@ -77,9 +77,9 @@ canvas::Image& AddImage(scene::GameObject& object, const canvas::Sprite& sprite,
     return image;
 }
 
-void AddPlate(scene::GameObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-              const art::ArtLibrary* art) {
-    scene::GameObject& plate = parent.AddChild("HudPlate");
+void AddPlate(scene::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+              glm::vec2 size, const art::ArtLibrary* art) {
+    scene::GameObject& plate = parent.AddChild(name);
     Place(plate, anchor, position, size + 2.0f * PlatePadding);
     canvas::Sprite sprite;
     if (art && art->IsLoaded()) {
@@ -91,8 +91,9 @@ void AddPlate(scene::GameObject& parent, glm::vec2 anchor, glm::vec2 position, g
 
 void AddStarSlots(scene::GameObject& bar, const art::ArtLibrary* art) {
     scene::GameObject& panelObject = bar.AddChild("StarSlotPanel");
-    AddPlate(bar, TopRight, SlotPanelPosition, SlotPanelSize, art);
     Place(panelObject, TopRight, SlotPanelPosition, SlotPanelSize);
+    // The plate is the panel's first child: it moves and squashes with the slots when the crown lands.
+    AddPlate(panelObject, "StarSlotPlate", {0.5f, 0.5f}, {0.0f, 0.0f}, SlotPanelSize, art);
     auto& panel = panelObject.AddComponent<InGameStarSlotPanel>();
     const canvas::Sprite empty = SpriteOf(art, art::regions::StarMarkEmpty);
     const canvas::Sprite star = SpriteOf(art, art::regions::StarMark);
@@ -120,16 +121,11 @@ void AddClearText(scene::GameObject& root) {
     for (int i = 0; i < ClearText::AnimationCount; ++i)
         clear.clearTexts[static_cast<std::size_t>(i)] = ClearTexts[i];
     for (int i = 0; i < LetterCount; ++i) {
-        scene::GameObject& letter = word.AddChild("Letter" + std::to_string(i));
+        scene::GameObject& letter = word.AddChild("ClearLetter:" + std::to_string(i));
         Place(letter, {0.5f, 0.5f}, {0.0f, 0.0f}, {LetterSpacing * 1.5f, LetterFontSize * 1.4f});
-        scene::GameObject& shadow = letter.AddChild("Outline");
-        Place(shadow, {0.5f, 0.5f}, OutlineOffset, {LetterSpacing * 1.5f, LetterFontSize * 1.4f});
         ClearText::Letter entry;
-        entry.outline = &AddText(shadow, "", LetterFontSize);
-        // The letter after its outline, so it is drawn on top.
-        scene::GameObject& face = letter.AddChild("Face");
-        Place(face, {0.5f, 0.5f}, {0.0f, 0.0f}, {LetterSpacing * 1.5f, LetterFontSize * 1.4f});
-        entry.label = &AddText(face, "", LetterFontSize);
+        entry.label = &AddText(letter, "", LetterFontSize);
+        entry.label->outline = LetterOutline;
         clear.alphabets.push_back(entry);
     }
 }
@@ -156,7 +152,7 @@ scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, con
     content.AddComponent<canvas::RectTransform>().Stretch();
     content.AddComponent<pelago::ui::SlideElement>().from = pelago::ui::SlideElement::From::Up;
 
-    AddPlate(content, TopLeft, StageLabelPosition, StageLabelSize, art);
+    AddPlate(content, "StageLabelPlate", TopLeft, StageLabelPosition, StageLabelSize, art);
     scene::GameObject& stage = content.AddChild("HudStageLabel");
     Place(stage, TopLeft, StageLabelPosition, StageLabelSize);
     AddText(stage, "", StageLabelFontSize);

@@ -45,6 +45,9 @@ void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& dis
     style.size = text->fontSize * context.scale * scale;
     style.color = color;
     style.align = text->alignment;
+    style.outline = text->outline;
+    style.outlineColor = text->outlineColor;
+    style.outlineColor.a *= color.a;
     glm::vec2 anchor(screen.x, screen.y);
     if (text->alignment == render::TextAlign::Center) anchor.x += screen.width * 0.5f;
     if (text->alignment == render::TextAlign::Right) anchor.x += screen.width;

@@ -44,6 +44,10 @@ public:
     render::FontHandle font;
     float fontSize = 24.0f;  // canvas units per em
     render::TextAlign alignment = render::TextAlign::Center;
+    // An outline around every glyph, drawn with the text so it moves, scales and fades with it:
+    // its width a fraction of the font size (0: none); its alpha is multiplied by the text's.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outline = 0.0f;
 };
 
 }  // namespace brindle::canvas

@@ -68,7 +68,6 @@ void ClearText::FetchText(const std::string& text) {
         object.SetActive(true);
         object.GetTransform().SetLocalScale(glm::vec3(1.0f));
         label->text.assign(1, text[i]);
-        if (alphabets[i].outline) alphabets[i].outline->text = label->text;
         // Laid out before the letters animate: spaced evenly about the word's centre.
         _basePositions[i] = {left + letterSpacing * static_cast<float>(i), 0.0f};
         if (auto* rect = object.GetComponent<canvas::RectTransform>())
@@ -77,9 +76,7 @@ void ClearText::FetchText(const std::string& text) {
 }
 
 void ClearText::SetAlpha(std::size_t i, float alpha) {
-    const Letter& letter = alphabets[i];
-    if (letter.label) letter.label->color.a = alpha;
-    if (letter.outline) letter.outline->color.a = alpha;
+    if (canvas::Text* label = alphabets[i].label) label->color.a = alpha;
 }
 
 // Canvas letters are placed by their anchored position, so the shake moves that: back and forth about
@@ -116,7 +113,7 @@ void ClearText::PlayAnimation(int index, const ClearTextStructure& structure) {
         if (!letter.label) continue;
         _sequences[i].Kill(false);
         letter.label->color = structure.textColor;
-        if (letter.outline) letter.outline->color = structure.outlineColor;
+        letter.label->outlineColor = structure.outlineColor;
         SetAlpha(i, 0.0f);
         scene::Transform& transform = letter.label->GetTransform();
         if (v.startScale > 0.0f) transform.SetLocalScale(glm::vec3(v.startScale));

@@ -28,10 +28,9 @@ public:
         glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     };
 
-    // One letter of the word: its label and, behind it, the label drawn as its outline (may be none).
+    // One letter of the word: its label, drawn with the word's outline colour around it.
     struct Letter {
         canvas::Text* label = nullptr;
-        canvas::Text* outline = nullptr;
     };
 
     explicit ClearText(tween::TweenManager& tweens = tween::TweenManager::Main()) : _tweens(tweens) {}

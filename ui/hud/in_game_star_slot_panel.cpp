@@ -15,6 +15,8 @@ using tween::Ease;
 namespace {
 
 constexpr glm::vec2 CrownStart{0.0f, 400.0f};
+// How far the crown's landing presses the panel down, canvas units below where it rests.
+constexpr float CrownPress = 16.0f;
 
 tween::Tween AnchoredY(tween::TweenManager& tweens, canvas::RectTransform* rect, float y, float seconds) {
     return tweens.To([rect] { return rect->AnchoredPosition().y; },
@@ -27,6 +29,9 @@ tween::Tween AnchoredY(tween::TweenManager& tweens, canvas::RectTransform* rect,
 }  // namespace
 
 void InGameStarSlotPanel::Start() {
+    // The crown's bounce moves the panel about the place the scene gave it.
+    if (const auto* rect = Object().GetComponent<canvas::RectTransform>())
+        _restY = rect->AnchoredPosition().y;
     FetchRealtimeProgress(Level::Current().Value());
     Level::Current()
         .AsObservable()
@@ -96,9 +101,9 @@ void InGameStarSlotPanel::PlayCrownAnimation() {
     canvas::Image* crown = crownImage;
     tween::Sequence s = _tweens.CreateSequence();
     s.Append(AnchoredY(_tweens, crownRect, 0.0f, 0.3f).SetEase(Ease::InQuad));
-    s.Append(AnchoredY(_tweens, panelRect, -50.0f, 0.1f).SetEase(Ease::OutQuad));
+    s.Append(AnchoredY(_tweens, panelRect, _restY - CrownPress, 0.1f).SetEase(Ease::OutQuad));
     s.Join(_tweens.Scale(panel, {1.2f, 0.8f, 1.0f}, 0.1f).SetEase(Ease::OutQuad));
-    s.Append(AnchoredY(_tweens, panelRect, 0.0f, 0.05f).SetEase(Ease::InQuad));
+    s.Append(AnchoredY(_tweens, panelRect, _restY, 0.05f).SetEase(Ease::InQuad));
     s.Join(_tweens.Scale(panel, {0.8f, 1.2f, 1.0f}, 0.1f).SetEase(Ease::InQuad));
     s.Append(_tweens.Scale(panel, {1.1f, 0.9f, 1.0f}, 0.15f).SetEase(Ease::OutQuad));
     s.Append(_tweens.Scale(panel, {0.9f, 1.1f, 1.0f}, 0.15f).SetEase(Ease::InQuad));

@@ -58,6 +58,7 @@ private:
     // The slots of that stage still empty when it was fetched: a pickup fills them.
     std::array<bool, 3> _watching{};
     tween::Sequence _crownSequence;
+    float _restY = 0.0f;
 };
 
 }  // namespace brindle

@@ -64,7 +64,7 @@ protected:
         for (int i = 0; i < letters; ++i) {
             scene::GameObject& letter = object.AddChild("Letter");
             letter.AddComponent<canvas::RectTransform>();
-            clear.alphabets.push_back({&letter.AddComponent<canvas::Text>(), nullptr});
+            clear.alphabets.push_back({&letter.AddComponent<canvas::Text>()});
         }
         return clear;
     }
@@ -135,6 +135,23 @@ TEST_F(HudTest, ASavedRunPlaysItsClearTextAndOnlyACrownDropsTheCrown) {
         // Every letter faded out again.
         for (std::size_t i = 0; i < length; ++i) EXPECT_FLOAT_EQ(clear.alphabets[i].label->color.a, 0.0f);
     }
+}
+
+// The crown's bounce moves the panel about where the scene placed it, and leaves it there, also when
+// a second crown lands during the first one's bounce.
+TEST_F(HudTest, TheCrownsBounceLeavesThePanelWhereTheSceneRestedIt) {
+    Level::SetCurrentLevel(7);
+    InGameStarSlotPanel& panel = MakePanel();
+    auto* rect = panel.Object().GetComponent<canvas::RectTransform>();
+    rect->SetAnchoredPosition({-86.0f, -34.0f});
+    Frames(1);
+    ClearWith(7, 3, true);
+    Frames(FramesOf(0.35f));
+    EXPECT_LT(rect->AnchoredPosition().y, -34.0f) << "the landing presses the panel down";
+    ClearWith(7, 3, true);
+    Frames(FramesOf(3.0f));
+    EXPECT_FALSE(panel.CrownDropping());
+    EXPECT_EQ(rect->AnchoredPosition(), glm::vec2(-86.0f, -34.0f));
 }
 
 TEST_F(HudTest, TheStageLabelCountsTheFirstStageNotYetClearedFromOne) {

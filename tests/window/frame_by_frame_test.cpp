@@ -1,0 +1,175 @@
+// The moments a player sees most, checked on every frame in a hidden window at the four window shapes
+// a player is likely to use: what moves must stay where it belongs while it moves, not only at rest.
+// Runs under its own Xvfb server with software GL, one case per process (see CMakeLists.txt).
+#include "engine/render/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script_runner.h"
+#include "app/window_game.h"
+#include "engine/canvas/canvas.h"
+#include "engine/core/frame_loop.h"
+#include "engine/platform/data_directory.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/scene/render_system.h"
+#include "engine/scene/game_object.h"
+#include "tests/support/temp_directory.h"
+#include "ui/hud/clear_text.h"
+
+namespace brindle {
+namespace {
+
+constexpr float Frame = core::FixedStepDriver::Step;
+
+struct Shape {
+    int width, height;
+};
+
+// A rect: key's value, in window pixels from the top-left corner.
+struct ScreenBox {
+    float x = 0, y = 0, w = 0, h = 0;
+
+    bool Holds(const ScreenBox& inner, float slack = 1.0f) const {
+        return inner.x >= x - slack && inner.y >= y - slack && inner.x + inner.w <= x + w + slack &&
+               inner.y + inner.h <= y + h + slack;
+    }
+    bool Holds(glm::vec2 p, float slack) const {
+        return p.x >= x - slack && p.y >= y - slack && p.x <= x + w + slack && p.y <= y + h + slack;
+    }
+};
+
+std::optional<ScreenBox> RectOf(const std::string& name) {
+    const std::string value = ScriptRunner::Value("rect:" + name);
+    ScreenBox box;
+    if (std::sscanf(value.c_str(), "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h) != 4) return std::nullopt;
+    return box;
+}
+
+std::string Describe(const ScreenBox& b) {
+    return std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) + "," +
+           std::to_string(static_cast<int>(b.w)) + "," + std::to_string(static_cast<int>(b.h));
+}
+
+class FrameByFrameTest : public ::testing::TestWithParam<Shape> {
+protected:
+    void Start(std::optional<int> stage, bool autoplay) {
+        platform::SetDataDirectory(temp.Path());
+        std::filesystem::create_directories(temp.Path() / "save");
+        prefs::ReopenStore();
+        WindowGameSettings settings;
+        settings.window.width = GetParam().width;
+        settings.window.height = GetParam().height;
+        settings.window.hidden = true;
+        settings.window.vsync = false;
+        settings.window.resizable = false;
+        settings.restoreSize = false;
+        settings.rememberSize = false;
+        settings.stage = stage;
+        settings.autoplay = autoplay;
+        game = WindowGame::TryStart(settings);
+        ASSERT_NE(game, nullptr) << "no GL 3.3 window; run under Xvfb";
+    }
+
+    void TearDown() override { game.reset(); }
+
+    void Step() {
+        game->Frame(Frame);
+        game->Present();
+        ++frame;
+    }
+
+    // The HUD's star slots stay inside their plate, and the plate inside the window.
+    void CheckHud() {
+        const std::optional<ScreenBox> plate = RectOf("StarSlotPlate");
+        if (!plate) return;
+        const ScreenBox window{0, 0, static_cast<float>(GetParam().width),
+                               static_cast<float>(GetParam().height)};
+        EXPECT_TRUE(window.Holds(*plate))
+            << "frame " << frame << ": the star plate " << Describe(*plate) << " leaves the window";
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<ScreenBox> slot = RectOf("StarSlot:" + std::to_string(i));
+            if (!slot) continue;
+            EXPECT_TRUE(plate->Holds(*slot))
+                << "frame " << frame << ": star slot " << i << " at " << Describe(*slot)
+                << " is outside its plate " << Describe(*plate);
+        }
+        ++hudFrames;
+        if (RectOf("HudCrown")) ++crownFrames;
+    }
+
+    // Every glyph drawn over the clear word is one of its letters, in that letter's place (give or
+    // take its shake): nothing of the word is drawn where no letter of it should be.
+    void CheckClearWord() {
+        scene::GameObject* object = FindScriptObject("ClearText");
+        const ClearText* clear = object ? object->GetComponent<ClearText>() : nullptr;
+        const std::optional<ScreenBox> box = RectOf("ClearText");
+        if (!clear || !box) return;
+        const std::string word = clear->ShownText();
+        if (word.empty()) return;
+        const auto* canvas = FindScriptObject("Hud")->GetComponent<canvas::Canvas>();
+        const float spacing = clear->letterSpacing * canvas->ScaleFactor();
+        const float centre = box->x + box->w * 0.5f;
+        const float first = centre - 0.5f * spacing * static_cast<float>(word.size() - 1);
+        const render::Frame& drawn = render::RenderSystem::Main().LastFrame();
+        int glyphs = 0;
+        for (const render::CanvasCommand& command : drawn.Canvas()) {
+            if (command.kind != render::CanvasCommandKind::Text) continue;
+            const glm::vec2 anchor(command.rect.x, command.rect.y);
+            if (!box->Holds(anchor, spacing)) continue;
+            const std::string_view text = drawn.TextOf(command);
+            ASSERT_EQ(text.size(), 1u) << "frame " << frame << ": '" << text << "' over the clear word";
+            bool placed = false;
+            for (std::size_t i = 0; i < word.size(); ++i)
+                placed = placed ||
+                         (word[i] == text[0] &&
+                          std::abs(anchor.x - (first + spacing * static_cast<float>(i))) < 0.75f * spacing);
+            EXPECT_TRUE(placed) << "frame " << frame << ": '" << text << "' drawn at x " << anchor.x
+                                << ", where no letter of " << word << " is";
+            ++glyphs;
+        }
+        EXPECT_LE(glyphs, static_cast<int>(word.size())) << "frame " << frame << ": more glyphs than letters";
+        if (glyphs > 0) words.push_back(word);
+    }
+
+    test_support::TempDirectory temp{"frames"};
+    std::unique_ptr<WindowGame> game;
+    int frame = 0;
+    int hudFrames = 0;
+    int crownFrames = 0;
+    std::vector<std::string> words;
+};
+
+// Stage 4 cleared with every star and its gem by the autopilot: the word for a crown, the crown's
+// drop onto the stars and the panel's bounce, then the next stage's empty slots.
+TEST_P(FrameByFrameTest, ACrownedClearKeepsTheStarsInTheirPlateAndTheWordInPlace) {
+    ASSERT_NO_FATAL_FAILURE(Start(4, true));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    for (int i = 0; i < 9 * 60; ++i) {
+        Step();
+        CheckHud();
+        CheckClearWord();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(hudFrames, 400);
+    EXPECT_GT(crownFrames, 30) << "the crown never dropped";
+    ASSERT_FALSE(words.empty()) << "no clear word was drawn";
+    EXPECT_EQ(words.front(), "MARVELLOUS!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FrameByFrameTest,
+                         ::testing::Values(Shape{480, 800}, Shape{600, 960}, Shape{960, 600},
+                                           Shape{2560, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& c) {
+                             return std::to_string(c.param.width) + "x" + std::to_string(c.param.height);
+                         });
+
+}  // namespace
+}  // namespace brindle
