@@ -16,6 +16,7 @@
 #include "presentation/background_object_dictionary.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/side_shake.h"
 
 namespace brindle {
 
@@ -82,15 +83,17 @@ void LevelSelectButton::Awake() {
         core::LogError("LevelSelectButton::Awake(): '" + Object().Name() + "' has no panel");
         return;
     }
-    _rect = Object().GetComponent<canvas::RectTransform>();
+    _shake = Object().GetComponent<SideShake>();
+    if (!_shake) {
+        _shake = &Object().AddComponent<SideShake>();
+        _shake->seconds = ShakeSeconds;
+        _shake->width = ShakeWidth;
+    }
     panel->Index().Subscribe([this](int index) { OnPanelIndex(index); }).AddTo(Lifetime());
 }
 
-void LevelSelectButton::OnDisable() {
-    // A page turned away mid-shake must come back with its button in place.
-    if (!_shake.IsActive()) return;
-    _shake.Kill(false);
-    SetShakeOffset(1.0f);
+bool LevelSelectButton::IsShaking() const {
+    return _shake && _shake->IsShaking();
 }
 
 void LevelSelectButton::OnPress() {
@@ -101,28 +104,7 @@ void LevelSelectButton::OnPress() {
     }
     ++_lockedPresses;
     if (audioSource) lockedSound.Play(*audioSource, ScreenPan(Object()));
-    Shake();
-}
-
-void LevelSelectButton::Shake() {
-    if (!_rect) return;
-    if (!_shake.IsActive()) _restPosition = _rect->AnchoredPosition();
-    _shake.Kill(false);
-    _shakeFraction = 0.0f;
-    _shake =
-        tween::TweenManager::Main()
-            .To([this] { return _shakeFraction; }, [this](float f) { SetShakeOffset(f); }, 1.0f, ShakeSeconds)
-            .SetEase(tween::Ease::Linear)
-            .SetUpdate(core::TimeDomain::Real)
-            .SetTarget(Object());
-}
-
-// Three swings that die away, back at rest at the end.
-void LevelSelectButton::SetShakeOffset(float fraction) {
-    _shakeFraction = fraction;
-    if (!_rect) return;
-    const float swing = std::sin(fraction * 6.2831853f * 3.0f) * (1.0f - fraction) * ShakeWidth;
-    _rect->SetAnchoredPosition(_restPosition + glm::vec2(fraction >= 1.0f ? 0.0f : swing, 0.0f));
+    if (_shake) _shake->Play();
 }
 
 void StagePageLabel::Start() {

@@ -29,6 +29,7 @@ class Text;
 namespace brindle {
 
 class FocusScrollView;
+class SideShake;
 class FocusScrollViewContent;
 class GameStarter;
 class LevelSelectPanel;
@@ -96,26 +97,19 @@ public:
     int MyLevel() const { return _myLevel; }
     // Presses on this button while its stage was locked.
     int LockedPresses() const { return _lockedPresses; }
-    bool IsShaking() const { return _shake.IsActive(); }
+    bool IsShaking() const;
 
 protected:
     void Awake() override;
-    void OnDisable() override;
-    void OnDestroy() override { _shake.Kill(false); }
 
 private:
     void OnPanelIndex(int index);
     void OnPress();
-    void Shake();
-    void SetShakeOffset(float fraction);
 
     int _myLevel = -1;
     int _lockedPresses = 0;
     rx::Subscription _buttonObserver;
-    canvas::RectTransform* _rect = nullptr;
-    glm::vec2 _restPosition{0.0f};
-    float _shakeFraction = 1.0f;
-    tween::Tween _shake;
+    SideShake* _shake = nullptr;
 };
 
 // "Page 3 of 42" under the stage grid, following the page in view.

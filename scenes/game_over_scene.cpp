@@ -93,6 +93,10 @@ void DressItemButtons(canvas::Button& turtle, canvas::Button& skip, TurtleButton
         image->color = SkipFaceColor;
     }
     SetPicture(skip.Object(), SkipButton::PictureName, ItemButtonPicture(art, art::regions::SkipStage));
+    auto& skipFace = *skip.Object().GetComponent<SkipButton>();
+    skipFace.audioSource = &skip.Object().AddComponent<audio::AudioSource>();
+    skipFace.clickSound = GameSoundAssets().click;
+    skipFace.notEarnedSound = GameSoundAssets().locked;
     SetPicture(skip.Object(), std::string("SkipProgress/").append(SkipButton::ProgressPictureName).c_str(),
                item);
 }

@@ -8,6 +8,9 @@
 #include "engine/rx/observable.h"
 #include "engine/scene/game_object.h"
 #include "flow/turtle/turtle_item_manager.h"
+#include "presentation/audio/screen_pan.h"
+#include "state/level.h"
+#include "ui/side_shake.h"
 
 namespace brindle {
 
@@ -21,6 +24,8 @@ canvas::Button& SkipButton::Build(scene::GameObject& parent) {
     button.targetGraphic = &face;
 
     auto& skip = object.AddComponent<SkipButton>();
+    skip.faceImage = &face;
+    skip.shake = &object.AddComponent<SideShake>();
     auto image = [](scene::GameObject& on, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size) -> canvas::Image& {
         auto& placed = on.AddComponent<canvas::RectTransform>();
@@ -31,7 +36,7 @@ canvas::Button& SkipButton::Build(scene::GameObject& parent) {
         picture.raycastTarget = false;
         return picture;
     };
-    image(object.AddChild(PictureName), {0.5f, 0.5f}, {0.0f, 14.0f}, {72.0f, 72.0f});
+    skip.pictureImage = &image(object.AddChild(PictureName), {0.5f, 0.5f}, {0.0f, 14.0f}, {72.0f, 72.0f});
     // The progress row: a turtle item, and how many slow runs of those a skip needs.
     scene::GameObject& progress = object.AddChild("SkipProgress");
     image(progress, {0.5f, 0.0f}, {0.0f, 22.0f}, {100.0f, 34.0f}).color = ProgressBackColor;
@@ -54,21 +59,85 @@ canvas::Button& SkipButton::Build(scene::GameObject& parent) {
     captionText.text = Caption;
     captionText.raycastTarget = false;
     captionText.fontSize = 24.0f;
+    skip.captionText = &captionText;
 
     object.AddComponent<SkipButtonActivator>();
     return button;
 }
 
+bool SkipButton::IsEarned() {
+    return Level::NextLevel().Value() != Level::Current().Value() || TurtleItemManager::CanSkip();
+}
+
+std::string SkipButton::NotEarnedNotice(int accumulated, int least) {
+    return std::to_string(least) + " slow runs earn a skip\n" + std::to_string(accumulated) + " of " +
+           std::to_string(least) + " done";
+}
+
 void SkipButton::Start() {
+    if (faceImage) _faceColor = faceImage->color;
+    if (pictureImage) _pictureColor = pictureImage->color;
+    if (captionText) _caption = captionText->text;
     rx::CombineLatest(TurtleItemManager::TurtleItemUsageAccumulated(),
                       TurtleItemManager::LeastTurtleItemUsageToSkip(),
                       [](int accumulated, int least) { return std::pair<int, int>(accumulated, least); })
         .Subscribe([this](const std::pair<int, int>& progress) {
-            if (!skipCountText) return;
-            skipCountText->text = std::to_string(progress.first) + "/" + std::to_string(progress.second);
-            skipCountText->color = TurtleItemManager::CanSkip() ? ReadyColor : NotReadyColor;
+            if (skipCountText) {
+                skipCountText->text = std::to_string(progress.first) + "/" + std::to_string(progress.second);
+                skipCountText->color = TurtleItemManager::CanSkip() ? ReadyColor : NotReadyColor;
+            }
+            ShowLook();
         })
         .AddTo(Lifetime());
+    Level::Current().Subscribe([this](int) { ShowLook(); }).AddTo(Lifetime());
+    Level::NextLevel().Subscribe([this](int) { ShowLook(); }).AddTo(Lifetime());
+    if (auto* button = Object().GetComponent<canvas::Button>())
+        button->OnClick().Subscribe([this](const rx::Unit&) { OnPress(); }).AddTo(Lifetime());
+}
+
+void SkipButton::ShowLook() {
+    const bool earned = IsEarned();
+    // Towards a grey of the same lightness, so the button reads as switched off, not as another colour.
+    const auto dim = [earned](glm::vec4 c) {
+        if (earned) return c;
+        const float grey = (c.r + c.g + c.b) / 3.0f * 0.8f;
+        const glm::vec3 mixed = glm::mix(glm::vec3(grey), glm::vec3(c), UnearnedBrightness);
+        return glm::vec4(mixed, c.a);
+    };
+    if (faceImage) faceImage->color = dim(_faceColor);
+    if (pictureImage) pictureImage->color = glm::vec4(glm::vec3(dim(_pictureColor)), earned ? 1.0f : 0.5f);
+}
+
+void SkipButton::OnPress() {
+    const float pan = ScreenPan(Object());
+    if (IsEarned()) {
+        if (audioSource) clickSound.Play(*audioSource, pan);
+        return;
+    }
+    if (audioSource) notEarnedSound.Play(*audioSource, pan);
+    if (shake) shake->Play();
+    if (!captionText) return;
+    captionText->text = NotEarnedNotice(TurtleItemManager::UsageAccumulatedCount(),
+                                        TurtleItemManager::LeastUsageToSkipCount());
+    captionText->color = NoticeColor;
+    captionText->fontSize = 20.0f;
+    _noticeLeft = NoticeSeconds;
+}
+
+void SkipButton::Update() {
+    if (_noticeLeft <= 0.0f) return;
+    _noticeLeft -= core::MainLoop().GetClock().UnscaledDeltaTime();
+    if (_noticeLeft > 0.0f || !captionText) return;
+    captionText->text = _caption;
+    captionText->color = ReadyColor;
+    captionText->fontSize = 24.0f;
+}
+
+void SkipButton::OnDisable() {
+    // The screen went away with the notice up: the next game over shows the plain caption.
+    if (_noticeLeft <= 0.0f) return;
+    _noticeLeft = 0.0001f;
+    Update();
 }
 
 void SkipButtonActivator::Start() {

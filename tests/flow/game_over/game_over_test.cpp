@@ -9,6 +9,7 @@
 
 #include "ads/ad_network_manager.h"
 #include "ads/ads_overlay.h"
+#include "engine/audio/audio_system.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
@@ -48,6 +49,7 @@
 #include "tests/support/temp_directory.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
+#include "ui/side_shake.h"
 #include "ui/tutorial/game_over_tutorial_manager.h"
 
 namespace brindle {
@@ -335,6 +337,80 @@ TEST_F(GameOverTest, ARewardThatLeavesNoItemKeepsTheScreenLive) {
     Click("RestartButton");
     EXPECT_EQ(log.starts, std::vector<int>{FirstUntaughtStage});
     TurtleItemManager::Gain(TurtleItemManager::InitialTurtleItems);
+}
+
+// A player who has earned the skip button (and seen its spotlight).
+class SkipGameOverTest : public GameOverTest {
+protected:
+    void SetUp() override {
+        game.everythingEarned = true;
+        GameOverTest::SetUp();
+    }
+};
+
+TEST_F(SkipGameOverTest, ASkipNotYetEarnedLooksItAndAPressSaysWhatEarnsOneWithoutStartingARun) {
+    std::vector<std::string> heard;
+    audio::AudioSystem::Main().SetPlayListener(
+        [&heard](const audio::PlayEvent& e) { heard.push_back(e.clip.Name()); });
+    struct Case {
+        int turtleRuns;
+        bool onFrontier;  // the fall was on the first stage not yet cleared
+        bool earned;
+    };
+    // In order of the turtle runs, which only grow.
+    for (const Case c :
+         {Case{1, true, false}, Case{1, false, true}, Case{4, true, false}, Case{5, true, true}}) {
+        while (TurtleItemManager::UsageAccumulatedCount() < c.turtleRuns) {
+            TurtleItemManager::Gain(1);
+            TurtleItemManager::Use();
+        }
+        Level::UpdateNextLevel(FirstUntaughtStage + 1);
+        const int frontier = Level::NextLevel().Value();
+        FallOn(c.onFrontier ? frontier : frontier - 1);
+        Frames(Second);
+        const std::string label =
+            std::to_string(c.turtleRuns) + (c.onFrontier ? " on the frontier" : " before it");
+        ASSERT_TRUE(Shown("SkipButton")) << label;
+        auto& skip = *Get("SkipButton").GetComponent<SkipButton>();
+        EXPECT_EQ(SkipButton::IsEarned(), c.earned) << label;
+        // The face keeps its orange only when a press skips; its progress stays as readable.
+        const glm::vec4 face = skip.faceImage->color;
+        const float spread = std::max({face.r, face.g, face.b}) - std::min({face.r, face.g, face.b});
+        if (c.earned)
+            EXPECT_GT(spread, 0.6f) << label;
+        else
+            EXPECT_LT(spread, 0.3f) << label;
+        EXPECT_EQ(skip.skipCountText->text, std::to_string(c.turtleRuns) + "/5") << label;
+        EXPECT_GT(skip.skipCountText->color.r, 0.6f) << label;
+
+        StartLog log;
+        heard.clear();
+        Click("SkipButton");
+        if (c.earned) {
+            EXPECT_EQ(log.starts.size(), 1u) << label;
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), "click"), 1) << label;
+            EXPECT_FALSE(skip.IsNoticeShown()) << label;
+            ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second)) << label;
+            GameState::SetState(State::MainMenu);
+            Frames(Second);
+            continue;
+        }
+        EXPECT_TRUE(log.starts.empty()) << label;
+        EXPECT_EQ(CurrentState(), State::GameOver) << label;
+        EXPECT_EQ(heard, std::vector<std::string>{"locked"}) << label;
+        EXPECT_TRUE(skip.shake->IsShaking()) << label;
+        EXPECT_EQ(skip.captionText->text,
+                  "5 slow runs earn a skip\n" + std::to_string(c.turtleRuns) + " of 5 done")
+            << label;
+        Frames(3 * Second);
+        EXPECT_FALSE(skip.shake->IsShaking()) << label;
+        EXPECT_EQ(skip.captionText->text, SkipButton::Caption) << label;
+        Click("RestartButton");
+        ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second)) << label;
+        GameState::SetState(State::MainMenu);
+        Frames(Second);
+    }
+    audio::AudioSystem::Main().SetPlayListener(nullptr);
 }
 
 struct ReturnCase {
