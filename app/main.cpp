@@ -3,6 +3,7 @@
 //   brindle --screenshot PNG (--frames N | --script FILE) [--stage N] [--width W --height H]
 //   brindle --headless --autoplay --stage S --until-stage T [--data-dir DIR] [--fail-at-stage K]
 //   brindle --headless --script FILE [--stage N] [--data-dir DIR] [--no-ads]
+//   brindle [--headless] --replay FILE [--data-dir DIR]
 //   every mode takes --sound-log FILE; the headless ones also --audio-wav FILE
 #include <cstdio>
 
@@ -26,6 +27,8 @@ int Run(const brindle::AppOptions& options) {
             return brindle::RunScreenshot(options);
         case brindle::AppMode::HeadlessScript:
             return brindle::RunHeadlessScript(options);
+        case brindle::AppMode::HeadlessReplay:
+            return brindle::RunHeadlessReplay(options);
     }
     return brindle::UsageExitCode;
 }

@@ -31,6 +31,7 @@ struct RawOptions {
     std::string screenshot;
     int frames = 1;
     std::string script;
+    std::string replay;
     bool noAds = false;
     std::string saveSync = "each";
     std::string soundLog;
@@ -76,6 +77,10 @@ void AddOptions(CLI::App& app, RawOptions& o) {
            "--script", o.script,
            "run the game under this script of taps, presses and checks (with --screenshot: then the PNG)")
         ->type_name("FILE");
+    app.add_option(
+           "--replay", o.replay,
+           "play this replay file (a recorded run); headless: then print the autoplay run's JSON line")
+        ->type_name("FILE");
     app.add_flag("--no-ads", o.noAds, "make no rewarded video available");
     app.add_option("--save-sync", o.saveSync,
                    "headless autoplay: 'each' flushes every save to the disk before the run goes on, as the "
@@ -114,9 +119,12 @@ ParsedOptions Fail(const CLI::App& app, std::string_view message) {
 
 ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     // An empty value would quietly mean no script or no file at all.
-    for (const char* name : {"--script", "--sound-log", "--audio-wav"}) {
+    for (const char* name : {"--script", "--sound-log", "--audio-wav", "--replay"}) {
         const std::string_view n(name);
-        const std::string& value = n == "--script" ? o.script : n == "--sound-log" ? o.soundLog : o.audioWav;
+        const std::string& value = n == "--script"      ? o.script
+                                   : n == "--sound-log" ? o.soundLog
+                                   : n == "--replay"    ? o.replay
+                                                        : o.audioWav;
         if (app.count(name) > 0 && value.empty()) {
             return Fail(
                 app, std::string(name) + " \"\": the value is empty; give a path, or leave the option out");
@@ -127,6 +135,15 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     AppOptions options;
     options.dataDir = data.path;
     options.soundLog = o.soundLog;
+    if (!o.replay.empty()) {
+        if (o.autoplay) return Fail(app, "--replay and --autoplay cannot be combined");
+        if (!o.script.empty() && o.headless)
+            return Fail(app, "--replay and --script cannot be combined headless");
+        if (app.count("--stage") > 0)
+            return Fail(app, "--replay plays the stage of its file; leave out --stage");
+        if (!o.headless) return Fail(app, "--replay needs --headless");
+        options.replay = o.replay;
+    }
     if (!o.headless) {
         if (o.autoplay && !o.script.empty()) return Fail(app, "--script and --autoplay cannot be combined");
         if (const char* name = FirstGiven(app, AutoplayOnly))
@@ -168,7 +185,17 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
         options.audioWav = o.audioWav;
         return {options, 0, {}};
     }
-    if (!o.autoplay) return Fail(app, "headless runs need --autoplay or --script FILE");
+    if (!o.replay.empty()) {
+        if (const char* name = FirstGiven(app, AutoplayOnly);
+            name != nullptr && std::string_view(name) != "--save-sync")
+            return Fail(app, std::string(name) + " needs --headless --autoplay");
+        options.mode = AppMode::HeadlessReplay;
+        options.noAds = o.noAds;
+        options.audioWav = o.audioWav;
+        options.saveDurability = o.saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
+        return {options, 0, {}};
+    }
+    if (!o.autoplay) return Fail(app, "headless runs need --autoplay, --script FILE or --replay FILE");
     if (!o.untilStage) return Fail(app, "--until-stage is required with --autoplay");
     if (*o.untilStage <= o.stage) return Fail(app, "--until-stage must be after --stage");
     if (o.failAtStage && (*o.failAtStage < o.stage || *o.failAtStage >= *o.untilStage)) {

@@ -15,6 +15,7 @@ enum class AppMode {
     Windowed,          // no mode flag: the game in a window
     Screenshot,        // --screenshot PATH --frames N: N fixed frames in a hidden window, then a PNG
     HeadlessScript,    // --headless --script FILE: the game driven by a script of taps, presses and checks
+    HeadlessReplay,    // --headless --replay FILE: a replay file played, the autoplay run's JSON line
 };
 
 struct AppOptions {
@@ -32,6 +33,8 @@ struct AppOptions {
     bool windowAutoplay = false;  // --autoplay in a window: the autopilot plays the run on show
     std::filesystem::path screenshotPath;
     int frames = 1;
+    // A replay file to play (headless, or in the window once the game has booted).
+    std::filesystem::path replay;
     // The script mode.
     std::filesystem::path script;
     bool noAds = false;  // no rewarded video is ever available

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -175,11 +176,26 @@ int RunWindowed(const AppOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int pacedRate = 0;
     core::FramePacer pacer(60.0);
+    // The game steps in fixed frames of 1/60 s whatever the display's rate, so a run plays the same
+    // on every machine and its replay with it: real time is banked and spent in whole steps.
+    double banked = 0.0;
     while (!game->QuitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        const double delta = static_cast<double>(now - last) / frequency;
         last = now;
-        game->Frame(delta);
+        banked = std::min(banked + std::max(delta, 0.0), static_cast<double>(MaxFrameDelta));
+        const double step = core::FixedStepDriver::Step;
+        if (banked < step * 0.5) {
+            // A display faster than the game: nothing new to show yet.
+            SDL_Delay(1);
+            continue;
+        }
+        // Within half a step of due counts as due (the bank may run half a step short), so a 60 Hz
+        // display's jitter neither skips nor doubles a step.
+        do {
+            game->Frame(core::FixedStepDriver::Step);
+            banked -= step;
+        } while (banked >= step * 0.5 && !game->QuitRequested());
         const bool swapped = game->Present();
         // Without vsync, or without a swap for it to wait on, nothing else paces the loop: hold it
         // to the game's target frame rate.

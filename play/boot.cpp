@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "play/audio_session.h"
 #include "progress/level_progress_manager.h"
+#include "replay/run_recorder.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
 #include "state/session.h"
@@ -37,6 +38,7 @@ void BootGame(const BootSettings& settings) {
     if (boot.booted) return;
     boot.booted = true;
     AttachAudioToMainLoop();
+    RunRecorder::Install();
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
     boot.savePump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {

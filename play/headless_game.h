@@ -45,6 +45,8 @@ public:
 
     // Starts a run on `stage` as the menu would, and runs its first frame.
     void LoadRun(int stage, bool turtle = false);
+    // Unloads the run in one frame (nothing when none is loaded).
+    void UnloadRun();
     void Step(int frames = 1);
     // Steps until `done` holds after a frame; false when `maxFrames` passed first.
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
@@ -78,7 +80,6 @@ public:
 private:
     void SetUpIn(const std::filesystem::path& dataDirectory, bool temporary);
     void EnsurePersistentWorld();
-    void UnloadRun();
 
     std::unique_ptr<engine::Context> _context;
     std::filesystem::path _dataDirectory;

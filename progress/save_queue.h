@@ -73,6 +73,7 @@ public:
 
     // Applies to saves that start from now on; see Durability.
     void SetDurability(Durability durability);
+    Durability GetDurability() const { return _durability.load(); }
     // Waits for the queue, then flushes every file saved under AtEnd since the last call to the disk.
     void SyncWritten();
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/physics/scene_bridge.h"
+#include "runner/run_taps.h"
 #include "runner/touch_input.h"
 #include "state/game_start_data_board.h"
 #include "state/level.h"
@@ -47,6 +48,7 @@ void PlayerObject::Halt() {
     _moving = false;
     Stop();
     _player->Finish();
+    RunTaps::EndRun(RunTaps::Ending::Finished);
 }
 
 void PlayerObject::Awake() {
@@ -65,6 +67,13 @@ void PlayerObject::Start() {
         .GetTimers()
         .After(core::TimeDomain::Game, StartDelay, [this] { _moving = true; })
         .AddTo(Lifetime());
+    RunTaps::BeginRun(Level::Current().Value(), GameStartDataBoard::IsTurtle);
+    Player::OnPlayerDead().Subscribe([](const int& tileId) { RunTaps::Fall(tileId); }).AddTo(Lifetime());
+    _player->TileSteppingOn()
+        .Subscribe([](Tile* const& tile) {
+            if (tile != nullptr) RunTaps::StepOn(tile->Id);
+        })
+        .AddTo(Lifetime());
     if (GameStartDataBoard::IsTurtle) {
         _player->SetAsTurtle();
         GameStartDataBoard::IsTurtle = false;
@@ -74,9 +83,17 @@ void PlayerObject::Start() {
 
 void PlayerObject::Update() {
     if (!_started) return;
+    RunTaps::AdvanceFrame(core::MainLoop().GetClock().DeltaTime() > 0.0f);
     const bool over = _player->IsDead().Value() || _player->HasFinished().Value();
-    if (!over && !HoldInput().Value() && Tap()) _tapController->Tap();
+    if (!over && !HoldInput().Value() && RunTaps::TapDue(Tap())) {
+        RunTaps::Accept();
+        _tapController->Tap();
+    }
     if (_moving && !_player->IsDead().Value()) MovementStep();
+}
+
+void PlayerObject::OnDestroy() {
+    RunTaps::EndRun(RunTaps::Ending::Left);
 }
 
 void PlayerObject::InstallSpeedController(int level) {

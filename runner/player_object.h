@@ -51,6 +51,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void InstallSpeedController(int level);

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in their own build folder and runs each for a bounded time:
 # the save-file reader (seeded with files written by the game and, when Mono is installed, by a real
 # .NET writer), the preference store's loader (seeded with stores the store wrote), the script
-# reader (seeded with the end-to-end scripts) and the deployment configuration's reader (seeded with
-# the shipped config.json and a few variants). BRINDLE_FUZZ_SECONDS is the time of all of them together.
+# reader (seeded with the end-to-end scripts), the deployment configuration's reader (seeded with
+# the shipped config.json and a few variants) and the replay file's reader (seeded with the tests'
+# golden replay). BRINDLE_FUZZ_SECONDS is the time of all of them together.
 # Exits non-zero when a target crashes, leaks or trips a sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ seconds="${BRINDLE_FUZZ_SECONDS:-60}"
 cmake -S . -B "$build" -G Ninja -DBRINDLE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz-progress-reader fuzz-progress-seeds fuzz-prefs-loader fuzz-prefs-seeds \
-  fuzz-script-reader fuzz-config-parser
+  fuzz-script-reader fuzz-config-parser fuzz-replay-reader
 
 corpus="$build/corpus/progress"
 mkdir -p "$corpus"
@@ -28,7 +29,8 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mono "$peer" write-string "$corpus/peer-string.sav"
 fi
 
-mkdir -p "$build/corpus/prefs" "$build/corpus/script" "$build/corpus/config"
+mkdir -p "$build/corpus/prefs" "$build/corpus/script" "$build/corpus/config" "$build/corpus/replay"
+cp tests/replay/golden/*.brpl "$build/corpus/replay/"
 "$build/bin/fuzz-prefs-seeds" "$build/corpus/prefs"
 cp tests/e2e/scripts/*.script tests/window/*.script "$build/corpus/script/"
 cp data/config.json "$build/corpus/config/shipped.json"
@@ -37,11 +39,13 @@ printf '{"leaderboards": {"stage_reached": 7}}' >"$build/corpus/config/not-a-str
 printf '{"store_page": "caf\\u00e9", "leaderboards": []}' >"$build/corpus/config/escapes.json"
 
 # The share of the time each target gets, in percent: the save reader is the oldest and widest; the
-# configuration's reader is a thin layer over a JSON library and needs the least.
-declare -A share=([fuzz-progress-reader]=35 [fuzz-prefs-loader]=30 [fuzz-script-reader]=20 [fuzz-config-parser]=15)
+# configuration's reader is a thin layer over a JSON library and the replay reader a small flat
+# format, so they need the least.
+declare -A share=([fuzz-progress-reader]=31 [fuzz-prefs-loader]=27 [fuzz-script-reader]=18 [fuzz-config-parser]=12
+  [fuzz-replay-reader]=12)
 declare -A corpora=([fuzz-progress-reader]=progress [fuzz-prefs-loader]=prefs [fuzz-script-reader]=script
-  [fuzz-config-parser]=config)
-for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader fuzz-config-parser; do
+  [fuzz-config-parser]=config [fuzz-replay-reader]=replay)
+for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader fuzz-config-parser fuzz-replay-reader; do
   time_for=$((seconds * share[$target] / 100))
   time_for=$((time_for > 0 ? time_for : 1))
   corpus="$build/corpus/${corpora[$target]}"

@@ -1,11 +1,17 @@
 // Every stage, played by the autopilot from its own start, is cleared with all three stars and
-// every gem piece (its crown). Blocks of stages are separate cases so ctest -j runs them in parallel.
+// every gem piece (its crown); each stage's recorded run, played again on a fresh game, does the
+// same to the frame. Blocks of stages are separate cases so ctest -j runs them in parallel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "play/autoplay_run.h"
+#include "play/replay_run.h"
+#include "progress/level_progress_manager.h"
+#include "replay/run_recorder.h"
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
@@ -24,14 +30,39 @@ protected:
     GameHarness harness;
 };
 
-TEST_P(StageSweepTest, EveryStageIsClearedWithItsCrown) {
+TEST_P(StageSweepTest, EveryStageIsClearedWithItsCrownAndItsRecordPlaysTheSame) {
+    std::vector<StageReport> reports;
+    std::vector<Replay> runs;
+    rx::Subscription recorded =
+        RunRecorder::OnRunRecorded().Subscribe([&runs](const Replay& run) { runs.push_back(run); });
     for (int stage = GetParam(); stage < GetParam() + BlockSize && stage <= Level::LevelMax; ++stage) {
         const StageReport r = PlayStage(harness, stage);
         EXPECT_TRUE(r.cleared) << "stage " << stage << " fell on tile " << r.deathTileId.value_or(-1);
         EXPECT_EQ(r.stars, 3) << "stage " << stage;
         EXPECT_TRUE(r.crown) << "stage " << stage;
         EXPECT_EQ(r.gems, r.gemObjective) << "stage " << stage;
+        reports.push_back(r);
     }
+    harness.UnloadRun();
+    recorded.Dispose();
+    harness.TearDown();
+    ASSERT_EQ(runs.size(), reports.size());
+
+    GameHarness fresh;
+    fresh.SetUp();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const StageReport& r = reports[i];
+        const ReplayReport played = PlayReplay(fresh, runs[i]);
+        ASSERT_TRUE(played.outcome) << "stage " << r.stage;
+        EXPECT_EQ(OutcomeDifference(runs[i].outcome, *played.outcome), "") << "stage " << r.stage;
+        EXPECT_EQ(played.outcome->stars, r.stars) << "stage " << r.stage;
+        EXPECT_EQ(played.outcome->gems, r.gems) << "stage " << r.stage;
+        EXPECT_EQ(played.outcome->deathTile, r.deathTileId.value_or(-1)) << "stage " << r.stage;
+        const auto collected = LevelProgressManager::GetProgressStatus(r.stage).Collected();
+        EXPECT_EQ(static_cast<int>(std::count(collected.begin(), collected.end(), true)), r.stars)
+            << "stage " << r.stage;
+    }
+    fresh.TearDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, StageSweepTest, ::testing::Range(0, Level::LevelMax + 1, BlockSize),

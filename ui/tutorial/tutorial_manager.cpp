@@ -5,6 +5,7 @@
 #include "engine/canvas/graphic.h"
 #include "engine/scene/game_object.h"
 #include "runner/player_object.h"
+#include "runner/run_taps.h"
 #include "state/level.h"
 #include "track/tap.h"
 #include "track/tap_controller.h"
@@ -103,6 +104,7 @@ void TutorialManager::StopTimeAndShowMessage() {
     _loop.GetClock().SetTimeScale(0.0f);
     if (_messageUiElementGroup) _messageUiElementGroup->TurnOn(OverlaySeconds);
     Waiting().SetValue(true);
+    RunTaps::SetWaitingForTap(true);
 }
 
 void TutorialManager::Release() {
@@ -111,6 +113,7 @@ void TutorialManager::Release() {
     _loop.GetClock().SetTimeScale(1.0f);
     if (_messageUiElementGroup) _messageUiElementGroup->TurnOff(OverlaySeconds);
     Waiting().SetValue(false);
+    RunTaps::SetWaitingForTap(false);
 }
 
 void TutorialManager::OnDestroy() {
@@ -118,6 +121,7 @@ void TutorialManager::OnDestroy() {
     if (_turnedOn) {
         _loop.GetClock().SetTimeScale(1.0f);
         Waiting().SetValue(false);
+        RunTaps::SetWaitingForTap(false);
         _turnedOn = false;
     }
     PlayerObject::SetHoldInput(false);
