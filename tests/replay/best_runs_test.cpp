@@ -8,8 +8,10 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
 #include "replay/stage_digest.h"
+#include "tests/support/log_expectation.h"
 #include "tests/support/temp_directory.h"
 
 namespace brindle {
@@ -72,7 +74,11 @@ TEST_F(BestRunsTest, ADamagedOrOutdatedFileIsNoBestRunAndTheNextRunTakesItsPlace
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(dir / "replays/stage-021.brpl", std::ios::binary) << "BRPL\x01\x00 damaged";
     EXPECT_EQ(BestRuns::Of(20), nullptr);
-    EXPECT_EQ(BestRuns::Of(21), nullptr);
+    {
+        test_support::ExpectLog refused(core::LogLevel::Warning,
+                                        "stage-021.brpl is refused: it is truncated");
+        EXPECT_EQ(BestRuns::Of(21), nullptr);
+    }
     EXPECT_TRUE(BestRuns::Offer(RunOf(0, 20002, 100)));
     BestRuns::Forget();
     ASSERT_NE(BestRuns::Of(20), nullptr);
