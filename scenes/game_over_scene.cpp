@@ -16,6 +16,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/turtle/skip_button.h"
 #include "flow/turtle/turtle_button.h"
+#include "gems/screens/gem_collection.h"
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
 #include "presentation/audio/game_over_audio.h"
@@ -198,6 +199,12 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui.mainButton = &main;
     ui.birdEyeButton = &birdEye;
     ui.gemCollectionButton = &gems;
+    // Shown once a gem is found, as the menus' own entry; the press opens that entry's collection.
+    gems.Object().AddComponent<GemCollectionViewButton>();
+    GemCollectionViewButton* entry = MenusGemCollectionEntry(scene.Manager());
+    ui.openGemCollection = [entry] {
+        if (entry) entry->Open();
+    };
     ui.stageText = &stageText;
 
     // Over the screen and its bird's-eye button; it comes after the tutorials.

@@ -100,6 +100,11 @@ scene::GameObject& AddExplanation(scene::GameObject& screen, const Explanation& 
 
 }  // namespace
 
+GemCollectionViewButton* MenusGemCollectionEntry(scene::SceneManager& scenes) {
+    scene::GameObject* entry = FindInScenes(scenes, "GemCollectionButton");
+    return entry ? entry->GetComponent<GemCollectionViewButton>() : nullptr;
+}
+
 void AddGameOverTutorials(scene::GameObject& root, GameOverUI& ui, canvas::Button& turtle,
                           canvas::Button& skip, canvas::Button& gems, const art::ArtLibrary* art) {
     // Last on the canvas, so the dim covers every other part of the screen.
@@ -133,8 +138,7 @@ void AddGameOverTutorials(scene::GameObject& root, GameOverUI& ui, canvas::Butto
     manager.skipButtonActivated = [skipActivator] { return skipActivator && skipActivator->IsActivated(); };
     // The collection's own button lives in the menus, loaded before this screen.
     scene::SceneManager& scenes = root.GetScene().Manager();
-    scene::GameObject* entry = FindInScenes(scenes, "GemCollectionButton");
-    const auto* view = entry ? entry->GetComponent<GemCollectionViewButton>() : nullptr;
+    const GemCollectionViewButton* view = MenusGemCollectionEntry(scenes);
     manager.gemCollectionActivated = [view] { return view && view->Activated(); };
 
     ui.handleTutorial = [&manager] { return manager.HandleTutorial(); };

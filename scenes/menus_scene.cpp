@@ -299,11 +299,8 @@ void AddGemCollectionButton(scene::GameObject& panel, const Pictures& pictures) 
     if (scene::GameObject* found = panel.Manager().Find(GemCollectionGroupPath))
         collection = found->GetComponent<pelago::ui::UIElementGroup>();
     if (!collection) core::LogError("BuildMenusScene(): no gem collection; load the gems scene first");
-    button.OnClick()
-        .Subscribe([collection](const rx::Unit&) {
-            if (collection) collection->TurnOn(CollectionOpenSeconds);
-        })
-        .AddTo(entry.Lifetime());
+    entry.collection = collection;
+    entry.openSeconds = CollectionOpenSeconds;
 }
 
 // Returns the credits button, whose panel goes over the whole canvas.

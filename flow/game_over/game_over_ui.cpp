@@ -138,7 +138,8 @@ void GameOverUI::Main() {
 void GameOverUI::GemCollection() {
     if (!_inGameOver) return;
     _inGameOver = false;
-    ReturnToMainAndFocusOn(GemCollectionPage);
+    // The stage select behind it, where the collection's own button is, and the collection at once.
+    ReturnToMainAndFocusOn(GemCollectionPage, openGemCollection);
 }
 
 void GameOverUI::ToggleBirdEye() {
@@ -152,13 +153,14 @@ void GameOverUI::ToggleBirdEye() {
     }
 }
 
-void GameOverUI::ReturnToMainAndFocusOn(int idx) {
-    auto covered = [this, idx] {
+void GameOverUI::ReturnToMainAndFocusOn(int idx, std::function<void()> then) {
+    auto covered = [this, idx, then] {
         const bool unloads =
             GameSceneHandler::CheckGamePlaySceneLoaded() || GameSceneHandler::IsGamePlaySceneLoading();
-        auto uncover = [this, idx] {
+        auto uncover = [this, idx, then] {
             if (transition) transition->PlayTransitionOut();
             if (mainFocusScrollView) mainFocusScrollView->FocusOn(idx);
+            if (then) then();
         };
         if (unloads) {
             _uncover = GameSceneHandler::OnUnloadingPlayingSceneDone().First().Subscribe(

@@ -54,9 +54,12 @@ public:
     Sequence waitForReveal;
     Sequence handleTutorial;
     std::function<void()> openRatingIfBuffered;
+    // Opens the gem collection over the menus' stage select.
+    std::function<void()> openGemCollection;
 
     scene::Task StartGameOverUi();
-    void ReturnToMainAndFocusOn(int idx);
+    // `then` runs as the wipe opens on the page.
+    void ReturnToMainAndFocusOn(int idx, std::function<void()> then = {});
 
     bool InGameOver() const { return _inGameOver; }
 

@@ -42,10 +42,12 @@ void GemCollectionViewButton::Start() {
         })
         .AddTo(Lifetime());
     if (dirtyIndicator) dirtyIndicator->Link(SecretGemManager::Dirty());
-    if (button)
-        button->OnClick()
-            .Subscribe([](const rx::Unit&) { SecretGemManager::Dirty().Clean(); })
-            .AddTo(Lifetime());
+    if (button) button->OnClick().Subscribe([this](const rx::Unit&) { Open(); }).AddTo(Lifetime());
+}
+
+void GemCollectionViewButton::Open() {
+    SecretGemManager::Dirty().Clean();
+    if (collection) collection->TurnOn(openSeconds);
 }
 
 bool GemCollectionViewButton::Activated() const {

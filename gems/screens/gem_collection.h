@@ -29,14 +29,20 @@ class ImageEmphasizer;
 class SecretGem;
 class UiDirtyIndicator;
 
-// The menu button that opens the collection: there once any gem is found, wobbling while some gem
-// is new. What a click opens is bound in the scene.
+// A button that opens the collection: there once any gem is found, wobbling while some gem is new.
+// Without a button of its own it only shows and hides with the gems (the game-over screen's, whose
+// press leads back to the menus first).
 class GemCollectionViewButton : public scene::Component {
 public:
     // Set in the scene.
     UiDirtyIndicator* dirtyIndicator = nullptr;
     canvas::Button* button = nullptr;
     ImageEmphasizer* imageEmphasizer = nullptr;
+    pelago::ui::UIElementGroup* collection = nullptr;  // what a press opens
+    float openSeconds = 0.25f;
+
+    // What a press does: the collection opens, and no gem is new to this button's mark any more.
+    void Open();
 
     // Any gem found. Read from the gems, so it holds before this button's first frame too: its page
     // may not have been shown yet this session (a run started from the title page, or by --stage).

@@ -240,8 +240,9 @@ TEST_F(GameOverTest, PressesDuringTheGemRevealDoNothingAndTheButtonsComeAfterIt)
     EXPECT_TRUE(ui->InGameOver());
     EXPECT_TRUE(Shown("BirdEyeButton"));
     Frames(Second / 2);
-    for (const char* name : {"RestartButton", "MainButton", "GameOverGemsButton", "TurtleRestartButton"})
+    for (const char* name : {"RestartButton", "MainButton", "TurtleRestartButton"})
         EXPECT_TRUE(Shown(name)) << name;
+    EXPECT_FALSE(Shown("GameOverGemsButton")) << "no gem is found yet: nothing to see";
     EXPECT_EQ(Get("GameOverStage").GetComponent<canvas::Text>()->text, "Stage 5");
     // The stage stays in sight under the screen's dim.
     const float dim = Get("GameOverBackdrop").GetComponent<canvas::Image>()->color.a;
@@ -416,9 +417,16 @@ TEST_F(SkipGameOverTest, ASkipNotYetEarnedLooksItAndAPressSaysWhatEarnsOneWithou
 struct ReturnCase {
     const char* button;
     int page;
+    bool collection;  // the gem collection opens over the page (a gem is found first)
 };
 
-class GameOverReturnTest : public GameOverTest, public ::testing::WithParamInterface<ReturnCase> {};
+class GameOverReturnTest : public GameOverTest, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    void SetUp() override {
+        game.everythingEarned = GetParam().collection;
+        GameOverTest::SetUp();
+    }
+};
 
 TEST_P(GameOverReturnTest, GoesToItsMainMenuPageBehindTheWipe) {
     FallOn(FirstUntaughtStage);
@@ -433,10 +441,12 @@ TEST_P(GameOverReturnTest, GoesToItsMainMenuPageBehindTheWipe) {
         << "the wipe opened again";
     EXPECT_FALSE(Shown("MainButton"));
     EXPECT_EQ(CurrentState(), State::MainMenu);
+    EXPECT_EQ(Named(GemsSceneName, "GemCollectionView")->ActiveInHierarchy(), GetParam().collection);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameOverReturnTest,
-                         ::testing::Values(ReturnCase{"MainButton", 1}, ReturnCase{"GameOverGemsButton", 2}),
+                         ::testing::Values(ReturnCase{"MainButton", 1, false},
+                                           ReturnCase{"GameOverGemsButton", 2, true}),
                          [](const ::testing::TestParamInfo<ReturnCase>& c) {
                              return std::string(c.param.button);
                          });
