@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "play/audio_session.h"
 #include "progress/level_progress_manager.h"
+#include "progress/place_from_saves.h"
 #include "replay/run_recorder.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
@@ -83,6 +85,14 @@ int UseDataDirectory(const std::filesystem::path& directory, const char* program
     held = std::move(claim.lock);
     platform::SetDataDirectory(directory);
     prefs::ReopenStore();
+    // The saves are read in a session; a tool that makes its engine context later gets a short-lived
+    // one here (what is rebuilt goes to the store, which every session shares).
+    if (engine::Context::HasCurrent()) {
+        RebuildNextLevelFromSaves();
+    } else {
+        engine::Context scratch;
+        RebuildNextLevelFromSaves();
+    }
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -181,8 +182,11 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
                        "and changes are kept in memory only this session");
         return false;
     }
-    MoveAside(error);
-    if (OpenFile(error) == OpenResult::Opened) return true;
+    const std::filesystem::path aside = MoveAside(error);
+    if (OpenFile(error) == OpenResult::Opened) {
+        if (!aside.empty()) CarryOver(aside);
+        return true;
+    }
     RemoveIdleLogFiles(_path);
     core::LogError("PreferenceStore::TryOpen(): cannot create a fresh " + _path.string() + ": " + error +
                    "; preferences are kept in memory only this session");
@@ -321,12 +325,19 @@ bool PreferenceStore::ReadOnly() {
 }
 
 // Reads row by row, so one oversized or mistyped row costs only itself.
-bool PreferenceStore::Load(std::string& error, int& code) {
+bool PreferenceStore::Load(std::string& error, int& code, bool salvaging, int* unreadable) {
     std::vector<sqlite3_int64> rows;
-    {
+    // A scan stops at the first page SQLite cannot read. Salvaging, the table is also walked from its
+    // far end and through the key index, which reach the rows beyond such a page.
+    const char* const plain[] = {"SELECT rowid FROM prefs"};
+    const char* const salvage[] = {"SELECT rowid FROM prefs NOT INDEXED",
+                                   "SELECT rowid FROM prefs NOT INDEXED ORDER BY rowid DESC",
+                                   "SELECT rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1"};
+    for (const char* listing :
+         salvaging ? std::span<const char* const>(salvage) : std::span<const char* const>(plain)) {
         sqlite3_stmt* list = nullptr;
-        if (const int rc = sqlite3_prepare_v2(_db, "SELECT rowid FROM prefs", -1, &list, nullptr);
-            rc != SQLITE_OK) {
+        if (const int rc = sqlite3_prepare_v2(_db, listing, -1, &list, nullptr); rc != SQLITE_OK) {
+            if (salvaging) continue;
             error = std::string("listing rows: ") + sqlite3_errmsg(_db);
             code = rc;
             return false;
@@ -334,11 +345,18 @@ bool PreferenceStore::Load(std::string& error, int& code) {
         int rc;
         while ((rc = sqlite3_step(list)) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(list, 0));
         sqlite3_finalize(list);
-        if (rc != SQLITE_DONE) {
-            error = std::string("listing rows: ") + sqlite3_errmsg(_db);
-            code = rc;
-            return false;
+        if (!salvaging) {
+            if (rc != SQLITE_DONE) {
+                error = std::string("listing rows: ") + sqlite3_errmsg(_db);
+                code = rc;
+                return false;
+            }
+            break;
         }
+    }
+    if (salvaging) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
 
     sqlite3_stmt* read = nullptr;
@@ -367,6 +385,10 @@ bool PreferenceStore::Load(std::string& error, int& code) {
             continue;
         }
         if (rc != SQLITE_ROW) {
+            if (salvaging) {
+                if (unreadable) ++*unreadable;
+                continue;
+            }
             error = std::string("reading rows: ") + sqlite3_errmsg(_db);
             code = rc;
             ok = false;
@@ -418,7 +440,7 @@ bool PreferenceStore::Load(std::string& error, int& code) {
     return ok;
 }
 
-void PreferenceStore::MoveAside(std::string_view reason) {
+std::filesystem::path PreferenceStore::MoveAside(std::string_view reason) {
     CloseHandles();
     const std::string base = _path.string() + ".corrupt-" + platform::UtcFileStamp();
     std::string target = base;
@@ -430,14 +452,44 @@ void PreferenceStore::MoveAside(std::string_view reason) {
     if (fsError) {
         core::LogError("PreferenceStore: " + std::string(reason) + "; could not move it to " + target + ": " +
                        fsError.message());
-        return;
+        return {};
     }
     // A log left beside a fresh file would be replayed into it.
     std::error_code ignored;
     std::filesystem::rename(_path.string() + "-wal", target + "-wal", ignored);
     std::filesystem::remove(_path.string() + "-shm", ignored);
     core::LogError("PreferenceStore: " + std::string(reason) + "; moved it to " + target +
-                   " and starting empty");
+                   " and starting anew with what can still be read of it");
+    return target;
+}
+
+// SQLite often still reads most pages of a damaged file: what it reads of the moved copy (as it rests,
+// without its log) goes into the fresh store, so a player keeps what the damage did not touch.
+void PreferenceStore::CarryOver(const std::filesystem::path& copy) {
+    PreferenceStore damaged;
+    damaged._path = copy;
+    if (sqlite3_open_v2(FileUri(copy).c_str(), &damaged._db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        damaged.CloseHandles();
+        return;
+    }
+    Configure(damaged._db);
+    // A file cut short claims more pages than it has, which SQLite reads only with the schema writable
+    // (nothing is written: the connection is read-only and runs no code of the file's).
+    sqlite3_db_config(damaged._db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    StoreError ignored;
+    Exec(damaged._db, "PRAGMA writable_schema=ON", ignored);
+    std::string error;
+    int code = SQLITE_OK;
+    int unreadable = 0;
+    damaged.Load(error, code, true, &unreadable);
+    damaged.CloseHandles();
+    if (damaged._values.empty() && unreadable == 0) return;
+    for (auto& [key, value] : damaged._values) Set(key, std::move(value));
+    std::string line = "PreferenceStore: carried " + std::to_string(damaged._values.size()) +
+                       " value(s) over from " + copy.string();
+    if (unreadable > 0) line += "; " + std::to_string(unreadable) + " row(s) of it could not be read";
+    core::LogWarning(line);
 }
 
 void PreferenceStore::CloseHandles() {

@@ -32,9 +32,10 @@ struct StoreError {
 //
 // Only content SQLite reports as corrupt or not a database (or a database with a table that is not
 // ours) is moved aside as `prefs.sqlite3.corrupt-<UTC time>`, with a log line, and the store starts
-// empty. Anything else is left alone and the store runs in memory on what could be read: a -wal or
-// -shm that cannot be opened, a full disk, a path that is not a regular file or a link to one, a file
-// beyond MaxFileBytes. Main thread only; the data directory's lock keeps other processes away.
+// anew with every row SQLite can still read from the moved copy. Anything else is left alone and the
+// store runs in memory on what could be read: a -wal or -shm that cannot be opened, a full disk, a
+// path that is not a regular file or a link to one, a file beyond MaxFileBytes. Main thread only; the
+// data directory's lock keeps other processes away.
 class PreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
@@ -99,8 +100,11 @@ private:
     bool EnsureWal(StoreError& error);
     bool ReadOnly();
     bool Writable(std::string_view key);
-    bool Load(std::string& error, int& code);
-    void MoveAside(std::string_view reason);
+    // Salvaging, rows are listed every way SQLite can reach them and a row that cannot be read costs
+    // only itself; `unreadable` counts those.
+    bool Load(std::string& error, int& code, bool salvaging = false, int* unreadable = nullptr);
+    std::filesystem::path MoveAside(std::string_view reason);
+    void CarryOver(const std::filesystem::path& copy);
     void CloseHandles();
     void Set(std::string_view key, Value value);
     void Write(std::string_view key, const Value& value);

@@ -55,6 +55,7 @@ using testing::RunGame;
 
 constexpr const char* MarkerKey = "kept_marker";
 constexpr int MarkerValue = 42;
+constexpr int NextLevel = 61;
 
 class StoredData;
 
@@ -73,12 +74,14 @@ class StoredData : public ::testing::TestWithParam<DamageCase> {
 public:
     void SetUp() override {
         data = root / "data";
-        // Stage 7 of the first file and stage 60 of the second were saved by earlier sessions.
+        // Stage 7 of the first file and stage 60 of the second were saved by earlier sessions, which
+        // cleared every stage up to 60.
         WriteSave(0, {Record(7, {true, false, true}, false)});
         WriteSave(1, {Record(60, {true, true, true}, true)});
         prefs::PreferenceStore store;
         ASSERT_TRUE(store.TryOpen(data));
         store.SetInt(MarkerKey, MarkerValue);
+        store.SetInt("next_level", NextLevel);
         store.Close();
     }
     void TearDown() override {
@@ -189,7 +192,7 @@ void PlayedAndSaved(StoredData& t, const Outcome& o) {
     EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
     EXPECT_EQ(t.Levels(1), std::set<int>{60});
     EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
-    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), 2);
+    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
     t.ExpectNoLeftovers();
 }
 
@@ -202,7 +205,7 @@ void LeftAlone(StoredData& t, const Outcome& o, fs::file_type type) {
     EXPECT_EQ(Count(o.err, "stages 0 to 49 are not saved in this run"), 1u) << o.err;
     EXPECT_TRUE(t.Aside(0).empty());
     EXPECT_EQ(t.Levels(1), std::set<int>{60});
-    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), 2);
+    EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
     t.ExpectNoLeftovers();
 }
 
@@ -322,12 +325,41 @@ const DamageCase Cases[] = {
          fs::remove(t.data / ".brindle-write-test");
          PlayedAndSaved(t, o);
      }},
+    // SQLite still reads the table of a file whose key index (its third page) is gone.
+    {"DamagedPrefsKeepsThePlaceAndWhatCanBeRead",
+     [](StoredData& t) {
+         ASSERT_GE(fs::file_size(t.Prefs()), 3u * 4096);
+         std::fstream file(t.Prefs(), std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(2 * 4096);
+         file << std::string(4096, '\x7f');
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_NE(o.err.find("moved it to"), std::string::npos) << o.err;
+         EXPECT_NE(o.err.find("carried 2 value(s) over"), std::string::npos) << o.err;
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+         t.ExpectNoLeftovers();
+     }},
+    // Nothing of the file can be read: the place comes back from the saves.
+    {"UnreadablePrefsKeepThePlace",
+     [](StoredData& t) {
+         std::ofstream(t.Prefs(), std::ios::binary | std::ios::trunc) << std::string(8192, 'Z');
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 0) << o.err;
+         EXPECT_NE(o.err.find("rebuilt it from the save files as 61"), std::string::npos) << o.err;
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), std::nullopt);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), 61);
+         EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
+     }},
     {"PrefsLogIsADirectory", [](StoredData& t) { fs::create_directory(t.data / "prefs.sqlite3-wal"); },
      [](StoredData& t, const Outcome& o) {
          EXPECT_EQ(o.exitCode, 0) << o.err;
          EXPECT_NE(o.err.find("left as it is, its values are read"), std::string::npos) << o.err;
          EXPECT_EQ(StoredData::StoredInt(t.Prefs(), MarkerKey), MarkerValue);
-         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
          EXPECT_TRUE(fs::is_directory(t.data / "prefs.sqlite3-wal"));
          for (const std::string& name : t.Names(t.data))
              EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
@@ -352,7 +384,7 @@ const DamageCase Cases[] = {
          EXPECT_EQ(o.exitCode, 0) << o.err;
          EXPECT_NE(o.err.find("far beyond what a preference store holds"), std::string::npos) << o.err;
          EXPECT_EQ(fs::file_size(t.Prefs()), 400u << 20);
-         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
          EXPECT_EQ(t.Levels(0), (std::set<int>{0, 1, 7}));
      }},
     {"FullDisk", [](StoredData&) {},
@@ -389,7 +421,7 @@ const DamageCase Cases[] = {
          EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
          EXPECT_NE(o.err.find("already running with the data directory"), std::string::npos) << o.err;
          EXPECT_EQ(t.Levels(0), std::set<int>{7});
-         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), std::nullopt);
+         EXPECT_EQ(StoredData::StoredInt(t.Prefs(), "next_level"), NextLevel);
      }},
 };
 

@@ -202,42 +202,50 @@ TEST_F(PreferenceStoreTest, KeysAreStoredVerbatim) {
     EXPECT_TRUE(MovedAside().empty());
 }
 
-TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
+// A store of many keys, each with a value of its own, so what is carried over can be checked key by key.
+constexpr int ManyKeys = 2000;
+std::string ValueOf(int i) {
+    return std::to_string(i) + std::string(200, 'v');
+}
+
+void FillMany(const fs::path& dir) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.TryOpen(dir));
+    for (int i = 0; i < ManyKeys; ++i) store.SetString("key " + std::to_string(i), ValueOf(i));
+}
+
+TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndWhatCanBeReadOfItIsCarriedOver) {
     struct Case {
         const char* name;
         std::function<void(PreferenceStoreTest&)> damage;
+        int leastCarried;  // of ManyKeys
+        int mostCarried;
     };
     const std::vector<Case> cases = {
         {"garbage bytes",
          [](PreferenceStoreTest& t) {
              std::ofstream(t.File(), std::ios::binary) << std::string(5000, '\x5a') << "not a database";
-         }},
+         },
+         0, 0},
         {"truncated database",
          [](PreferenceStoreTest& t) {
-             {
-                 PreferenceStore store;
-                 ASSERT_TRUE(store.TryOpen(t.Dir()));
-                 for (int i = 0; i < 2000; ++i)
-                     store.SetString("key " + std::to_string(i), std::string(200, 'v'));
-             }
+             FillMany(t.Dir());
              const auto size = fs::file_size(t.File());
              ASSERT_GT(size, 16384u);
              fs::resize_file(t.File(), size / 2 + 100);
-         }},
+         },
+         ManyKeys / 3, ManyKeys - 1},
+        // A leaf page of the table near its start: the scans from both ends and the index reach the rest.
         {"a page overwritten",
          [](PreferenceStoreTest& t) {
-             {
-                 PreferenceStore store;
-                 ASSERT_TRUE(store.TryOpen(t.Dir()));
-                 for (int i = 0; i < 2000; ++i)
-                     store.SetString("key " + std::to_string(i), std::string(200, 'v'));
-             }
+             FillMany(t.Dir());
              std::fstream file(t.File(), std::ios::binary | std::ios::in | std::ios::out);
              file.seekp(3 * 4096);
              file << std::string(4096, '\x7f');
-         }},
+         },
+         ManyKeys - 40, ManyKeys - 1},
         {"a table that is not ours",
-         [](PreferenceStoreTest& t) { t.WriteRaw({"CREATE TABLE prefs (name TEXT, data BLOB)"}); }},
+         [](PreferenceStoreTest& t) { t.WriteRaw({"CREATE TABLE prefs (name TEXT, data BLOB)"}); }, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,20 +255,32 @@ TEST_F(PreferenceStoreTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty) {
         if (HasFatalFailure()) return;
         _logs.clear();
 
+        int carried = 0;
         {
             PreferenceStore store;
             EXPECT_TRUE(store.TryOpen(Dir()));
             EXPECT_TRUE(store.IsPersistent());
-            EXPECT_FALSE(store.HasKey("key 0"));
+            for (const std::string& key : store.Keys()) {
+                ASSERT_TRUE(key.starts_with("key ")) << key;
+                EXPECT_EQ(store.GetString(key), ValueOf(std::stoi(key.substr(4)))) << key;
+                ++carried;
+            }
             store.SetInt("after", 1);
         }
+        EXPECT_GE(carried, c.leastCarried);
+        EXPECT_LE(carried, c.mostCarried);
         ASSERT_EQ(MovedAside().size(), 1u);
         EXPECT_TRUE(Logged(File().string())) << c.name;
         EXPECT_TRUE(Logged("moved it to " + MovedAside().front().string())) << c.name;
+        if (carried > 0) {
+            EXPECT_TRUE(Logged("carried " + std::to_string(carried) + " value(s) over"));
+        }
 
+        // What was carried over is in the fresh file, which is sound.
         PreferenceStore store;
         EXPECT_TRUE(store.TryOpen(Dir()));
         EXPECT_EQ(store.GetInt("after"), 1);
+        EXPECT_EQ(static_cast<int>(store.Keys().size()), carried + 1);
         EXPECT_EQ(MovedAside().size(), 1u);
     }
 }
