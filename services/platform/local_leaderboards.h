@@ -13,9 +13,14 @@ namespace brindle {
 
 // The game-services stand-in's leaderboards: every reported score with its time, in
 // <data directory>/leaderboards.sqlite3, one table for all boards (a board is a bound value, never
-// part of the SQL). A file that cannot be used costs one log line: it is moved aside to
-// leaderboards.sqlite3.damaged and a new one started; if that fails too, reports are refused for the
-// rest of the run and nothing else is touched. Main thread only.
+// part of the SQL). Main thread only.
+//
+// A file whose content is damaged (SQLite says corrupt or not a database, the integrity check fails,
+// or its tables are not ours) is moved aside as leaderboards.sqlite3.damaged-<UTC time> (every damaged
+// copy is kept) and the scores start anew. A file that cannot be opened is left exactly as it is and
+// reports are refused for the run: no permission, a folder, a pipe, a device or a link that does not
+// lead to a regular file (a link to one, as dotfile managers make, is used where it points). Either
+// costs one log line.
 class LocalLeaderboards {
 public:
     static constexpr const char* FileName = "leaderboards.sqlite3";
@@ -38,13 +43,14 @@ public:
     std::vector<Score> Recent(std::string_view board, int count) const;
 
 private:
-    bool Open();
+    enum class Opened { Yes, Damaged, CannotOpen };
+    Opened Open(std::string& why);
+    bool MoveAside(std::string& target, std::string& error) const;
     void Close();
-    void Fail(const std::string& what);
 
     std::filesystem::path _file;
+    std::string _shown;  // the path as log lines show it
     sqlite3* _db = nullptr;
-    bool _failureLogged = false;
 };
 
 }  // namespace brindle

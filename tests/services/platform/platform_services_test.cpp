@@ -336,7 +336,10 @@ TEST_F(PlatformServicesTest, ADamagedLeaderboardFileCostsOneLineAndNothingElse) 
     EXPECT_EQ(_errors.size(), 1u);
     EXPECT_TRUE(boards.IsUsable());
     EXPECT_TRUE(boards.Report("stage", 3, "2025-01-10T00:00:00"));
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::DataDirectory()))
+        aside += entry.path().filename().string().starts_with("leaderboards.sqlite3.damaged-");
+    EXPECT_EQ(aside, 1);
     EXPECT_EQ(prefs::Store().GetInt("next_level", 0), 9);
 }
 
