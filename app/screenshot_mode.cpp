@@ -6,6 +6,7 @@
 #include "app/window_game.h"
 #include "app/window_mode.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/printable.h"
 #include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
@@ -48,7 +49,8 @@ int RunScreenshot(const AppOptions& options) {
     game.reset();
     CloseStoredData();
     if (!written) {
-        std::fprintf(stderr, "brindle: could not write %s\n", options.screenshotPath.string().c_str());
+        std::fprintf(stderr, "brindle: could not write %s\n",
+                     core::Escaped(options.screenshotPath.string()).c_str());
         return 1;
     }
     return result;

@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/printable.h"
 #include "version/version.h"
 
 namespace brindle::cli {
@@ -76,8 +78,15 @@ ParseOutcome Parse(CLI::App& app, int argc, const char* const* argv) {
 
 ParseOutcome UsageError(const CLI::App& app, std::string_view message) {
     const std::string& name = app.get_name();
-    return {false, UsageExitCode,
-            name + ": " + std::string(message) + "\nRun '" + name + " --help' to see the options.\n"};
+    // The parser's messages quote what was typed: no escape sequence of it reaches the terminal.
+    std::string shown;
+    for (std::size_t at = 0; at <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', at), message.size());
+        if (at > 0) shown += '\n';
+        shown += core::Escaped(message.substr(at, end - at));
+        at = end + 1;
+    }
+    return {false, UsageExitCode, name + ": " + shown + "\nRun '" + name + " --help' to see the options.\n"};
 }
 
 int Report(const ParseOutcome& outcome) {

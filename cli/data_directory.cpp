@@ -31,7 +31,7 @@ DataDirChoice CheckGivenDataDir(const CLI::App& app, const std::string& value) {
                 UsageError(app, "--data-dir \"\": the value is empty; give a path, or leave the option out")};
     if (const std::string why = platform::SystemFolderRefusal(value); !why.empty()) {
         return {{},
-                UsageError(app, "--data-dir \"" + core::Escaped(value) + "\": " + why +
+                UsageError(app, "--data-dir \"" + value + "\": " + why +
                                     ", not a place for the game's data; give a folder of your own")};
     }
     return {value, {}};

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/printable.h"
 
 namespace brindle {
 namespace {
@@ -42,7 +43,8 @@ std::string AudioSession::Start(const AudioSessionSettings& settings) {
     if (!settings.soundLog.empty()) {
         _soundLog = std::fopen(settings.soundLog.c_str(), "w");
         if (!_soundLog)
-            return "cannot write the sound log " + settings.soundLog.string() + ": " + std::strerror(errno);
+            return "cannot write the sound log " + core::Escaped(settings.soundLog.string()) + ": " +
+                   std::strerror(errno);
     }
     if (settings.output == AudioOutput::Loopback) {
         if (std::string problem = _wav.Open(settings.wav, audio::AudioSystem::LoopbackRate,
@@ -50,7 +52,8 @@ std::string AudioSession::Start(const AudioSessionSettings& settings) {
             !problem.empty())
             return problem;
         if (!system.OpenLoopbackDevice([this](std::span<const std::int16_t> block) { _wav.Append(block); }))
-            return "cannot render " + settings.wav.string() + ": this OpenAL Soft has no loopback device";
+            return "cannot render " + core::Escaped(settings.wav.string()) +
+                   ": this OpenAL Soft has no loopback device";
     } else if (settings.output == AudioOutput::Device) {
         system.OpenDefaultDevice();
     } else {

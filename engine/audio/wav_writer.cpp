@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/printable.h"
+
 namespace brindle::audio {
 namespace {
 
@@ -41,7 +43,7 @@ std::array<unsigned char, HeaderBytes> Header(int sampleRate, int channels, std:
 std::string WavWriter::Open(const std::filesystem::path& path, int sampleRate, int channels) {
     Close();
     _file = std::fopen(path.c_str(), "wb");
-    if (!_file) return "cannot write " + path.string() + ": " + std::strerror(errno);
+    if (!_file) return "cannot write " + core::Escaped(path.string()) + ": " + std::strerror(errno);
     _path = path;
     _channels = channels;
     _samplesWritten = 0;
@@ -76,7 +78,9 @@ std::string WavWriter::Close() {
     ok = ok && std::fwrite(header.data(), 1, header.size(), _file) == header.size();
     ok = std::fclose(_file) == 0 && ok;
     _file = nullptr;
-    if (!ok) return "cannot finish " + _path.string() + " (disk full, or the run too long for one WAV)";
+    if (!ok)
+        return "cannot finish " + core::Escaped(_path.string()) +
+               " (disk full, or the run too long for one WAV)";
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/render/canvas_walk.h"
 
 namespace brindle::render {
@@ -118,8 +119,8 @@ void NullRenderer::Render(const Frame& frame) {
 }
 
 bool NullRenderer::Screenshot(const std::filesystem::path& path) {
-    core::LogWarning("NullRenderer::Screenshot(): the null renderer has no pixels; " + path.string() +
-                     " not written (use the OpenGL renderer)");
+    core::LogWarning("NullRenderer::Screenshot(): the null renderer has no pixels; " +
+                     core::Escaped(path.string()) + " not written (use the OpenGL renderer)");
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/install_layout.h"
 
 namespace brindle {
@@ -45,11 +46,12 @@ DeploymentConfig Load() {
         std::string text;
         error.clear();
         if (!ReadSmallFile(path, text, error)) {
-            if (!error.empty()) core::LogWarning("DeploymentConfig: skipped " + path.string() + ": " + error);
+            if (!error.empty())
+                core::LogWarning("DeploymentConfig: skipped " + core::Escaped(path.string()) + ": " + error);
             continue;
         }
         if (!DeploymentConfig::Parse(text, config, error)) {
-            core::LogWarning("DeploymentConfig: skipped " + path.string() + ": " + error);
+            core::LogWarning("DeploymentConfig: skipped " + core::Escaped(path.string()) + ": " + error);
             continue;
         }
         config.source = path;

@@ -1,6 +1,7 @@
 #include "services/platform/link_opener.h"
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/sdl/open_link.h"
 #include "state/session.h"
 
@@ -22,12 +23,12 @@ bool LinkOpener::Open(std::string_view url) {
     Links& links = State();
     links.last.assign(url);
     if (!platform::IsOpenableLink(url)) {
-        core::LogWarning("LinkOpener: refused \"" + std::string(url.substr(0, 200)) +
+        core::LogWarning("LinkOpener: refused \"" + core::Escaped(url.substr(0, 200)) +
                          "\"; only http, https and mailto links open");
         return false;
     }
     if (!links.opener) {
-        core::LogInfo("Link recorded :: " + std::string(url));
+        core::LogInfo("Link recorded :: " + core::Escaped(url));
         return true;
     }
     return links.opener(url);

@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::vector<std::string>{"--headless", "--script", ""};
                  },
                  "--script \"\": the value is empty"},
+        BadValue{"OptionValueIsEscaped",
+                 [](const fs::path&) {
+                     return std::vector<std::string>{"--headless", "--autoplay", "--until-stage", "1\x1b[2J"};
+                 },
+                 "Value 1\\x1b[2J not in range"},
         BadValue{"EmptyDataDir",
                  [](const fs::path&) {
                      return std::vector<std::string>{"--headless", "--autoplay", "--until-stage",
