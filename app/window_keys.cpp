@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ad_network_manager.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/key_focus.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/pointer_target.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "flow/pause/run_pause.h"
 #include "menus/level_select.h"
+#include "presentation/camera/bird_eye_cam.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/gems_scene.h"
@@ -20,6 +22,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/tutorial/ui_tutorial.h"
 
 namespace brindle {
 namespace {
@@ -90,6 +93,43 @@ bool CloseOpenPanel() {
     for (const auto& [sceneName, button] : Closers)
         if (PressActive(FindActiveIn(sceneName, button))) return true;
     return false;
+}
+
+// The spotlight up now, over the game-over screen or the gem collection; none while none is open.
+UITutorial* OpenSpotlight() {
+    constexpr std::pair<const char*, const char*> Overlays[] = {
+        {GameOverSceneName, "TutorialOverlay"},
+        {GemsSceneName, "GemTutorialOverlay"},
+    };
+    for (const auto& [sceneName, overlay] : Overlays) {
+        scene::GameObject* object = FindActiveIn(sceneName, overlay);
+        auto* tutorial = object != nullptr ? object->GetComponent<UITutorial>() : nullptr;
+        if (tutorial != nullptr && tutorial->IsOpen()) return tutorial;
+    }
+    return nullptr;
+}
+
+// A spotlight keeps the keys to itself: Space/Enter press the focused control above the dim (or,
+// with none shown, what closes the spotlight: its OK, or the spotlit button), Escape and Start close
+// it. A key that comes while the explanation is still growing in is taken and does nothing, as a
+// click then would.
+bool PressSpotlightKey(UITutorial& spotlight, bool confirm) {
+    canvas::PointerRouter& router = canvas::PointerRouter::Main();
+    if (!confirm) {
+        (void)spotlight.Dismiss();
+        return true;
+    }
+    if (canvas::PressFocus(router)) return true;
+    if (canvas::Button* closer = spotlight.Closer(); closer != nullptr && closer->interactable)
+        (void)PressActive(&closer->Object());
+    return true;
+}
+
+// The bird's-eye view hides the game-over screen but its own button: Space, Enter and Escape leave it.
+bool LeaveBirdEye() {
+    if (GameState::CurrentState().Value() != GameState::State::GameOver || !BirdEyeCam::BirdEyeOn().Value())
+        return false;
+    return PressActive(FindActiveIn(GameOverSceneName, "BirdEyeButton"));
 }
 
 FocusScrollView* StageView() {
@@ -243,7 +283,9 @@ WindowKeys::WindowKeys() {
 }
 
 bool WindowKeys::Back() {
-    if (CloseVideo() || PressGemScreenKey(Key::Escape) || CloseOpenPanel()) return true;
+    if (CloseVideo()) return true;
+    if (UITutorial* spotlight = OpenSpotlight()) return PressSpotlightKey(*spotlight, false);
+    if (PressGemScreenKey(Key::Escape) || CloseOpenPanel() || LeaveBirdEye()) return true;
     if (InRun()) {
         RunPause* pause = RunPause::Current();
         return pause != nullptr && pause->Toggle();
@@ -260,12 +302,13 @@ bool WindowKeys::Confirm() {
         if (pause->CurrentPhase() == RunPause::Phase::Paused && !canvas::PressFocus(router)) pause->Resume();
         return true;
     }
+    if (UITutorial* spotlight = OpenSpotlight()) return PressSpotlightKey(*spotlight, true);
     if (GemScreenUp()) {
         if (GemScreenFocus(router) == nullptr || !canvas::PressFocus(router))
             (void)PressGemScreenKey(Key::Enter);
         return true;
     }
-    return canvas::PressFocus(router) || PressKeyTarget(Key::Enter);
+    return canvas::PressFocus(router) || LeaveBirdEye() || PressKeyTarget(Key::Enter);
 }
 
 void WindowKeys::Arrow(Key arrow) {
@@ -274,6 +317,11 @@ void WindowKeys::Arrow(Key arrow) {
         RunPause* pause = HeldPause();
         if (pause == nullptr || pause->CurrentPhase() != RunPause::Phase::Paused) return;
         (void)canvas::MoveFocus(router, Direction(arrow), MainButton());
+        return;
+    }
+    if (OpenSpotlight() != nullptr) {
+        // Only what is above the dim can take the focus; nowhere further is nowhere.
+        (void)canvas::MoveFocus(router, Direction(arrow));
         return;
     }
     if (GemScreenUp()) {
@@ -293,6 +341,11 @@ void WindowKeys::Arrow(Key arrow) {
 }
 
 void WindowKeys::PauseRun() {
+    // A gamepad's Start: over a spotlight it closes it, as Escape does.
+    if (UITutorial* spotlight = OpenSpotlight()) {
+        (void)PressSpotlightKey(*spotlight, false);
+        return;
+    }
     if (!InRun()) return;
     if (RunPause* pause = RunPause::Current()) (void)pause->Toggle();
 }

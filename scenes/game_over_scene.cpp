@@ -48,7 +48,8 @@ constexpr const char* TurtleRestartButtonName = "TurtleRestartButton";
 constexpr glm::vec2 RestartSize{260.0f, 96.0f};
 constexpr glm::vec2 ItemButtonSize{120.0f, 120.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
-constexpr glm::vec2 BirdEyeSize{72.0f, 72.0f};
+constexpr glm::vec2 BirdEyeSize{170.0f, 56.0f};
+constexpr glm::vec2 BirdEyePosition{-101.0f, -44.0f};  // from the top right corner
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec4 BackdropColor{0.04f, 0.05f, 0.09f, 0.62f};
 // Light, so the green turtle and the dark video screen stand out on it.
@@ -185,8 +186,8 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui_style::PlaceInPortrait(gems.Object(), Centre, {100.0f, -270.0f}, SmallButtonSize);
 
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
-    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "View", {1.0f, 1.0f}, {-60.0f, -60.0f},
-                                        BirdEyeSize, button, SecondaryColor, 22.0f);
+    canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "Whole track", {1.0f, 1.0f}, BirdEyePosition,
+                                        BirdEyeSize, button, SecondaryColor, 24.0f);
 
     auto& ui = root.AddComponent<GameOverUI>();
     ui.gameStarter = starter;
@@ -206,6 +207,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
         if (entry) entry->Open();
     };
     ui.stageText = &stageText;
+    ui.birdEyeLabel = birdEye.Object().GetComponentInChildren<canvas::Text>(true);
 
     // Over the screen and its bird's-eye button; it comes after the tutorials.
     RatingWindow& rating = BuildRatingWindow(root, settings.art);

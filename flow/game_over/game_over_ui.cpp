@@ -47,6 +47,11 @@ void GameOverUI::Start() {
     Bind(mainButton, &GameOverUI::Main);
     Bind(gemCollectionButton, &GameOverUI::GemCollection);
     Bind(birdEyeButton, &GameOverUI::ToggleBirdEye);
+    BirdEyeCam::BirdEyeOn()
+        .Subscribe([this](bool on) {
+            if (birdEyeLabel) birdEyeLabel->text = on ? birdEyeOnText : birdEyeOffText;
+        })
+        .AddTo(Lifetime());
     TurtleRewardedAdHandler::OnRewarded.Subscribe([this] { OnTurtleRewarded(); }).AddTo(Lifetime());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/rx/subscription.h"
 #include "engine/scene/component.h"
@@ -47,6 +48,10 @@ public:
     canvas::Button* birdEyeButton = nullptr;
     canvas::Button* gemCollectionButton = nullptr;
     canvas::Text* stageText = nullptr;
+    // The bird's-eye button's label: what a press does, to see the whole track or to come back.
+    canvas::Text* birdEyeLabel = nullptr;
+    std::string birdEyeOffText = "Whole track";
+    std::string birdEyeOnText = "Back";
 
     // What later screens plug in. Empty ones finish at once: nothing to reveal, teach or prompt.
     Sequence handleBufferedGems;

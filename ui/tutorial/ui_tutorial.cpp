@@ -25,6 +25,7 @@ void UITutorial::Start() {
 }
 
 void UITutorial::OnDestroy() {
+    _closer = nullptr;
     _sequence.Kill(false);
     _buttonClose.Dispose();
 }
@@ -57,6 +58,7 @@ scene::Task UITutorial::ShowButtonTutorial(canvas::Button& button) {
 
 scene::Task UITutorial::ProcessTutorial(scene::GameObject& go, canvas::Button& close) {
     const std::uint64_t mine = ++_opened;
+    _closer = &close;
     if (screen) screen->raycastTarget = true;
     scene::GameObject* description = _currentTutorialData ? _currentTutorialData->descriptionObject : nullptr;
     if (description) description->GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -76,7 +78,15 @@ scene::Task UITutorial::ProcessTutorial(scene::GameObject& go, canvas::Button& c
     co_await scene::WaitUntil([this, mine] { return _closed >= mine; });
 }
 
+bool UITutorial::Dismiss() {
+    if (_closer == nullptr || !_closer->interactable) return false;
+    _buttonClose.Dispose();
+    Close(CloseSeconds);
+    return true;
+}
+
 void UITutorial::Close(float duration) {
+    _closer = nullptr;
     if (closeButton) closeButton->Object().SetActive(false);
     _sequence.Kill(false);
     _sequence = _tweens.CreateSequence();

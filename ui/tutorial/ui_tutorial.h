@@ -49,6 +49,14 @@ public:
 
     // The control in the spotlight now; none while no spotlight shows.
     const scene::GameObject* Spotlit() const { return _spotlit; }
+    // A spotlight is up and not yet closing.
+    bool IsOpen() const { return _closer != nullptr; }
+    // What closes the spotlight up now: its close button, or the spotlit button itself; none while
+    // closed. It takes a press once the explanation has grown in.
+    canvas::Button* Closer() const { return _closer; }
+    // Closes the spotlight up now as its close button would, without pressing a spotlit button (the
+    // keys' "back"); false while nothing is open or the explanation is still growing in.
+    bool Dismiss();
 
 protected:
     void Start() override;
@@ -71,6 +79,7 @@ private:
         glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
     } _originalPlacement;
     rx::Subscription _buttonClose;
+    canvas::Button* _closer = nullptr;
     // Completion: each spotlight waits until the count of closed ones reaches its own number.
     std::uint64_t _opened = 0;
     std::uint64_t _closed = 0;
