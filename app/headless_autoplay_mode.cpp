@@ -101,6 +101,7 @@ int RunHeadlessAutoplay(const AppOptions& options) {
     plan.untilStage = options.untilStage;
     plan.failAtStage = options.failAtStage;
     plan.failAtTile = options.failAtTile;
+    plan.missStars = options.noStars;
     AutoplayReport report;
     bool asked = true;
     if (const int problem = PlayHeadless(

@@ -26,6 +26,7 @@ struct RawOptions {
     std::optional<int> untilStage;
     std::optional<int> failAtStage;
     std::optional<int> failAtTile;
+    bool noStars = false;
     std::optional<int> width, height;
     bool fullscreen = false;
     std::string screenshot;
@@ -59,6 +60,9 @@ void AddOptions(CLI::App& app, RawOptions& o) {
                    "turn early on it; a stage of 4 or later, as the first ones teach")
         ->type_name("ID")
         ->check(cli::Quiet(CLI::Range(TutorialManager::TutorialLevels * 1000, Level::LevelMax * 1000 + 999)));
+    app.add_flag("--no-stars", o.noStars,
+                 "headless autoplay: pass every star the track lets the runner pass without falling (turns "
+                 "timed early), as for the gem of a clear without stars");
     cli::AddDataDirOption(app, o.dataDir, "where progress is kept (default: $XDG_DATA_HOME/brindle)");
     app.add_option("--width", o.width, "window width in screen units, 320 to 16384")
         ->type_name("W")
@@ -102,7 +106,8 @@ std::string Footer(const RawOptions& o) {
 
 // Options that only one way of running uses, and what they need; a way of running that does nothing
 // with one refuses it rather than quietly ignoring it.
-constexpr const char* AutoplayOnly[] = {"--until-stage", "--fail-at-stage", "--fail-at-tile", "--save-sync"};
+constexpr const char* AutoplayOnly[] = {"--until-stage", "--fail-at-stage", "--fail-at-tile", "--no-stars",
+                                        "--save-sync"};
 constexpr const char* WindowOnly[] = {"--width", "--height", "--fullscreen", "--screenshot"};
 
 // The first of `names` given on the command line; null when none was.
@@ -172,10 +177,12 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
         if (o.autoplay) return Fail(app, "--script and --autoplay cannot be combined");
         if (const char* name = FirstGiven(app, AutoplayOnly)) {
             const bool fall = std::string_view(name).starts_with("--fail-at");
-            return Fail(
-                app,
-                std::string(name) + " needs --headless --autoplay" +
-                    (fall ? " (a script falls with 'autopilot fail-at-stage K' or 'fail-at-tile ID')" : ""));
+            const bool stars = std::string_view(name) == "--no-stars";
+            return Fail(app,
+                        std::string(name) + " needs --headless --autoplay" +
+                            (fall ? " (a script falls with 'autopilot fail-at-stage K' or 'fail-at-tile ID')"
+                             : stars ? " (a script passes stars with 'autopilot no-stars')"
+                                     : ""));
         }
         options.mode = AppMode::HeadlessScript;
         options.script = o.script;
@@ -222,6 +229,7 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
     options.untilStage = *o.untilStage;
     options.failAtStage = o.failAtStage;
     options.failAtTile = o.failAtTile;
+    options.noStars = o.noStars;
     options.saveDurability = o.saveSync == "end" ? Durability::AtEnd : Durability::EverySave;
     options.audioWav = o.audioWav;
     return {options, 0, {}};

@@ -26,6 +26,7 @@ struct AppOptions {
     int untilStage = 1;
     std::optional<int> failAtStage;
     std::optional<int> failAtTile;
+    bool noStars = false;  // the autopilot passes every star it can
     // The windowed modes.
     bool stageGiven = false;  // --stage was given: start a run on it instead of the main menu
     std::optional<int> width, height;

@@ -210,9 +210,9 @@ std::string ParseLine(const std::vector<std::string>& tokens, ScriptCommand& com
     if (verb == "autopilot") {
         command.kind = ScriptCommand::Kind::Autopilot;
         using Mode = ScriptCommand::AutopilotMode;
-        const char* usage = "usage: autopilot on|off|fail-at-stage K|fail-at-tile ID";
-        if (args == 1 && (tokens[1] == "on" || tokens[1] == "off")) {
-            command.autopilot = tokens[1] == "on" ? Mode::On : Mode::Off;
+        const char* usage = "usage: autopilot on|off|no-stars|fail-at-stage K|fail-at-tile ID";
+        if (args == 1 && (tokens[1] == "on" || tokens[1] == "off" || tokens[1] == "no-stars")) {
+            command.autopilot = tokens[1] == "on" ? Mode::On : tokens[1] == "off" ? Mode::Off : Mode::NoStars;
             return {};
         }
         if (args != 2 || (tokens[1] != "fail-at-stage" && tokens[1] != "fail-at-tile")) return usage;
@@ -700,7 +700,8 @@ bool ScriptRunner::SetAutopilot(const ScriptCommand& command) {
     }
     const int stage =
         command.autopilot == Mode::FailAtTile ? TileIDDecoder::GetLevel(command.number) : command.number;
-    if (command.autopilot != Mode::On && TutorialManager::IsTutorial(stage)) {
+    if ((command.autopilot == Mode::FailAtStage || command.autopilot == Mode::FailAtTile) &&
+        TutorialManager::IsTutorial(stage)) {
         return Fail(command, "autopilot: stage " + std::to_string(stage) +
                                  " teaches the taps and lets no tap be missed; fail on stage 4 or later");
     }
@@ -713,6 +714,7 @@ bool ScriptRunner::SetAutopilot(const ScriptCommand& command) {
     autopilot = std::make_unique<Autopilot>();
     if (command.autopilot == Mode::FailAtStage) autopilot->MissFirstTapOfStage(command.number);
     if (command.autopilot == Mode::FailAtTile) autopilot->FailAtTile(command.number);
+    if (command.autopilot == Mode::NoStars) MissStars(*autopilot);
     return true;
 }
 

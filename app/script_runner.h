@@ -26,6 +26,7 @@ scene::GameObject* FindScriptObject(const std::string& name);
 //                     over S seconds, then released
 //   print [KEY ...]   one JSON line of every key, or of just the keys named
 //   autopilot on|off  the autopilot plays every frame of a run while on, as a perfect player
+//   autopilot no-stars   on, and it passes every star the track lets it pass without falling
 //   autopilot fail-at-stage K | fail-at-tile ID   on, and it falls on purpose: at the first tap
 //                     of stage K, or from tile ID (its tap missed, or an early turn on it); a tile
 //                     that is not on the track fails the line
@@ -57,7 +58,7 @@ struct ScriptCommand {
         Screenshot,
         Film
     };
-    enum class AutopilotMode { Off, On, FailAtStage, FailAtTile };
+    enum class AutopilotMode { Off, On, NoStars, FailAtStage, FailAtTile };
 
     Kind kind = Kind::Wait;
     int line = 0;

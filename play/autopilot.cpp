@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string>
 
+#include "generation/map_code_factory.h"
+#include "generation/tile_code.h"
 #include "track/tap_queue.h"
+#include "track/tile_id_decoder.h"
 #include "track/tile_manager.h"
 #include "ui/tutorial/tutorial_manager.h"
 
@@ -19,6 +23,16 @@ constexpr int MaxLookAheadFrames = 240;
 
 float Lerp(float a, float b, float s) {
     return a + (b - a) * std::clamp(s, 0.0f, 1.0f);
+}
+
+// Kept clear of both the star's reach and the leg's edge, for the contact test's own tolerance.
+constexpr float StarlessSlack = 0.02f;
+
+bool IsStarTile(const Tile& tile) {
+    const int order = TileIDDecoder::GetOrder(tile.Id);
+    const std::string& code = MapCodeFactory::GetCode(TileIDDecoder::GetLevel(tile.Id));
+    return order >= 1 && order <= static_cast<int>(code.size()) &&
+           code[static_cast<std::size_t>(order - 1)] == TileCode::STAR;
 }
 
 }  // namespace
@@ -81,12 +95,42 @@ bool Autopilot::Consume(const Tap& tap) {
     return true;
 }
 
+std::optional<Autopilot::Window> Autopilot::StarlessWindow(const Tile& turn) const {
+    bool star = false;
+    float edge = turn.Scale * 0.5f;
+    for (const Tile* t = &turn; t != nullptr; t = t->Next) {
+        if (t != &turn &&
+            (t->Steering != TileSteering::None || t->Type == TileType::Start || t->Type == TileType::End))
+            break;
+        star = star || IsStarTile(*t);
+        // A gap is jumped, and judged as a normal tile in the air.
+        edge = std::min(edge, (t->Type == TileType::Narrow ? t->Width() : 1.0f) * t->Scale * 0.5f);
+    }
+    const float lo = *_starReach + StarlessSlack;
+    const float hi = edge - StarlessSlack;
+    if (!star || lo >= hi) return std::nullopt;
+    // Early: the runner turns before the corner's centre and runs the leg on its inner side.
+    return Window{-hi, -lo};
+}
+
 bool Autopilot::DecideTurn(const View& view, const Tile& tile) {
     const float speed = glm::length(view.velocity);
     const glm::vec2 travel = view.velocity / speed;
     const float step = speed * Frame;
     // Where the turn pivots if tapped now: after this frame's movement.
     const float pivot = glm::dot(view.position - tile.Position, travel) + step;
+    if (_starReach && !_turnOffset) {
+        if (const std::optional<Window> window = StarlessWindow(tile)) {
+            if (pivot < window->lo) return false;
+            if (pivot <= window->hi) {
+                // The frame nearest the middle of the window.
+                const float middle = (window->lo + window->hi) * 0.5f;
+                const float next = pivot + step;
+                return !(next <= window->hi && std::fabs(next - middle) < std::fabs(pivot - middle));
+            }
+            // The window fell between two frames: the turn on time, its stars collected.
+        }
+    }
     const float target = _turnOffset.value_or(0.0f);
     // This frame's pivot is at least as close to the target as the next frame's.
     if (pivot < target - step * 0.5f) return false;

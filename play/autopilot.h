@@ -43,6 +43,11 @@ public:
     // The next turn is tapped `distance` after the turn tile's centre along the direction of travel
     // (negative: before it).
     void OffsetNextTurn(float distance) { _turnOffset = distance; }
+    // Passes every star it can without falling: a turn whose leg (up to the next turn or the stage's
+    // end) holds a star is tapped early, so the runner runs that leg farther than `reach` from its
+    // centre line (how near a star's centre the runner's must pass to collect it) and within its
+    // edges. A star on a leg too narrow for that, or before the stage's first turn, is collected.
+    void MissStars(float reach) { _starReach = reach; }
 
     int TapsMade() const { return _tapsMade; }
     // The tile of the tap left out on purpose, if any.
@@ -54,6 +59,13 @@ public:
 private:
     // Along-track distances, relative to the tap's tile centre, for a tap in this frame.
     bool DecideTurn(const View& view, const Tile& tile);
+    // The pivots (along-track, from the turn tile's centre) that run the leg after `turn` past its
+    // stars; none when it holds none or is too narrow.
+    struct Window {
+        float lo;
+        float hi;
+    };
+    std::optional<Window> StarlessWindow(const Tile& turn) const;
     bool DecideJump(const View& view, const Tile& tile);
     bool Consume(const Tap& tap);
     // Whether the on-purpose fall at a tile taps in this frame; sets `decided` when it had a say.
@@ -62,6 +74,7 @@ private:
     bool _missNext = false;
     std::optional<int> _missStage;
     std::optional<float> _turnOffset;
+    std::optional<float> _starReach;
     std::optional<int> _failTile;
     bool _failTapped = false;
     std::optional<int> _missedTileId;

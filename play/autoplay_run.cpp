@@ -9,6 +9,7 @@
 #include "generation/tile_code.h"
 #include "progress/level_progress_manager.h"
 #include "runner/player_object.h"
+#include "scenes/gameplay_scene.h"
 #include "state/game_state.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
@@ -55,6 +56,10 @@ struct DeathWatch {
 
 }  // namespace
 
+void MissStars(Autopilot& autopilot) {
+    autopilot.MissStars(StarPickupDistance());
+}
+
 void StepWithAutopilot(HeadlessGame& harness, Autopilot& autopilot) {
     if (autopilot.Decide(ViewOf(harness))) {
         harness.Tap();
@@ -71,6 +76,7 @@ AutoplayReport PlayAutoplay(HeadlessGame& harness, const AutoplayPlan& plan) {
     Autopilot autopilot;
     if (plan.failAtStage) autopilot.MissFirstTapOfStage(*plan.failAtStage);
     if (plan.failAtTile) autopilot.FailAtTile(*plan.failAtTile);
+    if (plan.missStars) MissStars(autopilot);
 
     const double simStart = harness.Time();
     harness.LoadRun(plan.startStage);
@@ -99,7 +105,7 @@ AutoplayReport PlayAutoplay(HeadlessGame& harness, const AutoplayPlan& plan) {
     return report;
 }
 
-StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
+StageReport PlayStage(HeadlessGame& harness, int stage, bool missStars, int maxFrames) {
     StageReport report;
     report.stage = stage;
     const std::string& code = MapCodeFactory::GetCode(stage);
@@ -110,6 +116,10 @@ StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
     rx::Subscription gemWatch = LevelProgressManager::OnCollectGem().Subscribe([&](const rx::Unit&) {
         if (Level::Current().Value() == stage) ++gems;
     });
+    int stars = 0;
+    rx::Subscription starWatch = LevelProgressManager::OnCollectStar().Subscribe([&](const rx::Unit&) {
+        if (Level::Current().Value() == stage) ++stars;
+    });
     // Cleared when its stars are saved: on passing into the next stage, or for the last stage at
     // the end of the track, where no stage follows.
     bool cleared = false;
@@ -117,6 +127,7 @@ StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
         if (level == stage) cleared = true;
     });
     Autopilot autopilot;
+    if (missStars) MissStars(autopilot);
     harness.LoadRun(stage);
     report.frames = 1;
     while (report.frames < maxFrames && !cleared && Level::Current().Value() == stage && death.deaths == 0) {
@@ -131,6 +142,7 @@ StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames) {
     report.stars = static_cast<int>(std::count(collected.begin(), collected.end(), true));
     report.crown = status.GemComplete();
     report.gems = gems;
+    report.starsPicked = stars;
     report.deathTileId = death.tileId;
     return report;
 }

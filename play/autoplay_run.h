@@ -29,6 +29,8 @@ struct AutoplayPlan {
     std::optional<int> failAtStage;
     // Fall on purpose with this tile under the runner (see Autopilot::FailAtTile).
     std::optional<int> failAtTile;
+    // Pass every star the track lets the runner pass (see Autopilot::MissStars).
+    bool missStars = false;
     // Per stage to play; a runner still alive after this many frames counts as stuck.
     int maxFramesPerStage = 60 * 120;
 };
@@ -56,6 +58,7 @@ struct StageReport {
     int stage = 0;
     bool cleared = false;
     int stars = 0;         // stars of the stage's saved record
+    int starsPicked = 0;   // stars picked up on the stage in this run
     bool crown = false;    // the saved record's crown
     int gems = 0;          // gem pieces picked up on the stage
     int gemObjective = 0;  // gem pieces placed on the stage
@@ -63,6 +66,10 @@ struct StageReport {
     std::optional<int> deathTileId;
 };
 
-StageReport PlayStage(HeadlessGame& harness, int stage, int maxFrames = 60 * 120);
+// `missStars`: see Autopilot::MissStars.
+StageReport PlayStage(HeadlessGame& harness, int stage, bool missStars = false, int maxFrames = 60 * 120);
+
+// Sets the autopilot up to pass stars, as close to them as the scene lets a runner pass uncollected.
+void MissStars(Autopilot& autopilot);
 
 }  // namespace brindle

@@ -211,6 +211,10 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     }
 }
 
+float StarPickupDistance() {
+    return RunnerTriggerRadius + StarTriggerRadius();
+}
+
 void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings) {
     scenes.Register(GamePlaySceneName, [settings](scene::Scene& scene) { BuildGamePlay(scene, settings); });
 }

@@ -33,6 +33,9 @@ struct GamePlaySettings {
 // scene is at the top of gameplay_scene.cpp.
 void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings);
 
+// How near the runner's centre has to pass a star's to collect it: the two triggers' radii.
+float StarPickupDistance();
+
 // Registers "GamePlay" so the flow can load it by name. `settings` are copied.
 void RegisterGamePlay(scene::SceneManager& scenes, const GamePlaySettings& settings);
 

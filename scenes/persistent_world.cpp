@@ -52,9 +52,17 @@ constexpr glm::vec2 TileColliderSize{1.0f, 1.0f};
 constexpr glm::vec2 StartColliderSize{3.0f, 3.0f};
 constexpr bool StartAreaFollowsTileScale = true;
 
-// Collectibles keep scale 1 (children of their pools), so this radius is in world units: well
-// inside a tile, and reached by a runner near the centre line.
+// Collectibles keep scale 1 (children of their pools), so these radii are in world units. Gem pieces
+// and rabbit markers are well inside a tile and reached by a runner near the centre line.
 constexpr float CollectibleTriggerRadius = 0.35f;
+// A star is collected when the runner's centre passes within 0.3 of the star's (this plus the
+// runner's trigger, 0.2): a turn up to 3.6 frames early or late still collects it at 5 units per
+// second, the fastest stage of the first half hour, and 6 frames at the 3 units per second of the
+// first stages. A turn timed farther off runs the leg after it more than 0.3 beside the centre line
+// and passes its stars, while half a tile (0.5 to 0.56 on those stages) still holds the runner: a
+// deliberate early or late turn of 4 to 6 frames clears a stage without a star. The autopilot,
+// within half a frame of the centre, still collects every star at every speed.
+constexpr float StarRadius = 0.1f;
 
 // Placeholder art until the procedural pictures land: one flat colour per gimmick.
 constexpr std::array<glm::vec4, 7> GimmickColours{{
@@ -68,6 +76,14 @@ constexpr std::array<glm::vec4, 7> GimmickColours{{
 }};
 
 // ---------------------------------------------------------------------------------------------
+
+}  // namespace
+
+float StarTriggerRadius() {
+    return StarRadius;
+}
+
+namespace {
 
 // Made once per engine context: it holds the gates' font, uploaded into that context's renderer.
 const WorldLook& SharedWorldLook(render::Renderer* renderer, const art::ArtLibrary* art) {
@@ -119,14 +135,14 @@ scene::Template TapTemplate(std::optional<MarkerLook> marker) {
 using AddLook = void (*)(scene::GameObject& root, const WorldLook& look);
 template <typename T>
 scene::Template CollectibleTemplate(const char* name, physics::PhysicsScene& physics, const WorldLook* look,
-                                    AddLook addLook) {
-    return scene::Template(name, [&physics, look, addLook](scene::GameObject& root) {
+                                    AddLook addLook, float radius = CollectibleTriggerRadius) {
+    return scene::Template(name, [&physics, look, addLook, radius](scene::GameObject& root) {
         root.SetLayer(TrackLayer);
         auto& poolable = root.AddComponent<PoolableObject>();
         auto& interactable = root.AddComponent<Interactable>();
         auto& trigger = root.AddComponent<physics::CircleCollider2D>(physics);
         trigger.isTrigger = true;
-        trigger.radius = CollectibleTriggerRadius;
+        trigger.radius = radius;
         auto& collectible = root.AddComponent<T>();
         collectible.interactable = &interactable;
         collectible.poolable = &poolable;
@@ -195,7 +211,7 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
     AddPool(scene, "Star",
             CollectibleTemplate<StarObject>(
                 "StarObject", physics, look,
-                [](scene::GameObject& root, const WorldLook& l) { AddStarLook(root, l); }),
+                [](scene::GameObject& root, const WorldLook& l) { AddStarLook(root, l); }, StarRadius),
             StarPreload);
     AddPool(scene, "Rabbit",
             CollectibleTemplate<RabbitTile>("RabbitTile", physics, look, AddRabbitMarkerLook), RabbitPreload);

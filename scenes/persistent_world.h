@@ -29,6 +29,9 @@ struct PersistentWorldSettings {
 // scene for them is in persistent_world.cpp.
 void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings);
 
+// The radius of a star's trigger, in world units.
+float StarTriggerRadius();
+
 // The start gate, for the game-play scene's StartTileManager; with `art` it shows its portal picture
 // and stage number.
 scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art = nullptr);

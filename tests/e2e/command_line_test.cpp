@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"FailAtStageInAScript",
                 BRINDLE_GAME_BIN,
                 {"--headless", "--script", "x.script", "--fail-at-stage", "6"}},
+        BadArgs{"NoStarsInAScript", BRINDLE_GAME_BIN, {"--headless", "--script", "x.script", "--no-stars"}},
         BadArgs{"AutopilotNoRange", BRINDLE_AUTOPILOT_BIN, {}},
         BadArgs{"AutopilotBackwards", BRINDLE_AUTOPILOT_BIN, {"--from", "3", "--to", "1"}},
         BadArgs{"AutopilotZeroStride", BRINDLE_AUTOPILOT_BIN, {"--from", "0", "--to", "1", "--stride", "0"}},
@@ -281,6 +282,26 @@ TEST_P(FailAtTileTest, FallsFromThatTileAndReportsTheGemItFinds) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailAtTileTest,
                          ::testing::Values(FallTileCase{"41", "41042", "secret_gem_heart_of_gold"},
                                            FallTileCase{"76", "76007", "secret_gem_seven_citrine"}));
+
+// Each of the first ten stages played on its own, passing every star the track lets the runner
+// pass: a star before a stage's first turn is collected all the same, so the stages from 2, 4, 7
+// and 10 on the stage select are the first that clear without a star, and each finds the gem for it.
+TEST_F(CommandLineTest, NoStarsClearsTheFirstStagesWithoutAStarWhereTheTrackAllows) {
+    std::vector<int> starless;
+    for (int stage = 0; stage < 10; ++stage) {
+        const Result r =
+            Run(BRINDLE_GAME_BIN,
+                {"--headless", "--autoplay", "--no-stars", "--stage", std::to_string(stage), "--until-stage",
+                 std::to_string(stage + 1), "--data-dir", (dir / ("data" + std::to_string(stage))).string()});
+        ASSERT_EQ(r.exitCode, 0) << "stage " << stage << ": " << r.err;
+        const nlohmann::json line = nlohmann::json::parse(r.out);
+        EXPECT_EQ(line["next_level"], stage + 1);
+        const bool gem = line["gems_collected"] == nlohmann::json::array({"secret_gem_void_stone"});
+        EXPECT_EQ(gem, line["stars_saved"] == 0) << "stage " << stage << ": " << r.out;
+        if (line["stars_saved"] == 0) starless.push_back(stage);
+    }
+    EXPECT_EQ(starless, (std::vector<int>{1, 3, 6, 9}));
+}
 
 TEST_F(CommandLineTest, AFailAtATileTheRunnerCannotFallFromIsReported) {
     // The last tile of stage 20 has no tap left to make early: the runner passes it.

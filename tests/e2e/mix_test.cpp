@@ -87,9 +87,19 @@ TEST(MixTest, MusicPlaysInTheMenusAndEveryRunAndTheTapIsTheClearestSoundOfARun) 
 
     // The restarted run, played by the autopilot: every kind of answer to a tap stands at least
     // 10 dB over the bed in the 100 ms after it, and louder than any pickup.
+    // A pickup that an answer follows within its measuring window is measured with that answer in
+    // it, and left out.
+    const auto isAnswer = [](const Start& s) {
+        return s.sound == "turn" || s.sound == "jump" || s.sound == "land";
+    };
+    const auto answered = [&](const Start& pickup) {
+        return std::any_of(log.begin(), log.end(), [&](const Start& a) {
+            return isAnswer(a) && Onset(a) >= Onset(pickup) && Onset(a) < Onset(pickup) + 0.1;
+        });
+    };
     std::vector<Start> played;
     for (const Start& s : log)
-        if (Onset(s) > end - 15.0 && Onset(s) < end) played.push_back(s);
+        if (Onset(s) > end - 15.0 && Onset(s) < end && (isAnswer(s) || !answered(s))) played.push_back(s);
     const auto figures = brindle::sound_figures::Measure(mix, played, runBed);
     for (const char* answer : {"turn", "jump", "land"}) {
         ASSERT_TRUE(figures.count(answer)) << answer;

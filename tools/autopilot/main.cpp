@@ -1,6 +1,6 @@
 // brindle-autopilot: plays each stage from its own start in a fresh run and prints one JSON line per
 // stage.
-//   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR]
+//   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR] [--no-stars]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
                    "flushes them once when the tool ends (a crash of the machine meanwhile can lose saves)")
         ->type_name("WHEN")
         ->check(brindle::cli::Quiet(CLI::IsMember({"each", "end"})));
+    bool noStars = false;
+    app.add_flag("--no-stars", noStars,
+                 "pass every star the track lets the runner pass; a stage counts as played when it is "
+                 "cleared");
     if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
         return brindle::cli::Report(outcome);
     if (to < from)
@@ -63,11 +67,12 @@ int main(int argc, char** argv) {
                                                                    : brindle::Durability::EverySave);
     int failures = 0;
     for (int stage = from; stage <= to; stage += stride) {
-        const brindle::StageReport r = brindle::PlayStage(harness, stage);
+        const brindle::StageReport r = brindle::PlayStage(harness, stage, noStars);
         const nlohmann::json line = {
             {"stage", r.stage},
             {"cleared", r.cleared},
             {"stars", r.stars},
+            {"stars_picked", r.starsPicked},
             {"crown", r.crown},
             {"gems", r.gems},
             {"gem_objective", r.gemObjective},
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
         };
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        if (!r.cleared || r.stars != 3 || !r.crown) ++failures;
+        if (!r.cleared || (!noStars && (r.stars != 3 || !r.crown))) ++failures;
     }
     harness.TearDown();
     brindle::CloseStoredData();
