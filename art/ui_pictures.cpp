@@ -31,7 +31,8 @@ void DrawArrow(Canvas& c, bool right) {
 }  // namespace
 
 SpriteSheet MakeUiSheet() {
-    SheetBuilder sheet("ui", Cell, 4, 6);
+    // Two rows of small cells, the iris's 4 x 4 block, one more row of small cells.
+    SheetBuilder sheet("ui", Cell, 4, 7);
     Canvas panel = sheet.NextCell(regions::Panel);
     panel.Fill(RoundedBox{{0.5f, 0.5f}, {0.47f, 0.47f}, 0.3f}, glm::vec4(1.0f));
     panel.Fill(Stroke<RoundedBox>{{{0.5f, 0.5f}, {0.44f, 0.44f}, 0.27f}, 0.02f},
@@ -71,13 +72,39 @@ SpriteSheet MakeUiSheet() {
     Canvas ring = sheet.NextCell(regions::Ring);
     ring.Fill(Stroke<RoundedBox>{{{0.5f, 0.5f}, {0.42f, 0.42f}, 0.3f}, 0.07f}, glm::vec4(1.0f));
 
+    // The iris takes the next sixteen cells (drawn in below).
+    for (int i = 0; i < 4 * 4; ++i) (void)sheet.NextCell("");
+
+    const glm::vec4 ink = Hex("#1E2A5A");
+    const glm::vec4 red = Hex("#E63946");
+    Canvas fall = sheet.NextCell(regions::FallMark);
+    fall.Fill(Circle{{0.5f, 0.5f}, 0.46f}, glm::vec4(1.0f));
+    fall.Fill(Circle{{0.5f, 0.5f}, 0.4f}, red);
+    fall.Fill(Circle{{0.5f, 0.5f}, 0.27f}, glm::vec4(1.0f));
+    fall.Fill(Capsule{{0.39f, 0.39f}, {0.61f, 0.61f}, 0.055f}, red);
+    fall.Fill(Capsule{{0.61f, 0.39f}, {0.39f, 0.61f}, 0.055f}, red);
+
+    // A hand pointing up, the index finger out, seen from its back.
+    Canvas finger = sheet.NextCell(regions::Finger);
+    const auto hand = Union<Union<Capsule, RoundedBox>, Union<Capsule, Union<Circle, Circle>>>{
+        {Capsule{{0.47f, 0.16f}, {0.47f, 0.55f}, 0.095f}, RoundedBox{{0.54f, 0.72f}, {0.2f, 0.17f}, 0.12f}},
+        {Capsule{{0.35f, 0.66f}, {0.25f, 0.52f}, 0.075f},
+         {Circle{{0.64f, 0.56f}, 0.085f}, Circle{{0.75f, 0.62f}, 0.075f}}}};
+    finger.FillOutlined(hand, glm::vec4(1.0f), ink, 0.045f);
+    finger.Fill(Stroke<Capsule>{{{0.47f, 0.2f}, {0.47f, 0.24f}, 0.04f}, 0.02f}, Hex("#C9CED8"));
+
+    Canvas notYet = sheet.NextCell(regions::NotYet);
+    notYet.Fill(Circle{{0.5f, 0.5f}, 0.46f}, glm::vec4(1.0f));
+    notYet.Fill(Circle{{0.5f, 0.5f}, 0.4f}, red);
+    notYet.Fill(RoundedBox{{0.5f, 0.5f}, {0.25f, 0.07f}, 0.05f}, glm::vec4(1.0f));
+
     SpriteSheet result = sheet.Finish();
     // The iris gets the 4x4 block under the eight small cells, drawn at its own size.
     Image iris(Cell * 4, Cell * 4);
     Canvas irisCanvas(iris);
     irisCanvas.Fill(Circle{{0.5f, 0.5f}, 0.49f}, glm::vec4(1.0f));
     const render::TextureDesc irisTexture = iris.ToTexture();
-    const int top = Cell * 2;
+    const int top = Cell * 2;  // rows 2 to 5
     for (int y = 0; y < irisTexture.height; ++y)
         for (int x = 0; x < irisTexture.width; ++x)
             for (int k = 0; k < 4; ++k)

@@ -1,14 +1,21 @@
 #include "scenes/gameplay_cameras.h"
 
+#include "art/art_library.h"
 #include "art/palette.h"
+#include "art/ui_pictures.h"
+#include "engine/canvas/canvas.h"
 #include "engine/render/scene/camera_component.h"
+#include "engine/render/scene/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/vcam/camera_brain.h"
 #include "generation/level_gimmick.h"
 #include "presentation/camera/background_camera.h"
+#include "presentation/camera/level_bird_eye_cam.h"
 #include "runner/player_object.h"
 #include "state/level.h"
+#include "track/tile_id_decoder.h"
+#include "world/map_generator.h"
 #include "world/start_tile_manager.h"
 #include "world/tile_object.h"
 
@@ -24,6 +31,7 @@ constexpr int MainDepth = 0;
 // a few turns ahead: about 11 units from the runner along the 45 degree view.
 constexpr float RigHeight = -8.0f;
 constexpr glm::vec3 GameplayVCamOffset{0.0f, -8.0f, 0.0f};
+constexpr float FallMarkSize = 1.6f;  // world units, before the bird's-eye view scales it to the stage
 
 CameraRigSettings RigSettings() {
     CameraRigSettings settings;
@@ -47,13 +55,24 @@ void BackgroundLook::Start() {
 }
 
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
-                             const art::ArtLibrary* art) {
+                             const MapGenerator& map, const art::ArtLibrary* art) {
     CameraRigLinks links;
     links.playerObject = &runner.Object();
     links.player = &runner.Player();
     // The places, not the tile objects: those are pooled and parked far away once removed.
     links.currentStartTile = startTiles.CurrentStartPlace().AsObservable();
     links.nextStartTile = startTiles.NextStartPlace().AsObservable();
+    const MapGenerator* tiles = &map;
+    links.stageTiles = [tiles](std::vector<glm::vec3>& out) {
+        const int first = TileIDDecoder::LevelToId(Level::Current().Value());
+        for (int order = 0; order < TileIDDecoder::LevelStride; ++order)
+            if (const TileObject* tile = tiles->GetTileObject(first + order))
+                out.push_back(tile->GetTransform().Position());
+    };
+    links.viewAspect = [] {
+        const glm::vec2 screen = canvas::Canvas::ScreenSize();
+        return screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    };
     CameraRig rig = BuildCameraRig(scene, links, RigSettings());
 
     scene::GameObject& main = rig.brain->Object();
@@ -76,6 +95,15 @@ CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTil
     backgroundCamera.backgroundColor = {0.55f, 0.78f, 0.55f, 1.0f};
     if (art == nullptr) return rig;
     background.AddComponent<BackgroundLook>().camera = &backgroundCamera;
+
+    // Where the runner fell, for the bird's-eye view: a red ring with a cross, facing the camera.
+    scene::GameObject& mark = scene.CreateObject("FallMark");
+    auto& sprite = mark.AddComponent<render::SpriteRenderer>();
+    const art::SpriteRef picture = art->Sprite(art::Sheet::Ui, art::regions::FallMark);
+    sprite.texture = picture.texture;
+    sprite.SetRegion(picture.uvRect);
+    sprite.size = glm::vec2(FallMarkSize);
+    rig.levelBirdEyeCam->fallMark = &mark;
     return rig;
 }
 

@@ -12,6 +12,7 @@ class ArtLibrary;
 
 namespace brindle {
 
+class MapGenerator;
 class PlayerObject;
 class StartTileManager;
 
@@ -42,6 +43,6 @@ inline constexpr int BackgroundLayer = 20;
 // camera the brain drives (drawing everything but the background layer), and the background camera
 // under it. With `art` the background camera takes the stage's ground colour.
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,
-                             const art::ArtLibrary* art);
+                             const MapGenerator& map, const art::ArtLibrary* art);
 
 }  // namespace brindle

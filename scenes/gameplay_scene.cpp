@@ -201,7 +201,8 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     AddProgressAudio(scene, sounds, hud);
 
     // Last, so their LateUpdates follow everything that moves the runner.
-    const CameraRig cameras = AddGamePlayCameras(scene, playerObject, startTiles, settings.art);
+    const CameraRig cameras = AddGamePlayCameras(
+        scene, playerObject, startTiles, *startTiles.Object().GetComponent<MapGenerator>(), settings.art);
     AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr) {

@@ -1,5 +1,6 @@
 #include "presentation/camera/camera_rig.h"
 
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/vcam/camera_brain.h"
 #include "engine/vcam/target_group.h"
@@ -38,6 +39,10 @@ CameraRig BuildCameraRig(scene::Scene& scene, const CameraRigLinks& links,
     rig.levelBirdEyeCam->targetGroup = rig.levelTargetGroup;
     rig.levelBirdEyeCam->targetWeight = settings.startTileWeight;
     rig.levelBirdEyeCam->targetRadius = settings.startTileRadius;
+    rig.levelBirdEyeCam->stageTiles = links.stageTiles;
+    rig.levelBirdEyeCam->viewAspect = links.viewAspect;
+    rig.levelBirdEyeCam->stageCentre = &group.AddChild("Stage Centre").GetTransform();
+    if (links.playerObject) rig.levelBirdEyeCam->runner = &links.playerObject->GetTransform();
 
     // Above the runner, aiming at the stage's start tiles and widening to hold them.
     scene::GameObject& birdEye = scene.CreateObject("Bird Eye VCam");
@@ -56,6 +61,7 @@ CameraRig BuildCameraRig(scene::Scene& scene, const CameraRigLinks& links,
     rig.birdEyeCam->onPriority = settings.birdEyeOnPriority;
     rig.birdEyeCam->offPriority = settings.birdEyeOffPriority;
     rig.birdEyeCam->followOffset = settings.birdEyeFollowOffset;
+    rig.levelBirdEyeCam->birdEyeCamera = &birdEye.GetTransform();
 
     scene::GameObject& main = scene.CreateObject("Main Camera");
     rig.brain = &main.AddComponent<vcam::CameraBrain>();

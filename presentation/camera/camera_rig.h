@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <glm/vec3.hpp>
+#include <vector>
+
 #include "engine/rx/observable.h"
 #include "presentation/camera/camera_rig_settings.h"
 
@@ -37,6 +41,10 @@ struct CameraRigLinks {
     rx::Observable<scene::Transform*> nextStartTile;
     tween::TweenManager* tweens = nullptr;  // none: the main one
     const core::Clock* clock = nullptr;     // none: the main loop's
+    // For the bird's-eye view of the whole stage: the stage's tiles on the track, and the view's
+    // width over its height (LevelBirdEyeCam).
+    std::function<void(std::vector<glm::vec3>&)> stageTiles;
+    std::function<float()> viewAspect;
 };
 
 // The objects BuildCameraRig made. The renderer's camera adapter reads `brain`.

@@ -22,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/vcam/target_group.h"
 #include "flow/game_over/game_over_ui.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/pause/run_pause.h"
@@ -34,6 +35,7 @@
 #include "play/autopilot.h"
 #include "play/autoplay_run.h"
 #include "presentation/camera/bird_eye_cam.h"
+#include "presentation/camera/level_bird_eye_cam.h"
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
 #include "scenes/game_over_scene.h"
@@ -51,6 +53,8 @@
 #include "ui/pelago/ui_element_group.h"
 #include "ui/side_shake.h"
 #include "ui/tutorial/game_over_tutorial_manager.h"
+#include "world/map_generator.h"
+#include "world/tile_object.h"
 
 namespace brindle {
 namespace {
@@ -301,6 +305,47 @@ TEST_F(GameOverTest, BirdEyeTwiceBringsTheButtonsBackAndLeavingTurnsItOff) {
     EXPECT_FALSE(BirdEyeCam::BirdEyeOn().Value());
     EXPECT_FALSE(Shown("BirdEyeButton"));
     EXPECT_FALSE(ui->InGameOver());
+}
+
+TEST_F(GameOverTest, TheBirdEyeViewFramesTheWholeStageFromItsStartToItsEnd) {
+    for (const glm::vec2 screen : {glm::vec2(960.0f, 600.0f), glm::vec2(480.0f, 800.0f)}) {
+        canvas::Canvas::SetScreenSize(screen);
+        const int stage = 16;  // turns left and right, wider than the start tiles' circles
+        FallOn(stage);
+        Frames(Second);
+        Click("BirdEyeButton");
+        Frames(2);
+        auto& level = *Named("GamePlay", "Level Target Group")->GetComponent<LevelBirdEyeCam>();
+        auto& group = *Named("GamePlay", "Level Target Group")->GetComponent<vcam::TargetGroup>();
+        const auto& map = *Named("GamePlay", "Map")->GetComponent<MapGenerator>();
+        ASSERT_GT(level.StageRadius(), 0.0f);
+        const glm::vec3 centre = group.Centre();
+        const float radius = group.Radius();
+        const float aspect = screen.x / screen.y;
+        // Every tile of the stage still on the track lies inside the framed height, and inside the
+        // width the window's shape leaves; the last one is the next start tile, the stage's end.
+        int framed = 0;
+        for (int order = 0; order < 1000; ++order) {
+            const TileObject* tile = map.GetTileObject(stage * 1000 + order);
+            if (!tile) continue;
+            const glm::vec3 at = tile->GetTransform().Position();
+            EXPECT_LE(std::abs(at.y - centre.y), radius) << order;
+            EXPECT_LE(std::abs(at.x - centre.x), radius * std::min(1.0f, aspect)) << order;
+            ++framed;
+        }
+        EXPECT_GT(framed, 20);
+        // The camera stands over the middle, not over the runner.
+        const glm::vec3 camera = Named("GamePlay", "Bird Eye VCam")->GetTransform().Position();
+        EXPECT_NEAR(camera.x, centre.x, 0.01f);
+        EXPECT_NEAR(camera.y, centre.y, 0.01f);
+        Click("BirdEyeButton");
+        EXPECT_EQ(level.StageRadius(), 0.0f);
+        Click("RestartButton");
+        ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second));
+        GameState::SetState(State::MainMenu);
+        Frames(Second);
+    }
+    canvas::Canvas::SetScreenSize({960.0f, 600.0f});
 }
 
 TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfterTheVideo) {
