@@ -117,6 +117,11 @@ bool ArtLibrary::Load(render::Renderer& renderer) {
             _objects[i].push_back({handle, _backgroundMaterial, (low + high) * 0.5f, (high - low) * 0.5f});
         }
     }
+    // The renderer holds its own copies now; only the sheets' sizes and regions are read again.
+    for (SpriteSheet& sheet : _set.sheets) std::vector<std::uint8_t>().swap(sheet.texture.pixels);
+    for (render::TextureDesc& plain : _set.plains) std::vector<std::uint8_t>().swap(plain.pixels);
+    for (render::TextureDesc& portal : _set.portals) std::vector<std::uint8_t>().swap(portal.pixels);
+    for (auto& meshes : _set.backgroundMeshes) std::vector<BackgroundMesh>().swap(meshes);
     return ok;
 }
 

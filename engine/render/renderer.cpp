@@ -13,6 +13,8 @@ FontHandle Renderer::CreateFont(FontAtlas atlas) {
     entry.texture = CreateTexture(atlas.texture);
     if (!entry.texture.IsValid()) return {};
     entry.atlas = std::move(atlas);
+    // Layout needs only the glyphs and the atlas's size; the backend holds the pixels.
+    std::vector<std::uint8_t>().swap(entry.atlas.texture.pixels);
     return _fonts.Add(std::move(entry));
 }
 
