@@ -3,6 +3,7 @@
 #include "art/art_library.h"
 #include "art/ui_pictures.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/graphic.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/level_flow/game_starter.h"
 #include "flow/pause/run_pause.h"
@@ -26,8 +27,12 @@ constexpr float CountdownFontSize = 160.0f;
 constexpr glm::vec2 CountdownSize{300.0f, 200.0f};
 // Under the runner, over the track behind it: the runner and the way ahead stay in sight.
 constexpr glm::vec2 CountdownPosition{0.0f, -150.0f};
-constexpr glm::vec2 ShadowOffset{5.0f, -5.0f};
-constexpr glm::vec4 ShadowColor{0.05f, 0.06f, 0.12f, 0.7f};
+constexpr glm::vec2 ShadowOffset{4.0f, -4.0f};
+constexpr glm::vec4 ShadowColor{0.02f, 0.03f, 0.08f, 0.9f};
+// A dark disc under the number: the tap-marker gold on it reads over the cream track and every ground.
+constexpr glm::vec2 PlateSize{190.0f, 190.0f};
+constexpr glm::vec4 PlateColor{0.07f, 0.09f, 0.18f, 0.78f};
+constexpr glm::vec4 CountdownColor{1.0f, 0.72f, 0.01f, 1.0f};
 
 template <typename T>
 T* FindComponent(scene::SceneManager& scenes, const char* path) {
@@ -54,6 +59,12 @@ RunPause& AddPausePanel(scene::GameObject& hudRoot, const art::ArtLibrary* art) 
     canvas::Button& menu = AddButton(*panel.box, "PauseMenuButton", "Menu", Centre, {0.0f, -118.0f},
                                      SmallSize, button, ui_style::SecondaryColor, 26.0f);
 
+    scene::GameObject& plate = hudRoot.AddChild("PauseCountdownPlate");
+    ui_style::Place(plate, Centre, CountdownPosition, PlateSize);
+    auto& disc = plate.AddComponent<canvas::Image>();
+    disc.sprite = Picture(art, art::regions::Iris, {});
+    disc.color = PlateColor;
+    disc.raycastTarget = false;
     scene::GameObject& shadow = hudRoot.AddChild("PauseCountdownShadow");
     ui_style::Place(shadow, Centre, CountdownPosition + ShadowOffset, CountdownSize);
     canvas::Text& shade = ui_style::AddText(shadow, "", CountdownFontSize);
@@ -61,11 +72,13 @@ RunPause& AddPausePanel(scene::GameObject& hudRoot, const art::ArtLibrary* art) 
     scene::GameObject& countdown = hudRoot.AddChild("PauseCountdown");
     ui_style::Place(countdown, Centre, CountdownPosition, CountdownSize);
     canvas::Text& number = ui_style::AddText(countdown, "", CountdownFontSize);
+    number.color = CountdownColor;
 
     auto& pause = panel.group->Object().AddComponent<RunPause>();
     pause.panel = panel.group;
     pause.countdownText = &number;
     pause.countdownShadow = &shade;
+    pause.countdownPlate = &disc;
     scene::SceneManager& scenes = hudRoot.Manager();
     pause.gameStarter = FindComponent<GameStarter>(scenes, "GameFlow");
     pause.transition = FindComponent<Transition>(scenes, "Transition");

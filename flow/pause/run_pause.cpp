@@ -81,6 +81,7 @@ void RunPause::Resume() {
     if (panel) panel->TurnOff(panelSeconds);
     _phase = Phase::CountingDown;
     _countdownLeft = static_cast<float>(countdownSteps) * stepSeconds;
+    _sinceResume = 0.0f;
     ShowCountdown();
 }
 
@@ -95,6 +96,7 @@ bool RunPause::Toggle() {
 void RunPause::Update() {
     if (_phase != Phase::CountingDown) return;
     _countdownLeft -= _loop.GetClock().UnscaledDeltaTime();
+    _sinceResume += _loop.GetClock().UnscaledDeltaTime();
     if (_countdownLeft > 0.0f) {
         ShowCountdown();
         return;
@@ -103,16 +105,20 @@ void RunPause::Update() {
 }
 
 void RunPause::ShowCountdown() {
+    // Not over the panel while it fades: the number comes once the panel has gone.
+    const bool shown = _sinceResume >= panelSeconds;
     for (canvas::Text* text : {countdownShadow, countdownText}) {
         if (!text) continue;
-        text->Object().SetActive(true);
+        text->Object().SetActive(shown);
         text->text = CountdownShown();
     }
+    if (countdownPlate) countdownPlate->Object().SetActive(shown);
 }
 
 void RunPause::HideCountdown() {
     for (canvas::Text* text : {countdownShadow, countdownText})
         if (text) text->Object().SetActive(false);
+    if (countdownPlate) countdownPlate->Object().SetActive(false);
 }
 
 void RunPause::GiveTimeBack() {

@@ -7,8 +7,9 @@
 #include "engine/scene/component.h"
 
 namespace brindle::canvas {
+class Image;
 class Text;
-}
+}  // namespace brindle::canvas
 namespace pelago::ui {
 class UIElementGroup;
 }
@@ -34,6 +35,8 @@ public:
     canvas::Text* countdownText = nullptr;
     // A dark copy under the number, so it reads on a pale track too; optional.
     canvas::Text* countdownShadow = nullptr;
+    // The dark disc the number stands on, so it reads over the cream track and every ground.
+    canvas::Image* countdownPlate = nullptr;
     GameStarter* gameStarter = nullptr;
     Transition* transition = nullptr;
     FocusScrollView* mainFocusScrollView = nullptr;
@@ -77,6 +80,7 @@ private:
     Phase _phase = Phase::Running;
     float _savedScale = 1.0f;
     float _countdownLeft = 0.0f;
+    float _sinceResume = 0.0f;
     rx::Subscription _toMain;
     rx::Subscription _uncover;
 };

@@ -348,6 +348,29 @@ TEST_F(GameOverTest, TheBirdEyeViewFramesTheWholeStageFromItsStartToItsEnd) {
     canvas::Canvas::SetScreenSize({960.0f, 600.0f});
 }
 
+TEST_F(GameOverTest, TheResumeCountdownWaitsForThePanelToGoAndStandsOnItsDarkDisc) {
+    starter->StartGame(FirstUntaughtStage);
+    ASSERT_TRUE(FramesUntil([] { return CurrentState() == State::Playing; }, 2 * Second));
+    Frames(Second / 2);
+    auto* pause = Named(GamePlaySceneName, "PausePanel")->GetComponent<RunPause>();
+    ASSERT_TRUE(pause->Pause());
+    Frames(Second / 2);
+    pause->Resume();
+    Frames(2);
+    EXPECT_EQ(pause->CountdownShown(), "3");
+    EXPECT_FALSE(pause->countdownText->Object().ActiveInHierarchy()) << "drawn over the fading panel";
+    Frames(Second / 4);
+    EXPECT_EQ(pause->CountdownShown(), "3");
+    EXPECT_TRUE(pause->countdownText->Object().ActiveInHierarchy());
+    ASSERT_NE(pause->countdownPlate, nullptr);
+    EXPECT_TRUE(pause->countdownPlate->Object().ActiveInHierarchy());
+    // Not white: the track is cream.
+    EXPECT_LT(pause->countdownText->color.b, 0.5f);
+    ASSERT_TRUE(
+        FramesUntil([pause] { return pause->CurrentPhase() == RunPause::Phase::Running; }, 2 * Second));
+    EXPECT_FALSE(pause->countdownPlate->Object().ActiveInHierarchy());
+}
+
 TEST_F(GameOverTest, TurtleRestartWithoutItemsStartsATurtleRunOnTheSameStageAfterTheVideo) {
     while (TurtleItemManager::HasItem()) TurtleItemManager::Use();
     FallOn(FirstUntaughtStage);
