@@ -5,14 +5,19 @@
 namespace brindle::art {
 class ArtLibrary;
 }
+namespace brindle::render {
+class Renderer;
+}
 
 namespace brindle {
 
 class PlayerObject;
+struct CameraRig;
 
 // What answers the player during a run: the judgement of every action tap, the try's progress and
-// attempt count, and (with art) the effects that show them.
+// attempt count, the word over the runner and the progress bar on the HUD, and (with a renderer) the
+// bursts, the trail, the fall's dust, cross and shake.
 void AddRunFeedback(scene::Scene& scene, PlayerObject& runner, scene::GameObject& hud,
-                    const art::ArtLibrary* art);
+                    const CameraRig& cameras, render::Renderer* renderer);
 
 }  // namespace brindle

@@ -184,7 +184,6 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
         .AddComponent<StarSaver>(*playerObject.Object().GetComponent<LevelProceeder>());
 
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
-    AddRunFeedback(scene, playerObject, hud, settings.art);
     scene::GameObject& banner = hud.AddChild("FinaleBanner");
     // Under the runner, clear of the HUD's stage text.
     ui_style::Place(banner, {0.5f, 0.5f}, {0.0f, -170.0f}, {900.0f, 120.0f});
@@ -204,6 +203,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     const CameraRig cameras = AddGamePlayCameras(
         scene, playerObject, startTiles, *startTiles.Object().GetComponent<MapGenerator>(), settings.art);
     AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
+    AddRunFeedback(scene, playerObject, hud, cameras, settings.renderer);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr) {
         const RunnerVisual visual =

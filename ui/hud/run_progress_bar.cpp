@@ -1,0 +1,57 @@
+#include "ui/hud/run_progress_bar.h"
+
+#include <cmath>
+
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/frame_loop.h"
+#include "runner/run_progress.h"
+
+namespace brindle {
+
+void RunProgressBar::Awake() {
+    if (fill == nullptr) {
+        SetEnabled(false);
+        return;
+    }
+    RunProgress::Current()
+        .Subscribe([this](const RunProgressReport& report) {
+            // A new stage starts the bar from its start at once; within a stage it eases.
+            if (report.stage != _stage) _shown = 0.0f;
+            _stage = report.stage;
+            _target = static_cast<float>(report.progress) / 100.0f;
+            if (bestTick != nullptr) {
+                const float best = static_cast<float>(report.best) / 100.0f;
+                bestTick->SetAnchors({best, 0.0f}, {best, 1.0f});
+            }
+        })
+        .AddTo(Lifetime());
+    for (std::size_t i = 0; i < images.size(); ++i)
+        _alphas[i] = images[i] != nullptr ? images[i]->color.a : 0.0f;
+    RunProgress::Fallen()
+        .Subscribe([this](const bool& fallen) {
+            _fade = fallen ? 0.0f : -1.0f;
+            if (!fallen) Fade(1.0f);
+        })
+        .AddTo(Lifetime());
+}
+
+void RunProgressBar::Fade(float alpha) {
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i] != nullptr) images[i]->color.a = _alphas[i] * alpha;
+}
+
+void RunProgressBar::Update() {
+    const float dt = core::MainLoop().GetClock().DeltaTime();
+    if (_fade >= 0.0f && _fade < fadeSeconds) {
+        _fade += dt;
+        Fade(_fade >= fadeSeconds ? 0.0f : 1.0f - _fade / fadeSeconds);
+    }
+    if (_shown == _target) return;
+    const float step = 1.0f - std::exp(-easeRate * dt);
+    _shown += (_target - _shown) * step;
+    if (std::fabs(_target - _shown) < 0.001f) _shown = _target;
+    fill->SetAnchors({0.0f, 0.0f}, {_shown, 1.0f});
+}
+
+}  // namespace brindle

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/component.h"
+
+namespace brindle::canvas {
+class Image;
+class RectTransform;
+}  // namespace brindle::canvas
+
+namespace brindle {
+
+// The thin bar along the bottom of the HUD: how far through the current stage the runner is, with a
+// tick at the best try so far. The fill eases towards the runner's progress so it moves smoothly
+// from tile to tile. It fades out when the runner falls.
+class RunProgressBar : public scene::Component {
+public:
+    // Set in the scene: the fill (anchored at the bar's left) and the best try's tick.
+    canvas::RectTransform* fill = nullptr;
+    canvas::RectTransform* bestTick = nullptr;
+    float easeRate = 10.0f;  // per second
+    // The bar's pictures, faded together at the fall.
+    std::array<canvas::Image*, 3> images{};
+    float fadeSeconds = 0.4f;
+
+    float Shown() const { return _shown; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Fade(float alpha);
+
+    std::array<float, 3> _alphas{};
+    float _fade = -1.0f;  // seconds into the fade, negative while shown
+    float _target = 0.0f;
+    float _shown = 0.0f;
+    int _stage = -1;
+};
+
+}  // namespace brindle
