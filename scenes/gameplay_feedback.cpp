@@ -1,12 +1,13 @@
 #include "scenes/gameplay_feedback.h"
 
-#include "art/palette.h"
+#include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/vcam/virtual_camera.h"
+#include "presentation/audio/tap_timing_audio.h"
 #include "presentation/camera/camera_rig.h"
 #include "presentation/effects/fall_marker.h"
 #include "presentation/effects/fall_shake.h"
@@ -16,6 +17,7 @@
 #include "runner/run_progress.h"
 #include "runner/tap_timing_judge.h"
 #include "runner/tile_step_controller.h"
+#include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
 #include "ui/hud/run_progress_bar.h"
 #include "ui/hud/tap_word.h"
@@ -158,6 +160,11 @@ void AddRunFeedback(scene::Scene& scene, PlayerObject& runner, scene::GameObject
     AddTapWord(hud);
     AddProgressBar(hud);
     AddEffects(scene, runner, cameras, renderer);
+
+    scene::GameObject& sound = runner.Object().AddChild("TapTimingAudio");
+    auto& chime = sound.AddComponent<TapTimingAudio>();
+    chime.audioSource = &sound.AddComponent<audio::AudioSource>();
+    chime.perfectClip = GameSoundAssets().perfect;
 }
 
 }  // namespace brindle

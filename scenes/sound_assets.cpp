@@ -37,6 +37,7 @@ constexpr Setting GameOver{1.0f, 0.8f, 0.6f};
 constexpr Setting Click{1.0f, 0.6f, 0.0f};
 constexpr Setting StoneHit{1.0f, 0.8f, 0.3f};
 constexpr Setting Reveal{1.0f, 0.85f, 0.8f};
+constexpr Setting Perfect{1.0f, 0.5f, 0.5f};
 constexpr float MusicVolume = 1.0f;
 constexpr float MenuMusicVolume = 0.8f;
 
@@ -81,6 +82,7 @@ GameSounds Make() {
     s.stoneHit = {Asset(c.stoneHit, StoneHit, s.effects)};
     s.revealStart = Asset(c.revealStart, Reveal, s.effects);
     s.revealEnd = Asset(c.revealEnd, Reveal, s.effects);
+    s.perfect = Asset(c.perfect, Perfect, s.effects);
     s.musicVolume = MusicVolume;
     s.menuMusicVolume = MenuMusicVolume;
     return s;

@@ -37,6 +37,8 @@ struct GameSounds {
     std::vector<AudioClipAsset> stoneHit;
     AudioClipAsset revealStart;
     AudioClipAsset revealEnd;
+    // A perfect tap; played a step higher for each one in a row.
+    AudioClipAsset perfect;
     // The music's levels on `music`, a world's loop and the menus' (the loops come from the sound
     // library when the music starts).
     float musicVolume = 1.0f;

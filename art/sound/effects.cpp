@@ -164,6 +164,13 @@ Buffer Star(int index) {
     return Done(b, 0.45f);
 }
 
+Buffer Perfect() {
+    Buffer b(Rate, 0.3f);
+    Add(b, Bell(0.0f, C6, 0.28f, 0.4f));
+    Add(b, Bell(0.0f, C6 + 12, 0.12f, 0.12f));
+    return Done(b, 0.4f);
+}
+
 Buffer Clear() {
     Buffer b(Rate, 0.8f);
     Add(b, Bell(0.0f, G5, 0.5f, 0.45f));
@@ -308,6 +315,7 @@ SoundEffects SynthesizeEffects() {
     for (int i = 0; i < SoundEffects::GemTakes; ++i) e.gem[static_cast<std::size_t>(i)] = Gem(i);
     for (int i = 0; i < SoundEffects::StarNotes; ++i) e.star[static_cast<std::size_t>(i)] = Star(i);
     e.clear = Clear();
+    e.perfect = Perfect();
     e.clearPerfect = ClearPerfect();
     e.gameOver = GameOver();
     e.click = Click();

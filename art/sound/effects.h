@@ -29,6 +29,8 @@ struct SoundEffects {
     Buffer stoneHit;
     Buffer revealStart;
     Buffer revealEnd;
+    // A perfect tap: a short high bell, played higher for each one in a row.
+    Buffer perfect;
 };
 
 SoundEffects SynthesizeEffects();

@@ -37,6 +37,7 @@ SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
     _clips.locked = Make(system, "locked", e.locked);
     _clips.stoneHit = Make(system, "stone_hit", e.stoneHit);
     _clips.revealStart = Make(system, "reveal_start", e.revealStart);
+    _clips.perfect = Make(system, "perfect", e.perfect);
     _clips.revealEnd = Make(system, "reveal_end", e.revealEnd);
 }
 

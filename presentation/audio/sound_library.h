@@ -37,6 +37,7 @@ public:
         const audio::AudioClip* stoneHit = nullptr;
         const audio::AudioClip* revealStart = nullptr;
         const audio::AudioClip* revealEnd = nullptr;
+        const audio::AudioClip* perfect = nullptr;
     };
     // The clips are named for the sound log: "music_menu", and "music_" and the world ("music_sea").
     struct MusicClips {

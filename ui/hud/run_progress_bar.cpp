@@ -20,6 +20,8 @@ void RunProgressBar::Awake() {
             if (report.stage != _stage) _shown = 0.0f;
             _stage = report.stage;
             _target = static_cast<float>(report.progress) / 100.0f;
+            // It comes up once the runner has left the start platform.
+            if (report.progress > 0 && _appear < 0.0f && _fade < 0.0f) _appear = 0.0f;
             if (bestTick != nullptr) {
                 const float best = static_cast<float>(report.best) / 100.0f;
                 bestTick->SetAnchors({best, 0.0f}, {best, 1.0f});
@@ -28,10 +30,10 @@ void RunProgressBar::Awake() {
         .AddTo(Lifetime());
     for (std::size_t i = 0; i < images.size(); ++i)
         _alphas[i] = images[i] != nullptr ? images[i]->color.a : 0.0f;
+    Fade(0.0f);
     RunProgress::Fallen()
         .Subscribe([this](const bool& fallen) {
-            _fade = fallen ? 0.0f : -1.0f;
-            if (!fallen) Fade(1.0f);
+            if (fallen) _fade = 0.0f;
         })
         .AddTo(Lifetime());
 }
@@ -43,6 +45,10 @@ void RunProgressBar::Fade(float alpha) {
 
 void RunProgressBar::Update() {
     const float dt = core::MainLoop().GetClock().DeltaTime();
+    if (_appear >= 0.0f && _appear < fadeSeconds && _fade < 0.0f) {
+        _appear += dt;
+        Fade(_appear >= fadeSeconds ? 1.0f : _appear / fadeSeconds);
+    }
     if (_fade >= 0.0f && _fade < fadeSeconds) {
         _fade += dt;
         Fade(_fade >= fadeSeconds ? 0.0f : 1.0f - _fade / fadeSeconds);

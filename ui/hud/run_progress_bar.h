@@ -13,7 +13,7 @@ namespace brindle {
 
 // The thin bar along the bottom of the HUD: how far through the current stage the runner is, with a
 // tick at the best try so far. The fill eases towards the runner's progress so it moves smoothly
-// from tile to tile. It fades out when the runner falls.
+// from tile to tile. It fades in once the runner has left the start platform and out when it falls.
 class RunProgressBar : public scene::Component {
 public:
     // Set in the scene: the fill (anchored at the bar's left) and the best try's tick.
@@ -34,7 +34,8 @@ private:
     void Fade(float alpha);
 
     std::array<float, 3> _alphas{};
-    float _fade = -1.0f;  // seconds into the fade, negative while shown
+    float _appear = -1.0f;  // seconds into the fade in, negative before it
+    float _fade = -1.0f;    // seconds into the fade out, negative before it
     float _target = 0.0f;
     float _shown = 0.0f;
     int _stage = -1;
