@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/stored_file.h"
 #include "engine/rx/subject.h"
@@ -299,6 +300,38 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
                    ") and wrote them back to " + file.string() + "; the other stages of " +
                    StageRange(partition) + " start empty");
     return salvaged;
+}
+
+Manager::SaveFileIO::Inspection Manager::SaveFileIO::Inspect(int partition,
+                                                             std::vector<ProgressStatus>& records,
+                                                             std::string& why) {
+    records.clear();
+    const std::filesystem::path file = GetFilePath(partition);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    switch (ReadWholeFile(file, bytes, error)) {
+        case FileRead::Absent:
+            return Inspection::Absent;
+        case FileRead::Unreadable:
+            why = core::Escaped(file.string()) + " cannot be read (" + error + ")";
+            return Inspection::Unreadable;
+        case FileRead::Damaged:
+            why = core::Escaped(file.string()) + " is damaged (" + error + ")";
+            return Inspection::Damaged;
+        case FileRead::Read:
+            break;
+    }
+    ProgressSerializer::Decoded decoded = CreateSerializer().Deserialize(bytes);
+    if (decoded.outcome != ProgressSerializer::Outcome::Records) {
+        why = core::Escaped(file.string()) + " is damaged (" +
+              (decoded.outcome == ProgressSerializer::Outcome::OtherObject ? "it holds some other object: "
+                                                                           : "it is not a progress file: ") +
+              decoded.reason + ")";
+        return Inspection::Damaged;
+    }
+    for (ProgressStatus& record : decoded.records)
+        if (record.Level() >= 0 && GetPartition(record.Level()) == partition) records.push_back(record);
+    return Inspection::Read;
 }
 
 void Manager::SaveFileIO::ResetSaveFiles() {

@@ -70,6 +70,11 @@ public:
         static SaveTask Save(std::vector<ProgressStatus> statusesArray, int partition);
         // None when the file is absent or holds no array of records; the latter is logged.
         static std::optional<std::vector<ProgressStatus>> Load(int partition);
+        // For tools that only read: the records of a partition's file as it is, writing nothing (no
+        // folder made, nothing moved aside, salvaged or written back). `why` says what was wrong when
+        // the answer is not Read; Absent leaves `records` empty.
+        enum class Inspection { Read, Absent, Damaged, Unreadable };
+        static Inspection Inspect(int partition, std::vector<ProgressStatus>& records, std::string& why);
         // Waits for queued saves, so none of them brings a file back.
         static void ResetSaveFiles();
 

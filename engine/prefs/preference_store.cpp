@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/stored_file.h"
 
@@ -191,6 +192,57 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
     core::LogError("PreferenceStore::TryOpen(): cannot create a fresh " + _path.string() + ": " + error +
                    "; preferences are kept in memory only this session");
     return false;
+}
+
+PreferenceStore::Inspection PreferenceStore::Inspect(const std::filesystem::path& directory,
+                                                     std::string& why) {
+    namespace fs = std::filesystem;
+    Close();
+    _values.clear();
+    _closed = true;
+    const fs::path path = directory / FileName;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        why = "there is no " + core::Escaped(path.string());
+        return Inspection::Missing;
+    }
+    if (std::string refusal = Refusal(path); !refusal.empty()) {
+        why = core::Escaped(path.string()) + " cannot be read: " + refusal;
+        return Inspection::Unusable;
+    }
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "brindle-prefs-read-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+        why = "cannot make a temporary folder to read " + core::Escaped(path.string()) + " in";
+        return Inspection::Unusable;
+    }
+    const fs::path copy = fs::path(pattern) / FileName;
+    Inspection outcome = Inspection::Read;
+    fs::copy_file(path, copy, ec);
+    const std::string wal = path.string() + "-wal";
+    if (!ec && ::stat(wal.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        fs::copy_file(wal, copy.string() + "-wal", ec);
+    if (ec) {
+        why = "cannot read " + core::Escaped(path.string()) + ": " + ec.message();
+        outcome = Inspection::Unusable;
+    } else {
+        _path = copy;
+        std::string error;
+        const OpenResult opened = OpenFile(error);
+        if (opened != OpenResult::Opened) {
+            std::string detail = error;
+            if (const std::string prefix = copy.string() + ": "; detail.starts_with(prefix))
+                detail.erase(0, prefix.size());
+            why = core::Escaped(path.string()) +
+                  (opened == OpenResult::BadContent ? " is damaged (" : " cannot be read (") + detail + ")";
+            outcome = opened == OpenResult::BadContent ? Inspection::Damaged : Inspection::Unusable;
+        }
+        CloseHandles();
+    }
+    _path = path;
+    fs::remove_all(pattern, ec);
+    if (outcome != Inspection::Read) _values.clear();
+    return outcome;
 }
 
 // The file rests in rollback mode, so opening and reading an unchanged store writes nothing: no -wal,

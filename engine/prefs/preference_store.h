@@ -54,6 +54,13 @@ public:
     // Returns false when the store could not get a file and runs in memory only; a bad file that was
     // moved aside and replaced by a fresh one still counts as success.
     bool TryOpen(const std::filesystem::path& directory);
+    // What a look at a store without writing found.
+    enum class Inspection { Read, Missing, Damaged, Unusable };
+    // For tools that only read: loads `directory/prefs.sqlite3` (with its -wal) as it is, writing
+    // nothing in `directory`. The files are copied to a temporary folder of their own and opened there;
+    // damage is reported, never moved aside or salvaged. The store stays closed: later sets are kept in
+    // memory only. `why` says what was wrong when the answer is not Read.
+    Inspection Inspect(const std::filesystem::path& directory, std::string& why);
     // Folds the log into the file and closes it, leaving no -wal or -shm (a log line says so when it
     // cannot); the in-memory values stay readable, later sets are not stored. The game calls it at exit.
     void Close();

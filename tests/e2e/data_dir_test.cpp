@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -122,6 +125,65 @@ TEST_F(DataDirTest, TheDefaultFollowsOnlyAbsoluteFoldersAndNeedsAHome) {
         EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_TRUE(fs::is_directory(given));
         fs::remove_all(given);
+    }
+}
+
+// Every file under `root` with its bytes: what a command that only reads must leave as it found.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).string()] =
+            entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "(folder)";
+    }
+    return files;
+}
+
+// dump and get read: a folder or file that is not there is reported and not made, a damaged one is
+// reported with exit 1 and left exactly as it is (not moved aside, no fresh store in its place).
+TEST_F(DataDirTest, ReadingCommandsWriteNothing) {
+    const fs::path data = temp.Path() / "data";
+    const std::string given = data.string();
+    const Program prefsSet = {"brindle-prefs", BRINDLE_PREFS_BIN, {"set", "next_level", "5"}};
+    const Program progressSet = {"brindle-progress", BRINDLE_PROGRESS_BIN, {"set", "7", "101", "0"}};
+    ASSERT_EQ(Run(prefsSet, {}, &given).exitCode, 0);
+    ASSERT_EQ(Run(progressSet, {}, &given).exitCode, 0);
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        Program program;
+        int exitCode;
+        const char* says;
+        const char* prints;
+    };
+    const Program prefsDump = {"brindle-prefs", BRINDLE_PREFS_BIN, {"dump"}};
+    const Program prefsGet = {"brindle-prefs", BRINDLE_PREFS_BIN, {"get", "next_level"}};
+    const Program progressDump = {"brindle-progress", BRINDLE_PROGRESS_BIN, {"dump"}};
+    const fs::path store = data / "prefs.sqlite3";
+    const fs::path save = data / "save" / "ssf1.sav";
+    const Case cases[] = {
+        {"sound", [] {}, prefsGet, 0, "", "5\n"},
+        {"sound", [] {}, progressDump, 0, "", "7 1 0 1 0\nstars 2 crowns 0\n"},
+        {"damaged store", [&] { std::ofstream(store, std::ios::trunc) << std::string(3000, 'z'); }, prefsDump,
+         1, "prefs.sqlite3 is damaged", ""},
+        {"damaged store", [] {}, prefsGet, 1, "prefs.sqlite3 is damaged", ""},
+        {"damaged save", [&] { std::ofstream(save) << "not a save"; }, progressDump, 1, "ssf1.sav is damaged",
+         "7 1 0 1 0\nstars 2 crowns 0\n"},
+        {"no store", [&] { fs::remove(store); }, prefsDump, 1, "there is no", ""},
+        {"no folder", [&] { fs::remove_all(data); }, prefsDump, 1, "there is no data directory", ""},
+        {"no folder", [] {}, progressDump, 1, "there is no data directory", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.program.name + " " + c.program.args[0]);
+        c.damage();
+        const auto before = Snapshot(temp.Path());
+        const Outcome o = Run(c.program, {}, &given);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, c.prints);
+        EXPECT_EQ(Snapshot(temp.Path()), before);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "cli/command_line.h"
 #include "cli/data_directory.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
 #include "engine/prefs/preference_store.h"
@@ -97,13 +98,15 @@ int Set(PreferenceStore& store, const std::string& key, const std::string& value
         case Type::Int: {
             int parsed = 0;
             if (!ParseInt(value, parsed))
-                return Fail("'" + value + "' is not a whole number (use --string or --float)");
+                return Fail("'" + brindle::core::Escaped(value) +
+                            "' is not a whole number (use --string or --float)");
             store.SetInt(key, parsed);
             break;
         }
         case Type::Float: {
             float parsed = 0.0f;
-            if (!ParseFloat(value, parsed)) return Fail("'" + value + "' is not a number");
+            if (!ParseFloat(value, parsed))
+                return Fail("'" + brindle::core::Escaped(value) + "' is not a number");
             store.SetFloat(key, parsed);
             break;
         }
@@ -114,7 +117,8 @@ int Set(PreferenceStore& store, const std::string& key, const std::string& value
         case Type::None:
             break;
     }
-    if (store.TypeOf(key) != type) return Fail("could not store '" + key + "'", Missing);
+    if (store.TypeOf(key) != type)
+        return Fail("could not store '" + brindle::core::Escaped(key) + "'", Missing);
     return 0;
 }
 
@@ -158,6 +162,11 @@ int main(int argc, char** argv) {
     const brindle::cli::DataDirChoice choice = brindle::cli::ChooseDataDir(app, dataDir);
     if (!choice.outcome.proceed) return brindle::cli::Report(choice.outcome);
     const std::filesystem::path& directory = choice.path;
+    std::error_code ec;
+    if ((*dump || *get) && !std::filesystem::is_directory(directory, ec))
+        return Fail("there is no data directory \"" + brindle::core::Escaped(directory.string()) +
+                        "\"; nothing is stored",
+                    Missing);
     // Held until the tool ends, so no game writes the store while this tool reads or writes it.
     brindle::platform::DataDirectoryClaim claim =
         brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
@@ -166,8 +175,16 @@ int main(int argc, char** argv) {
         return claim.exitCode;
     }
     PreferenceStore store;
-    if (!store.TryOpen(directory))
-        return Fail("cannot open " + (directory / PreferenceStore::FileName).string(), Missing);
+    if (*dump || *get) {
+        // Reading writes nothing: no folder or store is made, and damage is reported, not moved aside.
+        std::string why;
+        const PreferenceStore::Inspection read = store.Inspect(directory, why);
+        if (read == PreferenceStore::Inspection::Missing) return Fail(why + "; nothing is stored", Missing);
+        if (read != PreferenceStore::Inspection::Read) return Fail(why, Missing);
+    } else if (!store.TryOpen(directory)) {
+        return Fail("cannot open " + brindle::core::Escaped((directory / PreferenceStore::FileName).string()),
+                    Missing);
+    }
 
     int code = 0;
     if (*dump) {
@@ -175,7 +192,7 @@ int main(int argc, char** argv) {
             std::printf("%s %s %s\n", k.c_str(), TypeName(store.TypeOf(k)), Text(store, k).c_str());
     } else if (*get) {
         if (!store.HasKey(key)) {
-            code = Fail("'" + key + "' is not stored", Missing);
+            code = Fail("'" + brindle::core::Escaped(key) + "' is not stored", Missing);
         } else {
             std::printf("%s\n", Text(store, key).c_str());
         }

@@ -12,6 +12,7 @@
 #include "cli/data_directory.h"
 #include "engine/context/context.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
 #include "progress/level_progress_manager.h"
@@ -22,26 +23,44 @@ using brindle::LevelProgressManager;
 using Record = LevelProgressManager::ProgressStatus;
 
 constexpr int UsageError = 2;
+constexpr int Problem = 1;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brindle-progress: %s\n", message.c_str());
     return UsageError;
 }
 
+// Reads the files as they are and writes nothing: a damaged or unreadable file is reported (exit 1)
+// and the records of the others are listed all the same.
 int Dump() {
+    using IO = LevelProgressManager::SaveFileIO;
     std::vector<Record> records;
+    int code = 0;
     for (int p = 0; p < LevelProgressManager::LevelCount / LevelProgressManager::LevelsPerPartition; ++p) {
-        for (const Record& r : LevelProgressManager::ProgressStatusPartition(p)) records.push_back(r);
+        std::vector<Record> partition;
+        std::string why;
+        const IO::Inspection read = IO::Inspect(p, partition, why);
+        if (read == IO::Inspection::Damaged || read == IO::Inspection::Unreadable) {
+            std::fprintf(stderr, "brindle-progress: %s; its stages are left out\n", why.c_str());
+            code = Problem;
+        }
+        // As the game reads them: a later record of a level replaces an earlier one.
+        brindle::PartitionRecords unique;
+        for (const Record& r : partition) unique.Add(r);
+        for (const Record& r : unique) records.push_back(r);
     }
     std::stable_sort(records.begin(), records.end(),
                      [](const Record& a, const Record& b) { return a.Level() < b.Level(); });
+    int stars = 0;
+    int crowns = 0;
     for (const Record& r : records) {
         std::printf("%d %d %d %d %d\n", r.Level(), r.Collected()[0], r.Collected()[1], r.Collected()[2],
                     r.GemComplete());
+        stars += static_cast<int>(std::count(r.Collected().begin(), r.Collected().end(), true));
+        crowns += r.GemComplete() ? 1 : 0;
     }
-    const auto [stars, crowns] = LevelProgressManager::GetStarsCrownsCollected();
     std::printf("stars %d crowns %d\n", stars, crowns);
-    return 0;
+    return code;
 }
 
 // The values are checked while parsing, before anything touches the data directory.
@@ -103,6 +122,13 @@ int main(int argc, char** argv) {
     const brindle::cli::DataDirChoice choice = brindle::cli::ChooseDataDir(app, dataDir);
     if (!choice.outcome.proceed) return brindle::cli::Report(choice.outcome);
     const std::filesystem::path& directory = choice.path;
+    // Reading makes nothing: a folder that is not there is reported, not created.
+    std::error_code ec;
+    if (*dump && !std::filesystem::is_directory(directory, ec)) {
+        std::fprintf(stderr, "brindle-progress: there is no data directory \"%s\"; nothing is stored\n",
+                     brindle::core::Escaped(directory.string()).c_str());
+        return Problem;
+    }
     // Held until the tool ends, so the game never writes the files this tool reads or writes.
     brindle::platform::DataDirectoryClaim claim =
         brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
