@@ -33,9 +33,9 @@ const std::vector<std::string>& PlayScriptKeys() {
 }
 
 bool IsTextScriptKey(const std::string& key) {
-    return key == "hud_stars" || key == "hud_stage_label" || key == "tutorial_message" ||
-           key == "time_scale" || key == "spotlight" || key == "run_pause" || key == "title_progress" ||
-           key == "view";
+    return key.rfind("text:", 0) == 0 || key == "hud_stars" || key == "hud_stage_label" ||
+           key == "tutorial_message" || key == "time_scale" || key == "spotlight" || key == "run_pause" ||
+           key == "title_progress" || key == "view";
 }
 
 std::optional<std::string> PlayScriptValue(const std::string& key) {
@@ -78,6 +78,11 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
     if (key == "title_progress") {
         const auto* line = Find<canvas::Text>("TitleProgress");
         return line ? line->text : std::string("none");
+    }
+    if (key.rfind("text:", 0) == 0) {
+        // What a label shows, whether or not it is on screen; none for an object without one.
+        const auto* label = Find<canvas::Text>(key.c_str() + 5);
+        return label ? label->text : std::string("none");
     }
     if (key == "view") return std::string(BirdEyeCam::BirdEyeOn().Value() ? "birdeye" : "follow");
     if (key == "spotlight") {

@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* ActivePrefix = "active:";
 // Keys that name something after their colon: a gem's or any preference's key.
-constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:", "rect:"};
+constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:", "rect:", "text:"};
 constexpr const char* RectPrefix = "rect:";
 constexpr int MaxFilmEvery = 3600;
 constexpr const char* MainMenuViewName = "MainMenuView";

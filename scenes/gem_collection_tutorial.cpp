@@ -1,8 +1,10 @@
 #include "scenes/gem_collection_tutorial.h"
 
 #include <array>
+#include <string>
 
 #include "engine/canvas/button.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
 #include "gems/screens/gem_collection.h"
 #include "gems/screens/gem_collection_tutorial_manager.h"
@@ -29,6 +31,9 @@ constexpr glm::vec2 CloseButtonSize{200.0f, 60.0f};
 // portrait under the page arrows, clear of every gem. The second one covers the page.
 constexpr glm::vec2 PressGemPosition{0.0f, -150.0f};
 constexpr std::array<const char*, 3> PressGemLines{"Your first gem!", "Tap it to read how you", "found it."};
+// With more than one found by the time the collection first opens: "3 gems found!" and this text.
+constexpr const char* SeveralFoundHeadline = " gems found!";
+constexpr std::array<const char*, 2> SeveralFoundLines{"Tap this one to read how", "you found it."};
 constexpr glm::vec2 CollectionPosition{0.0f, 40.0f};
 constexpr glm::vec2 PortraitLowPosition{0.0f, -330.0f};  // the first explanation, then the OK button
 constexpr glm::vec2 PortraitCollectionPosition{0.0f, 90.0f};
@@ -37,7 +42,7 @@ constexpr std::array<const char*, 3> CollectionLines{"Thirteen gems in all", "Ea
 
 scene::GameObject& AddPanel(scene::GameObject& screen, const char* name, glm::vec2 position,
                             glm::vec2 portraitPosition, const std::array<const char*, 3>& lines,
-                            const canvas::Sprite& picture) {
+                            const canvas::Sprite& picture, std::array<canvas::Text*, 3>* texts = nullptr) {
     scene::GameObject& panel = screen.AddChild(name);
     Place(panel, {0.5f, 0.5f}, position, PanelSize);
     PlaceInPortrait(panel, {0.5f, 0.5f}, portraitPosition, PanelSize);
@@ -48,9 +53,11 @@ scene::GameObject& AddPanel(scene::GameObject& screen, const char* name, glm::ve
     float y = 40.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float size = i == 0 ? 28.0f : 19.0f;
-        scene::GameObject& line = panel.AddChild("Line");
+        scene::GameObject& line = panel.AddChild(std::string(name) + "Line:" + std::to_string(i));
         Place(line, {0.5f, 0.5f}, {0.0f, y}, {PanelSize.x - 24.0f, size * 1.4f});
-        AddText(line, lines[i], size).color = PanelTextColor;
+        canvas::Text& text = AddText(line, lines[i], size);
+        text.color = PanelTextColor;
+        if (texts) (*texts)[i] = &text;
         y -= i == 0 ? 38.0f : 28.0f;
     }
     return panel;
@@ -77,9 +84,10 @@ void AddGemCollectionTutorial(scene::GameObject& root, scene::GameObject& conten
     proxy0.AddComponent<canvas::RectTransform>();
     scene::GameObject& proxy1 = overlay.AddChild("GemCollectionProxy1");
     proxy1.AddComponent<canvas::RectTransform>();
+    std::array<canvas::Text*, 3> pressLines{};
     tutorial.tutorialData = {
         {&proxy0, &AddPanel(overlay, "GemPressTutorialPanel", PressGemPosition, PortraitLowPosition,
-                            PressGemLines, panel)},
+                            PressGemLines, panel, &pressLines)},
         {&proxy1, &AddPanel(overlay, "GemCollectionTutorialPanel", CollectionPosition,
                             PortraitCollectionPosition, CollectionLines, panel)},
     };
@@ -92,6 +100,11 @@ void AddGemCollectionTutorial(scene::GameObject& root, scene::GameObject& conten
     manager.gemCollectionProxy1 = &proxy1;
     manager.gemDetail = &detail;
     manager.screenGroup = &group;
+    manager.describeFound = [pressLines](int found) {
+        pressLines[0]->text = found > 1 ? std::to_string(found) + SeveralFoundHeadline : PressGemLines[0];
+        pressLines[1]->text = found > 1 ? SeveralFoundLines[0] : PressGemLines[1];
+        pressLines[2]->text = found > 1 ? SeveralFoundLines[1] : PressGemLines[2];
+    };
 }
 
 }  // namespace brindle

@@ -46,6 +46,8 @@ public:
     GameObject& AddChild(std::string name);
     // Moving under an object of another scene moves this subtree into that scene.
     bool SetParent(GameObject* parent, bool worldPositionStays = true);
+    std::size_t SiblingIndex() const { return _transform.SiblingIndex(); }
+    void SetSiblingIndex(std::size_t index) { _transform.SetSiblingIndex(index); }
 
     // Finds a descendant by a path of names relative to this object ("Panel/Button").
     GameObject* Find(std::string_view path);

@@ -188,6 +188,23 @@ void Transform::DetachFromParent() {
     MarkChanged();
 }
 
+std::size_t Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const std::size_t from = SiblingIndex();
+    const std::size_t to = std::min(index, siblings.size() - 1);
+    if (from == to) return;
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), this);
+    MarkChanged();
+}
+
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return true;
     if (parent == this || (parent && parent->IsChildOf(*this))) return false;

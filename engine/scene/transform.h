@@ -101,6 +101,10 @@ public:
     // With worldPositionStays the object keeps where it is on screen; otherwise its local values are kept.
     // Returns false (and changes nothing) when the new parent is this transform or one of its children.
     bool SetParent(Transform* parent, bool worldPositionStays = true);
+    // The place among the parent's children (0 without a parent), and a move to another place (clamped
+    // to the last): the order children are drawn and laid out in.
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
 
 private:
     friend class GameObject;

@@ -22,11 +22,11 @@ scene::Task GemCollectionTutorialManager::HandleTutorial() {
     if (_gemCollectionTutorialDone->Value() || !uiTutorial || !gemCollectionViewLoader) co_return;
 
     const SecretGem* first = nullptr;
+    int found = 0;
     for (const SecretGem* gem : SecretGemManager::SecretGems()) {
-        if (gem->HasCollected().Value()) {
-            first = gem;
-            break;
-        }
+        if (!gem->HasCollected().Value()) continue;
+        if (!first) first = gem;
+        ++found;
     }
     if (!first) co_return;
     // The pages are built on the loader's first frame, which may be this one; and the screen's part
@@ -42,6 +42,7 @@ scene::Task GemCollectionTutorialManager::HandleTutorial() {
     // The spotlight needs the gem on screen: a gem on a later page brings its page into view first.
     if (gemCollectionViewLoader->FocusOnPageOf(*first))
         co_await scene::WaitSeconds(core::TimeDomain::Real, FocusScrollView::FocusTime + 0.05);
+    if (describeFound) describeFound(found);
     entry->targetObject = &button->Object();
     co_await uiTutorial->ShowButtonTutorial(*button);
     entry->targetObject = gemCollectionProxy0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/scene/component.h"
@@ -32,6 +33,8 @@ public:
     GemDetail* gemDetail = nullptr;
     // The screen's group: the manager acts only while it is turned on, not when it wakes at boot.
     pelago::ui::UIElementGroup* screenGroup = nullptr;
+    // Words the gem's explanation for how many gems are found (one: the player's first).
+    std::function<void(int found)> describeFound;
 
     scene::Task HandleTutorial();
     bool IsRunning() const { return _running; }

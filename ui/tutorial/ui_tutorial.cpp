@@ -115,6 +115,20 @@ void UITutorial::Lift(scene::GameObject& go) {
                           rect->SizeDelta()};
     _originalParent = go.Parent();
     _spotlit = &go;
+    // An empty stand-in keeps the control's place among its siblings, so a layout around it (the
+    // gem grid) neither closes the gap nor takes the control back at its end.
+    if (_originalParent) {
+        scene::GameObject& stand = StandIn();
+        stand.SetParent(_originalParent, false);
+        stand.SetSiblingIndex(go.SiblingIndex());
+        stand.SetActive(true);
+        if (auto* standRect = stand.GetComponent<canvas::RectTransform>()) {
+            standRect->SetAnchors(rect->AnchorMin(), rect->AnchorMax());
+            standRect->SetPivot(rect->Pivot());
+            standRect->SetAnchoredPosition(rect->AnchoredPosition());
+            standRect->SetSizeDelta(rect->SizeDelta());
+        }
+    }
     go.SetParent(&screen->Object(), false);
     rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
     rect->SetAnchoredPosition(onScreen.min + rect->Pivot() * onScreen.size);
@@ -125,7 +139,14 @@ void UITutorial::PutBack() {
     if (!_spotlit) return;
     scene::GameObject& go = *_spotlit;
     _spotlit = nullptr;
-    if (_originalParent) go.SetParent(_originalParent, false);
+    if (_originalParent) {
+        go.SetParent(_originalParent, false);
+        if (_standIn && _standIn->Parent() == _originalParent) {
+            go.SetSiblingIndex(_standIn->SiblingIndex());
+            _standIn->SetActive(false);
+            _standIn->SetParent(&Object(), false);
+        }
+    }
     if (auto* rect = go.GetComponent<canvas::RectTransform>()) {
         rect->SetAnchors(_originalPlacement.anchorMin, _originalPlacement.anchorMax);
         rect->SetPivot(_originalPlacement.pivot);
@@ -133,6 +154,14 @@ void UITutorial::PutBack() {
         rect->SetSizeDelta(_originalPlacement.sizeDelta);
     }
     _originalParent = nullptr;
+}
+
+scene::GameObject& UITutorial::StandIn() {
+    if (!_standIn) {
+        _standIn = &Object().AddChild("SpotlightStandIn");
+        _standIn->AddComponent<canvas::RectTransform>();
+    }
+    return *_standIn;
 }
 
 void UITutorial::SetDimAlpha(float alpha) {

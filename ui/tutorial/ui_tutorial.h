@@ -66,6 +66,7 @@ private:
     scene::Task ProcessTutorial(scene::GameObject& go, canvas::Button& close);
     void Lift(scene::GameObject& go);
     void PutBack();
+    scene::GameObject& StandIn();
     void SetDimAlpha(float alpha);
     float DimAlphaNow() const;
 
@@ -74,6 +75,7 @@ private:
     TutorialData* _currentTutorialData = nullptr;
     scene::GameObject* _spotlit = nullptr;
     scene::GameObject* _originalParent = nullptr;
+    scene::GameObject* _standIn = nullptr;  // holds the lifted control's place
     // Where the lifted control sat in its parent, to put it back exactly.
     struct Placement {
         glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/scene_manager.h"
@@ -120,6 +121,26 @@ TEST_F(TransformHierarchy, RefusesToParentUnderItsOwnDescendant) {
     EXPECT_FALSE(parent.SetParent(&parent));
     EXPECT_EQ(parent.Parent(), nullptr);
     EXPECT_EQ(grandchild.Parent(), &child);
+}
+
+// A child moved to another place among its siblings, the order a layout lays them out in.
+TEST_F(TransformHierarchy, SiblingIndexMovesAChildAmongItsSiblings) {
+    GameObject& second = parent.AddChild("Second");
+    GameObject& third = parent.AddChild("Third");
+    auto order = [this] {
+        std::string names;
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i) names += parent.Child(i).Name().substr(0, 1);
+        return names;
+    };
+    ASSERT_EQ(order(), "CST");
+    EXPECT_EQ(third.SiblingIndex(), 2u);
+    third.SetSiblingIndex(0);
+    EXPECT_EQ(order(), "TCS");
+    third.SetSiblingIndex(99);  // clamped to the last place
+    EXPECT_EQ(order(), "CST");
+    child.SetSiblingIndex(1);
+    EXPECT_EQ(order(), "SCT");
+    EXPECT_EQ(second.SiblingIndex(), 0u);
 }
 
 // World values worked out from the local ones alone, the way an uncached read does.
