@@ -2,6 +2,7 @@
 
 #include "art/art_library.h"
 #include "art/palette.h"
+#include "art/sprites.h"
 #include "art/ui_pictures.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
@@ -11,6 +12,7 @@
 #include "ui/pelago/ui_elements.h"
 #include "ui/tutorial/tutorial_finger.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/tutorial_tap_hint.h"
 
 namespace brindle {
 namespace {
@@ -23,26 +25,35 @@ using ui_style::Place;
 // Canvas units of the HUD's 960 x 600 reference.
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec2 Bottom{0.5f, 0.0f};
-// Under the runner, which stands near the screen's middle, and above the finger.
-constexpr glm::vec2 BannerPosition{0.0f, 190.0f};
+// Under the runner, which stands near the screen's middle, and clear above the finger's tap.
+constexpr glm::vec2 BannerPosition{0.0f, 240.0f};
 constexpr glm::vec2 BannerSize{600.0f, 72.0f};
 constexpr glm::vec4 BannerColor{0.05f, 0.07f, 0.14f, 1.0f};
 constexpr float BannerAlpha = 0.7f;
 constexpr float MessageFontSize = 36.0f;
-constexpr glm::vec2 FingerPosition{0.0f, 80.0f};
-constexpr glm::vec2 FingerSize{64.0f, 64.0f};
-constexpr glm::vec4 FingerColor{1.0f, 1.0f, 1.0f, 0.9f};
-constexpr glm::vec2 MarkSize{80.0f, 80.0f};
-constexpr glm::vec4 CrossColor{0.95f, 0.30f, 0.30f, 1.0f};
-constexpr float CrossFontSize = 64.0f;
-constexpr glm::vec2 ReadyPosition{0.0f, 70.0f};
+// Beside the track, low: the track below the runner and the gates stay clear of it.
+constexpr glm::vec2 FingerPosition{190.0f, 62.0f};
+constexpr glm::vec2 FingerSize{96.0f, 96.0f};
+constexpr glm::vec4 FingerColor{1.0f, 1.0f, 1.0f, 1.0f};  // the picture has its own outline
+constexpr glm::vec2 MarkSize{96.0f, 96.0f};
+// "Not yet": a red sign on the finger's corner and the word above it, where READY comes later.
+constexpr glm::vec2 CrossPosition{34.0f, 30.0f};
+constexpr glm::vec2 CrossSize{46.0f, 46.0f};
+constexpr glm::vec2 ReadyPosition{0.0f, 74.0f};
 constexpr float ReadyFontSize = 30.0f;
+constexpr const char* WaitWord = "WAIT";
+constexpr glm::vec4 WaitColor{1.0f, 0.84f, 0.84f, 1.0f};
+// The tap's marker over the runner while the game waits for it.
+constexpr glm::vec2 HintPosition{0.0f, 118.0f};  // from the middle of the screen
+constexpr glm::vec2 HintPlateSize{120.0f, 120.0f};
+constexpr glm::vec2 HintMarkerSize{84.0f, 84.0f};
+constexpr glm::vec4 HintPlateColor{0.07f, 0.09f, 0.18f, 0.78f};
 
 // ---------------------------------------------------------------------------------------------
 
-canvas::Sprite Disc(const art::ArtLibrary* art) {
+canvas::Sprite Picture(const art::ArtLibrary* art, art::Sheet sheet, const char* region) {
     if (!art || !art->IsLoaded()) return {};
-    const art::SpriteRef ref = art->Sprite(art::Sheet::Ui, art::regions::Iris);
+    const art::SpriteRef ref = art->Sprite(sheet, region);
     return canvas::Sprite{ref.texture, ref.uvRect, {}};
 }
 
@@ -64,18 +75,18 @@ void AddGamePlayTutorial(scene::Scene& scene, scene::GameObject& hud, PlayerObje
     scene::GameObject& fingerImage = fingerRoot.AddChild("Finger");
     Place(fingerImage, Centre, {0.0f, 0.0f}, FingerSize);
     auto& fingerPicture = fingerImage.AddComponent<canvas::Image>();
-    fingerPicture.sprite = Disc(art);
+    fingerPicture.sprite = Picture(art, art::Sheet::Ui, art::regions::Finger);
     fingerPicture.color = FingerColor;
     fingerPicture.raycastTarget = false;
     finger._fingerImage = &fingerPicture;
-    // Not yet: a red disc with a cross over the finger.
     scene::GameObject& cross = fingerRoot.AddChild("TutorialCross");
-    Place(cross, Centre, {0.0f, 0.0f}, MarkSize);
+    Place(cross, Centre, CrossPosition, CrossSize);
     auto& crossPicture = cross.AddComponent<canvas::Image>();
-    crossPicture.sprite = Disc(art);
-    crossPicture.color = CrossColor;
+    crossPicture.sprite = Picture(art, art::Sheet::Ui, art::regions::NotYet);
     crossPicture.raycastTarget = false;
-    ui_style::AddLabel(cross, "X", CrossFontSize);
+    scene::GameObject& wait = cross.AddChild("TutorialWait");
+    Place(wait, Centre, ReadyPosition - CrossPosition, {200.0f, 40.0f});
+    AddText(wait, WaitWord, ReadyFontSize).color = WaitColor;
     finger._xImage = &crossPicture;
     scene::GameObject& ready = fingerRoot.AddChild("TutorialReady");
     Place(ready, Centre, ReadyPosition, {200.0f, 40.0f});
@@ -94,6 +105,24 @@ void AddGamePlayTutorial(scene::Scene& scene, scene::GameObject& hud, PlayerObje
     ui_style::Fill(message);
     canvas::Text& text = AddText(message, "", MessageFontSize);
     message.AddComponent<pelago::ui::FadeTextElement>();
+
+    scene::GameObject& hintPlate = messageGroup.Object().AddChild("TutorialTapHint");
+    Place(hintPlate, Centre, HintPosition, HintPlateSize);
+    auto& plateImage = hintPlate.AddComponent<canvas::Image>();
+    plateImage.sprite = Picture(art, art::Sheet::Ui, art::regions::Iris);
+    plateImage.color = HintPlateColor;
+    plateImage.raycastTarget = false;
+    scene::GameObject& hintMarker = hintPlate.AddChild("TutorialTapHintMarker");
+    Place(hintMarker, Centre, {0.0f, 0.0f}, HintMarkerSize);
+    auto& markerImage = hintMarker.AddComponent<canvas::Image>();
+    markerImage.color = art::palette::MarkerOn();
+    markerImage.raycastTarget = false;
+    auto& hint = messageGroup.Object().AddComponent<TutorialTapHint>();
+    hint.plate = &hintPlate;
+    hint.marker = &markerImage;
+    hint.leftSprite = Picture(art, art::Sheet::Markers, art::regions::TurnLeft);
+    hint.rightSprite = Picture(art, art::Sheet::Markers, art::regions::TurnRight);
+    hint.jumpSprite = Picture(art, art::Sheet::Markers, art::regions::Jump);
 
     auto& manager = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
     manager._fingerUiElementGroup = &fingerGroup;

@@ -14,6 +14,7 @@
 #include "track/tile.h"
 #include "track/tile_manager.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/tutorial_tap_hint.h"
 
 namespace brindle {
 namespace {
@@ -93,6 +94,29 @@ TEST_F(TutorialTest, EachKindOfTapIsExplainedOnceAStage) {
         EXPECT_FALSE(Frozen());
     }
     EXPECT_FALSE(h.GetPlayer().IsDead().Value());
+}
+
+TEST_F(TutorialTest, WhileTheGameWaitsTheTapsOwnMarkerStandsOverTheRunner) {
+    h.LoadRun(2);  // a jump, then a turn
+    auto& hint =
+        *scene::SceneManager::Main().Find("Hud/TutorialMessageOverlay")->GetComponent<TutorialTapHint>();
+    // Headless runs have no pictures: tell the three apart by their regions.
+    hint.leftSprite.uvRect = {0.0f, 0.0f, 0.1f, 0.1f};
+    hint.rightSprite.uvRect = {0.2f, 0.0f, 0.3f, 0.1f};
+    hint.jumpSprite.uvRect = {0.4f, 0.0f, 0.5f, 0.1f};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(hint.IsShown()) << i;
+        ASSERT_TRUE(h.StepUntil([&] { return Frozen(); }, 900)) << i;
+        ASSERT_TRUE(hint.IsShown()) << i;
+        const Tap* head = TapQueue::Head().Value();
+        const canvas::Sprite& expected = dynamic_cast<const JumpTap*>(head)   ? hint.jumpSprite
+                                         : dynamic_cast<const LeftTap*>(head) ? hint.leftSprite
+                                                                              : hint.rightSprite;
+        EXPECT_EQ(hint.marker->sprite.uvRect, expected.uvRect) << i;
+        EXPECT_EQ(i == 0, dynamic_cast<const JumpTap*>(head) != nullptr) << i;
+        h.Tap();
+        EXPECT_FALSE(hint.IsShown()) << i;
+    }
 }
 
 TEST_F(TutorialTest, FromStageFourNothingIsHeldOrFrozen) {
