@@ -1,6 +1,10 @@
 #include "services/platform/deployment_config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
 #include "engine/platform/install_layout.h"
+#include "engine/platform/stored_file.h"
 
 namespace brindle {
 namespace {
@@ -18,10 +23,20 @@ std::unique_ptr<DeploymentConfig>& Slot() {
     return config;
 }
 
-// Empty when the file is missing, unreadable or too large to be a config.
+// False when the file is missing (with `error` empty: nothing to say), not a regular file (a folder, a
+// pipe, a device, even behind a link: never opened, so a pipe cannot hold up the start), unreadable or
+// too large to be a config.
 bool ReadSmallFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = std::string("it is ") + platform::FileKind(info.st_mode) + ", not a file";
+        return false;
+    }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > DeploymentConfig::MaxFileBytes) {
         error =

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -392,6 +393,30 @@ TEST_F(PlatformServicesTest, TheUsersConfigComesFirstAndABrokenOneIsSkipped) {
     CaptureInfo();
     EXPECT_NE(DeploymentConfig::Current().privacyPage, "https://mine.example/p");
     EXPECT_FALSE(DeploymentConfig::Current().privacyPage.empty());
+
+    // What is not a file in its place is never opened (a pipe would hold the start up): one line each.
+    const std::filesystem::path file = home / "brindle" / "config.json";
+    struct NotAFile {
+        std::function<void()> make;
+        const char* says;
+    };
+    const NotAFile others[] = {
+        {[&] { std::filesystem::create_directory(file); }, "it is a directory"},
+        {[&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "it is a pipe"},
+        {[&] { std::filesystem::create_symlink("/dev/zero", file); }, "it is a device"},
+    };
+    for (const NotAFile& other : others) {
+        SCOPED_TRACE(other.says);
+        std::filesystem::remove_all(file);
+        other.make();
+        _errors.clear();
+        DeploymentConfig::Reload();
+        EXPECT_NE(DeploymentConfig::Current().source, file);
+        ASSERT_EQ(_errors.size(), 1u);
+        EXPECT_NE(_errors[0].find("skipped"), std::string::npos) << _errors[0];
+        EXPECT_NE(_errors[0].find(other.says), std::string::npos) << _errors[0];
+    }
+    std::filesystem::remove_all(file);
     core::SetLogSink({});
     if (old) {
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
