@@ -17,6 +17,7 @@
 #include "play/boot.h"
 #include "play/headless_game.h"
 #include "play/replay_run.h"
+#include "play/stop_signal.h"
 #include "progress/level_progress_manager.h"
 #include "replay/best_runs.h"
 #include "replay/replay_file.h"
@@ -58,6 +59,7 @@ template <typename Play>
 int PlayHeadless(const AppOptions& options, Play&& play, bool& asked) {
     const std::filesystem::path& dataDir = options.dataDir;
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
+    const rx::Subscription stop = CloseStoresOnStopSignal("brindle");
     SaveQueue::Instance().SetDurability(options.saveDurability);
 
     AudioSession audio;

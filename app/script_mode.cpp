@@ -16,6 +16,7 @@
 #include "engine/tween/tween_manager.h"
 #include "play/audio_session.h"
 #include "play/boot.h"
+#include "play/stop_signal.h"
 #include "progress/level_progress_manager.h"
 #include "scenes/boot_scene.h"
 #include "scenes/menus_scene.h"  // MenusSceneName
@@ -43,6 +44,7 @@ int RunHeadlessScript(const AppOptions& options) {
 
     const std::filesystem::path& dataDir = options.dataDir;
     if (const int problem = UseDataDirectory(dataDir, "brindle"); problem != 0) return problem;
+    const rx::Subscription stop = CloseStoresOnStopSignal("brindle");
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     canvas::Canvas::SetScreenSize(HeadlessScreen);
 

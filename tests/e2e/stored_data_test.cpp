@@ -428,6 +428,32 @@ const DamageCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredData, ::testing::ValuesIn(Cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A headless run stopped from outside (as a CI job or a service manager stops it) closes the stores as
+// a normal exit does: the preference store's log is folded back, and the exit code says which signal.
+TEST(StoredDataSignals, ASigtermEndsAHeadlessRunWithTheStoresClosed) {
+    test_support::TempDirectory temp{"sigterm"};
+    const fs::path data = temp.Path() / "data";
+    const fs::path script = temp.Path() / "long.script";
+    {
+        std::ofstream out(script);
+        out << "press PlayButton\n";  // a run: settings change, so the store is in its log
+        for (int i = 0; i < 2000; ++i) out << "wait-seconds 3600\n";
+    }
+    const Outcome o = RunGame({"--preserve-status", "-s", "TERM", "3", BRINDLE_GAME_BIN, "--headless",
+                               "--script", script.string(), "--data-dir", data.string()},
+                              std::nullopt, "/usr/bin/timeout", 120);
+    EXPECT_EQ(o.exitCode, 128 + SIGTERM) << o.err;
+    EXPECT_NE(o.err.find("stopped by signal 15; progress and settings are saved"), std::string::npos)
+        << o.err;
+    ASSERT_TRUE(fs::exists(data / prefs::PreferenceStore::FileName));
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-wal"));
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-shm"));
+    prefs::PreferenceStore store;
+    std::string why;
+    EXPECT_EQ(store.Inspect(data, why), prefs::PreferenceStore::Inspection::Read) << why;
+    EXPECT_TRUE(store.HasKey("first_version"));
+}
+
 // A pipe where the analytics events go would hold a writer in open() until someone reads it, and the
 // exit with it (the folder's lock too, so every later start would be refused). The game refuses it
 // with one line, leaves it as it is, and exits at once, twice in a row.
