@@ -10,6 +10,7 @@ namespace brindle {
 
 void EventLogger::Awake() {
     _firstVersion = std::make_unique<WritableStringProperty>(FirstVersionKey, applicationVersion);
+    _firstVersionSent = std::make_unique<WritableBoolProperty>(FirstVersionSentKey, false);
 }
 
 void EventLogger::Start() {
@@ -26,7 +27,9 @@ void EventLogger::StartLogging() {
     if (sessionCounter) sessionCounter->StartSessionCounter();
     if (stageStartEndLogger) stageStartEndLogger->StartLogging();
     if (secretGemLogger) secretGemLogger->StartLogging();
+    if (_firstVersionSent->Value()) return;
     IAnalyticsService::Current().SetUserProperty(FirstVersionKey, _firstVersion->Value());
+    _firstVersionSent->SetValue(true);
 }
 
 }  // namespace brindle

@@ -17,6 +17,8 @@ class SecretGemLogger;
 class EventLogger : public scene::Component {
 public:
     static constexpr const char* FirstVersionKey = "first_version";
+    // Set once the user property has been sent: it is sent once per install, not at every start.
+    static constexpr const char* FirstVersionSentKey = "first_version_sent";
 
     // Set in the scene.
     SessionCounter* sessionCounter = nullptr;
@@ -34,6 +36,7 @@ private:
     void StartLogging();
 
     std::unique_ptr<WritableStringProperty> _firstVersion;
+    std::unique_ptr<WritableBoolProperty> _firstVersionSent;
     bool _logging = false;
 };
 

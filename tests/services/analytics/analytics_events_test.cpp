@@ -223,6 +223,18 @@ TEST_F(AnalyticsEventsTest, FirstVersionKeepsTheVersionOfTheFirstLaunch) {
     const std::vector<json> lines = Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]["value"], "0.9.0");
+    EXPECT_EQ(prefs::Store().GetInt("first_version_sent"), 1);
+}
+
+// The user property goes out once per install: a later start sends none.
+TEST_F(AnalyticsEventsTest, FirstVersionIsSentOncePerInstall) {
+    prefs::Store().SetString("first_version", "0.9.0");
+    prefs::Store().SetInt("first_version_sent", 1);
+    Boot();
+    GameStarter::OnStartLevel.Invoke(3);
+    const std::vector<json> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "stage_start");
 }
 
 // Away for a while, then back: which reports of the return, and how many sessions they count.
