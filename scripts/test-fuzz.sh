@@ -2,9 +2,11 @@
 # Builds the libFuzzer targets with clang in their own build folder and runs each for a bounded time:
 # the save-file reader (seeded with files written by the game and, when Mono is installed, by a real
 # .NET writer), the preference store's loader (seeded with stores the store wrote), the script
-# reader (seeded with the end-to-end scripts), the deployment configuration's reader (seeded with
-# the shipped config.json and a few variants) and the replay file's reader (seeded with the tests'
-# golden replay). BRINDLE_FUZZ_SECONDS is the time of all of them together.
+# reader (seeded with the end-to-end scripts), the deployment configuration's reader (seeded with the
+# shipped config.json and a few variants), the replay file's reader (seeded with the tests' golden
+# replay), the leaderboards file (seeded with files the leaderboards wrote) and the game's command line
+# (seeded with command lines of the README's kinds). BRINDLE_FUZZ_SECONDS is the time of all of them
+# together.
 # Exits non-zero when a target crashes, leaks or trips a sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,8 @@ seconds="${BRINDLE_FUZZ_SECONDS:-60}"
 cmake -S . -B "$build" -G Ninja -DBRINDLE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz-progress-reader fuzz-progress-seeds fuzz-prefs-loader fuzz-prefs-seeds \
-  fuzz-script-reader fuzz-config-parser fuzz-replay-reader
+  fuzz-script-reader fuzz-config-parser fuzz-replay-reader fuzz-leaderboards-file fuzz-leaderboards-seeds \
+  fuzz-command-line
 
 corpus="$build/corpus/progress"
 mkdir -p "$corpus"
@@ -37,15 +40,26 @@ cp data/config.json "$build/corpus/config/shipped.json"
 printf '{"privacy_page": "https://mine.example/p"}' >"$build/corpus/config/one-field.json"
 printf '{"leaderboards": {"stage_reached": 7}}' >"$build/corpus/config/not-a-string.json"
 printf '{"store_page": "caf\\u00e9", "leaderboards": []}' >"$build/corpus/config/escapes.json"
+mkdir -p "$build/corpus/leaderboards" "$build/corpus/command-line"
+"$build/bin/fuzz-leaderboards-seeds" "$build/corpus/leaderboards"
+# One argument after another, each ended by a NUL.
+args() { printf '%s\0' "$@"; }
+args --headless --autoplay --stage 3 --until-stage 5 --fail-at-tile 4012 >"$build/corpus/command-line/autoplay"
+args --headless --script game.script --stage 6 --data-dir /srv/games/brindle >"$build/corpus/command-line/script"
+args --width 480 --height 800 --screenshot shot.png --frames 60 >"$build/corpus/command-line/screenshot"
+args --data-dir= --sound-log s.jsonl --help >"$build/corpus/command-line/help"
 
 # The share of the time each target gets, in percent: the save reader is the oldest and widest; the
-# configuration's reader is a thin layer over a JSON library and the replay reader a small flat
-# format, so they need the least.
-declare -A share=([fuzz-progress-reader]=31 [fuzz-prefs-loader]=27 [fuzz-script-reader]=18 [fuzz-config-parser]=12
-  [fuzz-replay-reader]=12)
+# configuration's reader is a thin layer over a JSON library, the replay reader a small flat format,
+# the leaderboards three statements over SQLite and the command line a layer over CLI11, so they need
+# the least.
+declare -A share=([fuzz-progress-reader]=27 [fuzz-prefs-loader]=23 [fuzz-script-reader]=15 [fuzz-config-parser]=9
+  [fuzz-replay-reader]=10 [fuzz-leaderboards-file]=8 [fuzz-command-line]=8)
 declare -A corpora=([fuzz-progress-reader]=progress [fuzz-prefs-loader]=prefs [fuzz-script-reader]=script
-  [fuzz-config-parser]=config [fuzz-replay-reader]=replay)
-for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader fuzz-config-parser fuzz-replay-reader; do
+  [fuzz-config-parser]=config [fuzz-replay-reader]=replay [fuzz-leaderboards-file]=leaderboards
+  [fuzz-command-line]=command-line)
+for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader fuzz-config-parser fuzz-replay-reader \
+  fuzz-leaderboards-file fuzz-command-line; do
   time_for=$((seconds * share[$target] / 100))
   time_for=$((time_for > 0 ? time_for : 1))
   corpus="$build/corpus/${corpora[$target]}"
