@@ -5,16 +5,32 @@
 #include "ads/i_ads_manager.h"
 #include "ads/rewarded_ad_handler.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_store.h"
 #include "engine/scene/game_object.h"
 
 namespace brindle {
+namespace {
+
+struct Installed {
+    AdsManager* instance = nullptr;
+};
+
+AdsManager*& Current() {
+    return core::ContextSlots().Get<Installed>().instance;
+}
+
+}  // namespace
+
+AdsManager* AdsManager::Instance() {
+    return Current();
+}
 
 void AdsManager::Awake() {
-    _instance = this;
+    Current() = this;
 }
 
 void AdsManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (Current() == this) Current() = nullptr;
 }
 
 void AdsManager::Start() {
@@ -40,12 +56,13 @@ void AdsManager::Start() {
 }
 
 void AdsManager::Rewarded(const std::string& placement) {
-    if (!_instance) {
+    AdsManager* instance = Current();
+    if (!instance) {
         core::LogWarning("AdsManager::Rewarded(): no AdsManager in the loaded scenes; " + placement +
                          " dropped");
         return;
     }
-    _instance->ShowRewardedAds(placement);
+    instance->ShowRewardedAds(placement);
 }
 
 bool AdsManager::IsRewardedAdsReady(const std::string& placement) const {

@@ -18,7 +18,8 @@ public:
     // Raised each time a video grants its reward, whatever the placement.
     static inline rx::StaticEvent<> OnWatchAds;
 
-    static AdsManager* Instance() { return _instance; }
+    // The one of the running game, if its scene is loaded.
+    static AdsManager* Instance();
 
     // Shows a video for the placement if one is ready; otherwise raises OnRewardedAdsFailed.
     static void Rewarded(const std::string& placement);
@@ -33,8 +34,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline AdsManager* _instance = nullptr;
-
     IAdsManager* _adsManager = nullptr;
     rx::Subject<rx::Unit> _onRewardedAdsFailed;
 };

@@ -19,7 +19,7 @@ class SecretGem;
 // earned as the manager comes up (stored state that already meets a condition) wait until the
 // screens stand, and the first of them is then revealed on the title page.
 // One manager exists; its gems are its descendants. The registry, the flag and the streams are
-// process-wide and live in one place (see the .cpp), so they can move into a game session whole.
+// the game session's (see the .cpp).
 class SecretGemManager : public scene::Component {
 public:
     static constexpr const char* DirtyKey = "secret_gem_dirty";

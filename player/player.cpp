@@ -7,6 +7,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "state/level.h"
+#include "state/session.h"
 #include "track/tile_manager.h"
 
 namespace brindle {
@@ -25,8 +26,10 @@ constexpr int FixedJumpLevel = 40;
 }  // namespace
 
 rx::Subject<int>& Player::DeadEvents() {
-    static rx::Subject<int> _onPlayerDead;
-    return _onPlayerDead;
+    struct DeadEventsRegister {
+        rx::Subject<int> onPlayerDead;
+    };
+    return GameSession::Get<DeadEventsRegister>().onPlayerDead;
 }
 
 bool Player::OnStartTile() const {

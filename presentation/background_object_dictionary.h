@@ -18,7 +18,7 @@ class ArtLibrary;
 namespace brindle {
 
 // The per-gimmick art: background objects, ground and portal textures and the stage-button sprite.
-// The component fills process-wide tables when it is created; lookups of a gimmick without an entry
+// The component fills the game session's tables when it is created; lookups of a gimmick without an entry
 // of its own (values outside the enumeration included) answer the Basic entry.
 class BackgroundObjectDictionary : public scene::Component {
 public:

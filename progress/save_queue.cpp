@@ -100,6 +100,8 @@ void SyncDirectory(const std::filesystem::path& directory) {
     }
 }
 
+// Process-wide by nature: one worker writes the process's save files, and a save handed to it must
+// reach the disk even when the game that asked for it has gone.
 SaveQueue& SaveQueue::Instance() {
     static SaveQueue queue;
     return queue;

@@ -2,7 +2,8 @@
 
 namespace brindle {
 
-// The values the next run starts with. Lives for the whole process; main thread only.
+// The values the next run starts with: two plain values, pointing into no game, that every start of
+// a run sets (and a headless game's set-up resets), so they stay process-wide. Main thread only.
 struct GameStartDataBoard {
     static inline int Level = 0;          // the stage the next run starts on
     static inline bool IsTurtle = false;  // the player driver clears it once it applies the turtle

@@ -1,12 +1,18 @@
 #include "track/tap_controller.h"
 
+#include "state/session.h"
 #include "track/tap_queue.h"
 
 namespace brindle {
 
+namespace {
+struct TapEvents {
+    rx::Subject<brindle::Tap*> onTap;
+};
+}  // namespace
+
 rx::Subject<brindle::Tap*>& TapController::Events() {
-    static rx::Subject<brindle::Tap*> _onTap;
-    return _onTap;
+    return GameSession::Get<TapEvents>().onTap;
 }
 
 void TapController::Tap() {

@@ -30,8 +30,8 @@ private:
     std::size_t _count = 0;
 };
 
-// The taps the runner is expected to perform, in track order. Static, created on first use and
-// shared for the whole process; main thread only.
+// The taps the runner is expected to perform, in track order. A register of the game session, created
+// on first use; main thread only.
 //
 // A tap of a level after the current one waits in the buffer until `Level::Current` reaches its
 // level. Taps that leave the head through Dequeue are not pooled here: their scene object gives them

@@ -8,8 +8,9 @@
 
 namespace brindle {
 
-// The registry of the tiles on the track, by id, and the pool of tiles taken off it. Lives for the
-// whole process; main thread only. Tile references stay valid for the process: the pool owns them.
+// The registry of the tiles on the track, by id, and the pool of tiles taken off it. A register of the
+// game session; main thread only. Tile references stay valid while the session lives: the pool owns
+// them.
 class TileManager {
 public:
     // A tile from the pool with these fields set, registered under `id`. Every other field keeps what

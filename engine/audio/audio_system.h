@@ -54,8 +54,9 @@ struct PlayEvent {
 
 // The process's audio: the mixer, the clips, a fixed pool of voices and the device they play on.
 // Playing a sound takes a free voice (or the oldest one-shot when all are busy) and allocates
-// nothing. Reached through Main() only, so it can move into an engine context as one piece. Main
-// thread only.
+// nothing. Process-wide by nature: one output device a process, opened by the app before any game
+// context (a headless game's comes later, nested) and kept across them; the clips are made once.
+// Reached through Main() only. Main thread only.
 class AudioSystem {
 public:
     static constexpr int VoiceCount = 32;

@@ -4,32 +4,38 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/slot_store.h"
 #include "engine/scene/game_object.h"
 
 namespace brindle::canvas {
 namespace {
 
-glm::vec2& Screen() {
-    static glm::vec2 size{800.0f, 600.0f};
-    return size;
+// The running game's screen and canvases: the current engine context's.
+struct Canvases {
+    glm::vec2 screen{800.0f, 600.0f};
+    std::vector<Canvas*> enabled;
+    std::vector<Canvas*> roots;  // ActiveRoots()'s answer, kept to allocate nothing a frame
+
+    Canvases() {
+        enabled.reserve(16);
+        roots.reserve(16);
+    }
+};
+
+Canvases& State() {
+    return core::ContextSlots().Get<Canvases>();
 }
 
-// Both lists are never destroyed: the canvases of the process-wide scene manager leave them while
-// static destruction runs, possibly after a list made later than the manager would have gone.
-std::vector<Canvas*>& NewCanvasList() {
-    auto* list = new std::vector<Canvas*>();
-    list->reserve(16);
-    return *list;
+glm::vec2& Screen() {
+    return State().screen;
 }
 
 std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*>& list = NewCanvasList();
-    return list;
+    return State().enabled;
 }
 
 std::vector<Canvas*>& Roots() {
-    static std::vector<Canvas*>& list = NewCanvasList();
-    return list;
+    return State().roots;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace brindle::platform {
 namespace {
 
+// Process-wide by nature: one data directory a process, claimed with its lock before any game runs.
 std::filesystem::path& Current() {
     static std::filesystem::path path = DefaultDataDirectory();
     return path;

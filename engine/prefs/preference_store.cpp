@@ -743,6 +743,7 @@ struct ProcessStore {
 };
 
 ProcessStore& Process() {
+    // Process-wide by nature: one file in the process's data directory, whatever game runs on it.
     // Never destroyed: statics of other classes may still read it while the process exits. What was
     // set is in the log already; the next open recovers it.
     static ProcessStore* process = new ProcessStore();

@@ -13,6 +13,8 @@ struct Registry {
     std::vector<std::string> names;
 };
 
+// Process-wide by nature, like type ids: a name gets its id once and callers keep it (in statics,
+// in materials of any renderer); nothing in it points into a game.
 Registry& Names() {
     static Registry registry;
     return registry;

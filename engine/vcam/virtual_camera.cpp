@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/slot_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
@@ -12,13 +13,14 @@
 namespace brindle::vcam {
 namespace {
 
+// The running game's cameras: the current engine context's.
+struct Cameras {
+    std::vector<VirtualCamera*> live;
+    Cameras() { live.reserve(32); }
+};
+
 std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> cameras = [] {
-        std::vector<VirtualCamera*> v;
-        v.reserve(32);
-        return v;
-    }();
-    return cameras;
+    return core::ContextSlots().Get<Cameras>().live;
 }
 
 constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/slot_store.h"
 
 namespace brindle {
 namespace {
 
+struct Settings {
+    int framesPerSecond = 0;
+};
+
 int& FrameRate() {
-    static int framesPerSecond = 0;
-    return framesPerSecond;
+    return core::ContextSlots().Get<Settings>().framesPerSecond;
 }
 
 }  // namespace

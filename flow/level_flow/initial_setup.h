@@ -4,7 +4,7 @@
 
 namespace brindle {
 
-// The process-wide settings made once at boot. The app shell reads the target frame rate to pace
+// The running game's settings made once at boot. The app shell reads the target frame rate to pace
 // its window frames; headless runs step fixed frames and ignore it.
 class InitialSetup : public scene::Component {
 public:

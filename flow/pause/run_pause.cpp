@@ -9,6 +9,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "state/session.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
 #include "ui/transition.h"
@@ -16,9 +17,12 @@
 namespace brindle {
 namespace {
 
+struct CurrentRunPause {
+    RunPause* pause = nullptr;
+};
+
 RunPause*& CurrentPause() {
-    static RunPause* current = nullptr;
-    return current;
+    return GameSession::Get<CurrentRunPause>().pause;
 }
 
 // Where the game-over screen's menu button leads too: the title page.

@@ -57,6 +57,7 @@ const SoundLibrary::MusicClips& SoundLibrary::Music() {
     return _music;
 }
 
+// The process's, as the audio system its clips live in is: synthesised once, played by every game.
 SoundLibrary& SoundLibrary::Shared() {
     static SoundLibrary library(audio::AudioSystem::Main());
     return library;

@@ -9,7 +9,7 @@ class MixerGroup;
 
 namespace brindle {
 
-// The one sound switch of the game. The setting is process-wide and persisted; while it is off the
+// The one sound switch of the game. The setting is the game session's and persisted; while it is off the
 // mixer's exposed "volume" (the master fader) sits at -80 dB, which silences every group under it.
 class SoundManager : public scene::Component {
 public:

@@ -120,7 +120,7 @@ void BackgroundBillboardSystem::Awake() {
 }
 
 void BackgroundBillboardSystem::LateUpdate() {
-    const glm::quat facing = BackgroundCamera::Rotation;
+    const glm::quat facing = BackgroundCamera::Rotation();
     world->Each<BackgroundBillboard, Rotation>(
         [&](Entity, BackgroundBillboard&, Rotation& r) { r.value = facing; });
 }

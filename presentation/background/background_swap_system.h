@@ -9,7 +9,7 @@
 
 namespace brindle {
 
-// The background world's entity store. One process-wide place, so it can move into a session.
+// The background world's entity store: the engine context's entity world.
 entities::World& BackgroundEntityWorld();
 
 // Rebuilds the background set on every stage change (also when the gimmick stays): the objects that

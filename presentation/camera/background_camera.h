@@ -18,8 +18,9 @@ public:
     scene::Transform* mainCamera = nullptr;  // the real camera the brain drives
     float rotationFraction = 0.3f;
 
-    // The orientation last given to the background camera; the background's billboards read it.
-    static inline glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The orientation last given to the running game's background camera; the background's
+    // billboards read it.
+    static glm::quat& Rotation();
 
 protected:
     // In LateUpdate, after the brain has placed the main camera (create this after the brain).

@@ -29,7 +29,7 @@ public:
     int offPriority = 0;
     glm::vec2 followOffset{0.0f, 3.0f};  // from the runner, in the track plane
 
-    // Process-wide, false at start.
+    // The game session's, false at start.
     static const rx::ReadOnlyReactiveProperty<bool>& BirdEyeOn();
     static void ToggleBirdEye();
     static void TurnOffBirdEye();

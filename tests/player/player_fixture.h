@@ -10,7 +10,7 @@
 
 namespace brindle::testing {
 
-// Static registers and the process-wide frame loop start clean for every test, on level 0, with the
+// The session's registers and the context's frame loop start clean for every test, on level 0, with the
 // preference store in a temporary directory.
 class PlayerTest : public ::testing::Test {
 protected:

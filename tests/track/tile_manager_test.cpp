@@ -12,7 +12,7 @@
 namespace brindle {
 namespace {
 
-// The registry is process-wide: every test starts and ends with it empty.
+// The registry is the session's: every test starts and ends with it empty.
 class TileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { TileManager::Clear(); }

@@ -7,6 +7,7 @@
 #include "runner/player_object.h"
 #include "runner/run_taps.h"
 #include "state/level.h"
+#include "state/session.h"
 #include "track/tap.h"
 #include "track/tap_controller.h"
 #include "track/tap_queue.h"
@@ -18,9 +19,12 @@
 namespace brindle {
 namespace {
 
+struct TutorialWait {
+    rx::ReactiveProperty<bool> waiting{false};
+};
+
 rx::ReactiveProperty<bool>& Waiting() {
-    static rx::ReactiveProperty<bool> waiting{false};
-    return waiting;
+    return GameSession::Get<TutorialWait>().waiting;
 }
 
 }  // namespace

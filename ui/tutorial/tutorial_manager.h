@@ -53,8 +53,8 @@ public:
     void UpdateMessage(const Tap* tap);
     void StopTimeAndShowMessage();
 
-    // Whether the game stands frozen, waiting for the player's tap. Process-wide, as what a player
-    // sees: false while no tutorial runs.
+    // Whether the game stands frozen, waiting for the player's tap: the game session's, as what a
+    // player sees; false while no tutorial runs.
     static const rx::ReadOnlyReactiveProperty<bool>& WaitingForTap();
     // The message on screen, or empty while none is shown.
     std::string ShownMessage() const;

@@ -23,6 +23,9 @@ struct Binding {
     RenderSystem* system;
 };
 
+// Process-wide, yet nothing in it outlives its game: each render system lists itself while it lives
+// and leaves in its destructor. It cannot be a context's slot, as the context's own render system
+// is made before the context's slots can be asked for.
 std::vector<Binding>& Bindings() {
     static std::vector<Binding> bindings;
     return bindings;

@@ -332,11 +332,11 @@ TEST_F(CameraRigTest, TheBackgroundCameraTurnsByAShareOfTheMainCamera) {
     Frames(90);
     const glm::quat main = rig.brain->GetTransform().Rotation();
     const glm::quat expected = glm::slerp(glm::quat(1, 0, 0, 0), main, 0.3f);
-    EXPECT_NEAR(std::abs(glm::dot(BackgroundCamera::Rotation, expected)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(BackgroundCamera::Rotation(), expected)), 1.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(rig.backgroundCamera->GetTransform().Rotation(), expected)), 1.0f, 1e-5f);
     // 0.3 of the main camera's turn away from the identity.
     const float mainAngle = glm::degrees(glm::angle(main));
-    EXPECT_NEAR(glm::degrees(glm::angle(BackgroundCamera::Rotation)), 0.3f * mainAngle, 0.01f);
+    EXPECT_NEAR(glm::degrees(glm::angle(BackgroundCamera::Rotation())), 0.3f * mainAngle, 0.01f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 
 namespace brindle::testing {
 
-// The runner with its whole look on the process's frame loop (the model's landing timer runs there)
+// The runner with its whole look on the context's frame loop (the model's landing timer runs there)
 // at 1/60 s, drawn into a null renderer through a camera that stands where the game's rig puts it.
 // The store comes first, so the preference store is open before the scenes exist and outlives them.
 class RunnerLookTest : public ::testing::Test,

@@ -37,7 +37,7 @@ void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
 }
 
-// Tap markers from a real pool of the marker template, on the process's frame loop (the markers'
+// Tap markers from a real pool of the marker template, on the context's frame loop (the markers'
 // return timer runs there), drawn into a null renderer. The markers read settings, so the store is
 // opened on a temporary folder first, never on the player's own.
 class TapMarkers : public ::testing::Test,
