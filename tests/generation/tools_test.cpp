@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,8 @@ TEST(MapCodeTool, JsonLinesCarryTheStagesTuning) {
     const auto first = nlohmann::json::parse(lines.front());
     EXPECT_EQ(first["level"], 1);
     EXPECT_EQ(first["code"], MapCodeFactory::GetCode(1));
-    EXPECT_EQ(first["gimmick"], -4);  // outside the enumeration: the plain value
+    EXPECT_EQ(first["gimmick"], "Basic");  // outside the enumeration, played as Basic
+    EXPECT_EQ(first["gimmick_value"], -4);
     EXPECT_EQ(first["camera"], "TapResponsiveRotation");
     EXPECT_EQ(first["narrow_width_level"], 1);
     EXPECT_NEAR(first["base_speed"].template get<double>(), 2.7, 1e-6);
@@ -91,6 +93,27 @@ TEST(MapCodeTool, JsonLinesCarryTheStagesTuning) {
     const auto roll = nlohmann::json::parse(lines.back());
     EXPECT_EQ(roll["gimmick"], "Roll");
     EXPECT_EQ(roll["camera"], "TapResponsiveVCamRotation");
+}
+
+// Every stage names its gimmick, and reports the field of view its camera is built with.
+TEST(MapCodeTool, EveryStageNamesItsGimmickAndTheCamerasFieldOfView) {
+    const test_support::TempDirectory dir("tools");
+    const ToolRun run = Execute(MapCode + " --json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> names{"Basic", "Zoom", "Fast", "Small", "Roll", "Rabbit", "Narrow"};
+    int zooms = 0;
+    for (const std::string& text : Lines(run.out)) {
+        const auto line = nlohmann::json::parse(text);
+        ASSERT_TRUE(line["gimmick"].is_string()) << text;
+        EXPECT_NE(std::find(names.begin(), names.end(), line["gimmick"]), names.end()) << text;
+        // A zoom stage's camera starts zoomed in, at 60, and zooms out to 67.
+        if (line["gimmick"] == "Zoom") {
+            ++zooms;
+            EXPECT_EQ(line["default_fov"], 60.0) << text;
+            EXPECT_EQ(line["zoom_out_fov"], 67.0) << text;
+        }
+    }
+    EXPECT_EQ(zooms, 70);
 }
 
 TEST(MapCodeTool, RejectsBadArgumentsWithExitTwoAndNoOutput) {

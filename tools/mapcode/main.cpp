@@ -31,10 +31,10 @@ nlohmann::ordered_json Describe(int level, const std::string& code) {
     nlohmann::ordered_json line;
     line["level"] = level;
     line["code"] = code;
-    if (LevelGimmick::IsMember(gimmick))
-        line["gimmick"] = std::string(LevelGimmick::Name(gimmick));
-    else
-        line["gimmick"] = static_cast<int>(gimmick);
+    // Stages 1 to 11 draw values outside the enumeration, and play as Basic stages do; the value
+    // drawn is kept beside the name.
+    line["gimmick"] = std::string(LevelGimmick::IsMember(gimmick) ? LevelGimmick::Name(gimmick) : "Basic");
+    line["gimmick_value"] = static_cast<int>(gimmick);
     const int tileId = level * 1000;
     line["tile_scale"] = ShortestDouble(ScaleDecider::GetTileScale(tileId));
     line["narrow_width_level"] = ScaleDecider::GetNarrowTileWidthLevel(tileId);
@@ -43,7 +43,13 @@ nlohmann::ordered_json Describe(int level, const std::string& code) {
     line["speed_multiplier"] = ShortestDouble(speed.Multiplier);
     const CameraControllerChoice camera = TapResponsiveCameraControllerFactory::Get(level);
     line["camera"] = std::string(TapResponsiveCameraControllerFactory::ClassName(camera.Kind));
-    line["default_fov"] = ShortestDouble(TapResponsiveCameraControllerFactory::GetDefaultFOV(level));
+    // The field of view the camera starts with: a zoom stage's is its zoomed-in one.
+    if (camera.Kind == CameraControllerKind::TapResponsiveZoom) {
+        line["default_fov"] = ShortestDouble(camera.ZoomInFov);
+        line["zoom_out_fov"] = ShortestDouble(camera.ZoomOutFov);
+    } else {
+        line["default_fov"] = ShortestDouble(camera.DefaultFov);
+    }
     return line;
 }
 
