@@ -27,6 +27,10 @@ void TSCounter::Update() {
     _ts += _loop.GetClock().DeltaTime();
 }
 
+void TSCounter::OnDestroy() {
+    Save();
+}
+
 void TSCounter::Save() {
     if (_tsCounter) _tsCounter->SetValue(_ts);
 }
