@@ -1,6 +1,7 @@
 #include "art/gem_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <vector>
@@ -16,6 +17,10 @@ std::string gem_regions::Gem(int look) {
 
 std::string gem_regions::Stone(int hitsLeft) {
     return "gem_stone_" + std::to_string(hitsLeft);
+}
+
+std::string gem_regions::StoneChip(int shape) {
+    return "gem_stone_chip_" + std::to_string(shape);
 }
 
 namespace {
@@ -198,6 +203,19 @@ void DrawStone(Canvas& c, int hitsLeft) {
     }
 }
 
+// A chip of the stone's rock: a small rounded shard, lit on its upper face.
+void DrawStoneChip(Canvas& c, int shape) {
+    const glm::vec4 rock = Hex("#8D8A99");
+    const std::array<Polygon, gem_regions::StoneChipShapes> shards = {
+        Polygon({{0.2f, 0.34f}, {0.62f, 0.16f}, {0.84f, 0.58f}, {0.42f, 0.84f}}, 0.05f),
+        Polygon({{0.26f, 0.22f}, {0.8f, 0.3f}, {0.58f, 0.8f}}, 0.06f),
+        Polygon({{0.16f, 0.5f}, {0.44f, 0.2f}, {0.86f, 0.32f}, {0.76f, 0.72f}, {0.34f, 0.82f}}, 0.05f),
+    };
+    const Polygon& shard = shards[static_cast<std::size_t>(shape) % shards.size()];
+    c.FillOutlined(shard, rock, Shade(rock, 0.5f), 0.06f);
+    c.Fill(Polygon({{0.34f, 0.32f}, {0.56f, 0.26f}, {0.5f, 0.4f}}, 0.03f), Shade(rock, 1.3f));
+}
+
 void DrawFlash(Canvas& c) {
     // Soft white burst: a radial falloff with long rays.
     c.Fill(Circle{Centre, 0.5f}, [](glm::vec2 p) {
@@ -242,6 +260,10 @@ SpriteSheet MakeGemSheet() {
     DrawGlow(glow);
     Canvas mark = sheet.NextCell(gem_regions::NewMark);
     DrawNewMark(mark);
+    for (int shape = 0; shape < gem_regions::StoneChipShapes; ++shape) {
+        Canvas c = sheet.NextCell(gem_regions::StoneChip(shape));
+        DrawStoneChip(c, shape);
+    }
     return sheet.Finish();
 }
 

@@ -16,6 +16,9 @@ std::string Gem(int look);
 // Index = hits still needed, 4 (whole) to 0 (broken open).
 std::string Stone(int hitsLeft);
 inline constexpr int StoneStages = 5;
+// Chips knocked off the stone by a hit, in a few shapes.
+std::string StoneChip(int shape);
+inline constexpr int StoneChipShapes = 3;
 inline constexpr const char* Flash = "gem_flash";
 inline constexpr const char* Glow = "gem_glow";
 inline constexpr const char* NewMark = "gem_new";

@@ -23,6 +23,7 @@
 #include "gems/screens/secret_gem_reveal.h"
 #include "gems/screens/secret_gem_stone.h"
 #include "gems/screens/secret_gemstone_reveal_sound.h"
+#include "gems/screens/stone_break_particles.h"
 #include "gems/secret_gem_manager.h"
 #include "gems/service_gems.h"
 #include "gems/stage_gems.h"
@@ -66,6 +67,13 @@ constexpr glm::vec2 StoneSize{220.0f, 220.0f};
 constexpr glm::vec2 RevealGemSize{200.0f, 200.0f};
 constexpr glm::vec2 GlowSize{380.0f, 380.0f};
 constexpr glm::vec2 PortraitStoneSize{260.0f, 260.0f};
+// Every hit knocks chips of rock off the stone, a few more than the last: 5, 6, 7, and 12 as it
+// breaks open. Enough chips for two hits in quick succession.
+constexpr int StoneChipCount = 24;
+constexpr int StoneChipsPerHit = 5;
+constexpr int StoneChipsAtTheBreak = 12;
+constexpr float StoneChipSize = 34.0f;
+constexpr float StoneChipSeconds = 0.55f;
 constexpr glm::vec2 PortraitRevealGemSize{240.0f, 240.0f};
 constexpr glm::vec2 PortraitGlowSize{460.0f, 460.0f};
 constexpr glm::vec2 CloseSize{200.0f, 60.0f};
@@ -85,6 +93,7 @@ struct Pictures {
     canvas::Sprite arrowLeft;
     canvas::Sprite arrowRight;
     std::vector<canvas::Sprite> stones;  // index = hits still needed
+    std::vector<canvas::Sprite> chips;
     canvas::Sprite flash;
     canvas::Sprite glow;
     canvas::Sprite mark;
@@ -97,6 +106,7 @@ canvas::Sprite SpriteOf(const art::SpriteRef& ref, render::NineSlice border = {}
 Pictures LoadPictures(const art::ArtLibrary* art) {
     Pictures p;
     p.stones.resize(art::gem_regions::StoneStages);
+    p.chips.resize(art::gem_regions::StoneChipShapes);
     if (!art || !art->IsLoaded()) return p;
     p.button = ui_style::ButtonSprite(art);
     p.panel = SpriteOf(art->Sprite(art::Sheet::Ui, art::regions::Panel), art::PanelSlice());
@@ -105,6 +115,9 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
     for (int hits = 0; hits < art::gem_regions::StoneStages; ++hits)
         p.stones[static_cast<std::size_t>(hits)] =
             SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::Stone(hits)));
+    for (int shape = 0; shape < art::gem_regions::StoneChipShapes; ++shape)
+        p.chips[static_cast<std::size_t>(shape)] =
+            SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::StoneChip(shape)));
     p.flash = SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::Flash));
     p.glow = SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::Glow));
     p.mark = SpriteOf(art->Sprite(art::Sheet::Gems, art::gem_regions::NewMark));
@@ -440,6 +453,25 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     look.stoneSprites = pictures.stones;
     look.secretGemStone = &stone;
     look.image = &stoneImage;
+    // Over the stone, on a rectangle of its own that the stone's shake does not move.
+    scene::GameObject& chipsObject = stoneContent->AddChild("GemStoneChips");
+    Place(chipsObject, {0.5f, 0.5f}, {0.0f, 20.0f}, StoneSize);
+    CentredInPortrait(chipsObject, {0.0f, 40.0f}, PortraitStoneSize);
+    auto& chips = chipsObject.AddComponent<StoneBreakParticles>();
+    chips.chipsPerBurst = StoneChipsPerHit;
+    chips.chipsPerBreak = StoneChipsAtTheBreak;
+    chips.chipSize = StoneChipSize;
+    chips.lifetime = StoneChipSeconds;
+    for (int i = 0; i < StoneChipCount; ++i) {
+        scene::GameObject& chip = chipsObject.AddChild("GemStoneChip");
+        Place(chip, {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(StoneChipSize));
+        auto& image = chip.AddComponent<canvas::Image>();
+        image.sprite = pictures.chips[static_cast<std::size_t>(i) % pictures.chips.size()];
+        image.raycastTarget = false;
+        chip.SetActive(false);
+        chips.chips.push_back(&image);
+    }
+    look.breakParticle = &chips;
     // The screen's sounds play from its root, which stays while the stone and the gem come and go.
     const GameSounds& sounds = GameSoundAssets();
     auto& revealAudio = root.AddComponent<audio::AudioSource>();

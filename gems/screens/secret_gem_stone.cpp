@@ -7,6 +7,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "gems/screens/stone_break_particles.h"
 #include "ui/pelago/ui_element_group.h"
 
 namespace brindle {
@@ -84,13 +85,18 @@ void SecretGemStoneRenderer::Start() {
             }
         })
         .AddTo(Lifetime());
-    if (audioSource) {
-        secretGemStone->OnStoneHit()
-            .Subscribe([this](const rx::Unit&) {
-                if (const AudioClipAsset* dig = PickRandom(stoneDigClip)) dig->Play(*audioSource);
-            })
-            .AddTo(Lifetime());
-    }
+    secretGemStone->OnStoneHit()
+        .Subscribe([this](const rx::Unit&) {
+            if (breakParticle) {
+                const int hits = SecretGemStone::Hits - secretGemStone->HitCounter().Value();
+                breakParticle->Play(secretGemStone->HitCounter().Value() == 0
+                                        ? breakParticle->chipsPerBreak
+                                        : breakParticle->chipsPerBurst + hits - 1);
+            }
+            if (!audioSource) return;
+            if (const AudioClipAsset* dig = PickRandom(stoneDigClip)) dig->Play(*audioSource);
+        })
+        .AddTo(Lifetime());
 }
 
 }  // namespace brindle

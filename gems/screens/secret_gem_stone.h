@@ -26,6 +26,8 @@ namespace brindle {
 // The stone that hides a revealed gem: four presses break it. A "tap here" hint comes up after
 // 1.5 s without a press. Every time the stone's object becomes active it needs four hits again, so
 // it must sit under a group element that deactivates it while the group is off.
+class StoneBreakParticles;
+
 class SecretGemStone : public scene::Component {
 public:
     static constexpr int Hits = 4;
@@ -65,8 +67,8 @@ private:
     tween::Tween _shake;
 };
 
-// The stone's look and sound: the picture for the hits still needed, a hit sound (one of
-// `stoneDigClip` at random) for every press, and a long shake once it breaks.
+// The stone's look and sound: the picture for the hits still needed, chips of rock and a hit sound
+// (one of `stoneDigClip` at random) for every press, and a long shake once it breaks.
 class SecretGemStoneRenderer : public scene::Component {
 public:
     static constexpr float BreakShakeSeconds = 3.0f;
@@ -81,6 +83,7 @@ public:
     canvas::Image* image = nullptr;
     audio::AudioSource* audioSource = nullptr;
     std::vector<AudioClipAsset> stoneDigClip;
+    StoneBreakParticles* breakParticle = nullptr;
 
 protected:
     void Start() override;

@@ -10,6 +10,7 @@
 #include "gems/screens/gem_widgets.h"
 #include "gems/screens/secret_gem_reveal.h"
 #include "gems/screens/secret_gem_stone.h"
+#include "gems/screens/stone_break_particles.h"
 #include "menus/menu_widgets.h"
 #include "scenes/gems_scene.h"
 #include "services/platform/credits_button.h"
@@ -126,6 +127,34 @@ TEST_F(GemScreens, AGemFoundInTheMenuIsRevealedStoneFlashInfoThenClosed) {
     ASSERT_TRUE(RunUntil([this] { return reveal->CurrentPhase() == Phase::Closed; }, Second));
     ASSERT_TRUE(RunUntil([] { return !Active("GemRevealScreen"); }, Second));
     EXPECT_FALSE(SecretGemManager::Instance()->Buffering());
+}
+
+// Every hit knocks chips of rock off the stone, more with each hit and most as it breaks open; they
+// fly clear and are gone within their lifetime, and never stand between the pointer and the stone.
+TEST_F(GemScreens, EveryHitOfTheStoneKnocksChipsOffIt) {
+    Load(1);
+    extras[0]->Fulfil();
+    ASSERT_TRUE(RunUntil([] { return Active("GemStone"); }));
+    RunFrames(Second / 2);
+    const auto* chips = Named("GemStoneChips")->GetComponent<StoneBreakParticles>();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->Flying(), 0);
+    // The second hit comes while the first one's chips are still in the air, over the stone.
+    for (const int expected : {5, 11}) {
+        ASSERT_TRUE(Press("GemStone")) << "with " << chips->Flying() << " chips in the air";
+        RunFrames(1);
+        EXPECT_EQ(chips->Flying(), expected);
+    }
+    RunFrames(Second);
+    EXPECT_EQ(chips->Flying(), 0);
+    for (const int expected : {7, 12}) {
+        ASSERT_TRUE(Press("GemStone"));
+        RunFrames(1);
+        EXPECT_EQ(chips->Flying(), expected);
+        RunFrames(Second);
+        EXPECT_EQ(chips->Flying(), 0);
+    }
+    EXPECT_EQ(Stone().HitCounter().Value(), 0);
 }
 
 // A window turned on its side while the revealed gem rises: it ends at the home of the new shape.
