@@ -152,6 +152,7 @@ PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {
     audio.jumpClips = sounds.jump;
     audio.landClip = sounds.land;
     audio.puffClip = sounds.puff;
+    audio.puffDelay = SmokeCoverSeconds();
     return audio;
 }
 
@@ -196,7 +197,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     // Over the tutorial's overlay: a paused run takes no tap.
     AddPausePanel(hud, settings.art);
     const GameSounds& sounds = GameSoundAssets();
-    PlayerAudio& runnerAudio = AddRunnerAudio(playerObject, sounds);
+    AddRunnerAudio(playerObject, sounds);
     AddProgressAudio(scene, sounds, hud);
 
     // Last, so their LateUpdates follow everything that moves the runner.
@@ -206,9 +207,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     AddRunFeedback(scene, playerObject, hud, cameras, settings.renderer);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr) {
-        const RunnerVisual visual =
-            BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
-        runnerAudio.smokeAnimationPlayer = visual.smoke;
+        (void)BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
     }
 }
 

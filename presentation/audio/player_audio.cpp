@@ -1,7 +1,7 @@
 #include "presentation/audio/player_audio.h"
 
 #include "engine/audio/scene/audio_source.h"
-#include "presentation/player/smoke_animation_player.h"
+#include "engine/core/frame_loop.h"
 #include "runner/player_object.h"
 
 namespace brindle {
@@ -44,12 +44,24 @@ void PlayerAudio::Start() {
             turnClip.Play(*source, cross > 0 ? -turnPan : cross < 0 ? turnPan : 0.0f);
         })
         .AddTo(Lifetime());
-    if (smokeAnimationPlayer && puffAudioSource) {
-        audio::AudioSource* puff = puffAudioSource;
-        smokeAnimationPlayer->OnItemViewChanged()
-            .Subscribe([this, puff](const rx::Unit&) { puffClip.Play(*puff); })
-            .AddTo(Lifetime());
-    }
+    // A run that starts as a turtle puts the shell on under a puff at once; later changes of
+    // either mode each take one.
+    if (player.IsTurtle().Value()) PuffSoon();
+    for (const auto& mode : {player.IsTurtle(), player.IsRabbit()})
+        mode.AsObservable().Skip(1).Subscribe([this](const bool&) { PuffSoon(); }).AddTo(Lifetime());
+}
+
+void PlayerAudio::OnDestroy() {
+    _puff.Dispose();
+}
+
+void PlayerAudio::PuffSoon() {
+    if (!puffAudioSource || playerObject->Player().IsDead().Value()) return;
+    // One puff hides any changes that come while it is on its way.
+    if (_puff.IsActive()) return;
+    _puff = core::MainLoop().GetTimers().After(core::TimeDomain::Game, puffDelay, [this] {
+        if (!playerObject->Player().IsDead().Value()) puffClip.Play(*puffAudioSource);
+    });
 }
 
 }  // namespace brindle

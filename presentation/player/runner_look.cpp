@@ -193,6 +193,10 @@ RunnerLook RunnerLook::From(const art::ArtLibrary* art) {
     return look;
 }
 
+float SmokeCoverSeconds() {
+    return static_cast<float>(SmokeCoverFrame) / SmokeFrameRate;
+}
+
 RunnerVisual BuildRunnerVisual(PlayerObject& runner, const RunnerLook& look, scene::Transform* camera,
                                tween::TweenManager* tweens) {
     RunnerVisual made;

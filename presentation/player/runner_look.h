@@ -65,6 +65,10 @@ enum class RunnerState { BackRun, SideRun, BackJump, SideJump, BackFall, SideFal
 RunnerVisual BuildRunnerVisual(PlayerObject& runner, const RunnerLook& look, scene::Transform* camera,
                                tween::TweenManager* tweens = nullptr);
 
+// How long after a costume change the smoke covers the runner: the change shows then, and its puff
+// is heard.
+float SmokeCoverSeconds();
+
 // The tap marker's pictures and plate.
 struct MarkerLook {
     render::MeshHandle plateMesh;

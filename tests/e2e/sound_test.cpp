@@ -136,3 +136,29 @@ TEST(SoundTest, TheRenderedMixHasSoundWhereEffectsPlayedAndSilenceBeforeThemAndW
 }
 
 }  // namespace
+
+namespace {
+
+// The puff of smoke over a costume change is heard without pictures too: headless, the rabbit stage
+// 17 puffs when the runner becomes a rabbit and again when the next stage ends rabbit mode; a stage
+// without a rabbit marker never puffs.
+int Puffs(int from, int until) {
+    const brindle::test_support::TempDirectory dir("puff");
+    const std::string command = std::string("'") + BRINDLE_GAME_BIN + "' --headless --autoplay --stage " +
+                                std::to_string(from) + " --until-stage " + std::to_string(until) +
+                                " --data-dir '" + (dir / "data").string() + "' --sound-log '" +
+                                (dir / "sounds.jsonl").string() + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) return -1;
+    int puffs = 0;
+    std::ifstream log(dir / "sounds.jsonl");
+    for (std::string text; std::getline(log, text);)
+        if (nlohmann::json::parse(text).at("sound") == "puff") ++puffs;
+    return puffs;
+}
+
+TEST(SoundTest, AHeadlessRunHearsThePuffOfEveryCostumeChange) {
+    EXPECT_EQ(Puffs(17, 19), 2);
+    EXPECT_EQ(Puffs(5, 6), 0);
+}
+
+}  // namespace
