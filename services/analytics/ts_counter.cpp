@@ -1,6 +1,7 @@
 #include "services/analytics/ts_counter.h"
 
 #include "engine/core/application_events.h"
+#include "engine/prefs/preference_store.h"
 
 namespace brindle {
 
@@ -28,7 +29,9 @@ void TSCounter::Update() {
 }
 
 void TSCounter::OnDestroy() {
-    Save();
+    // Every way of ending the game unloads its scenes before it closes the store. A counter that
+    // outlives the store (a game closed while it was still booting) has nothing left to write to.
+    if (!prefs::Store().IsClosed()) Save();
 }
 
 void TSCounter::Save() {
