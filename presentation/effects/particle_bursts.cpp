@@ -61,7 +61,8 @@ ParticleBursts::Dot& ParticleBursts::Take() {
 }
 
 void ParticleBursts::Emit(glm::vec3 at, glm::vec3 velocity, glm::vec4 color, float size, float life) {
-    if (!(life > 0.0f)) return;
+    // Nothing is drawn headless, so nothing is kept moving either.
+    if (!_drawn || !(life > 0.0f)) return;
     Dot& dot = Take();
     dot.position = at;
     dot.velocity = velocity;
@@ -73,6 +74,7 @@ void ParticleBursts::Emit(glm::vec3 at, glm::vec3 velocity, glm::vec4 color, flo
 }
 
 void ParticleBursts::Burst(glm::vec3 at, const BurstStyle& style) {
+    if (!_drawn) return;
     const float turn = Random();
     for (int i = 0; i < style.count; ++i) {
         // Evenly round, each a little off its place, so a burst reads as a ring of sparks.

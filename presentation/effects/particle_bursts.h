@@ -24,8 +24,8 @@ struct BurstStyle {
 
 // A fixed pool of soft dots drawn as entities of the shared entity store: all made on the component's
 // first frame, never made or destroyed in play, so an effect allocates nothing. A burst takes the free dots
-// first, then the next in turn. On game time, so a pause holds them. Without a mesh (headless) the dots are
-// still counted but nothing is drawn.
+// first, then the next in turn. On game time, so a pause holds them. Without a mesh (headless) there is
+// nothing to draw, and no dot is made or moved.
 class ParticleBursts : public scene::Component {
 public:
     static constexpr int Capacity = 160;
