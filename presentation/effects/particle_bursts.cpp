@@ -11,7 +11,7 @@ namespace {
 constexpr float TwoPi = 6.2831853f;
 // The dots slow like a puff in air.
 constexpr float Drag = 3.0f;
-// Free dots stay in the store, drawn at no size.
+// Free dots stay in the store, at no size and without their mesh.
 constexpr float Hidden = 0.0f;
 
 }  // namespace
@@ -25,7 +25,7 @@ void ParticleBursts::Start() {
                               entities::NonUniformScale, entities::InstanceColor, entities::RenderBounds>();
     for (Dot& dot : _dots) {
         dot.entity = world.Create(archetype);
-        *world.Get<entities::RenderMesh>(dot.entity) = {mesh, material, layer};
+        *world.Get<entities::RenderMesh>(dot.entity) = {render::MeshHandle{}, material, layer};
         *world.Get<entities::RenderBounds>(dot.entity) = {glm::vec3(0.0f), glm::vec3(1.0f, 1.0f, 0.01f)};
         world.Get<entities::NonUniformScale>(dot.entity)->value = glm::vec3(Hidden);
     }
@@ -115,6 +115,9 @@ void ParticleBursts::Update() {
 void ParticleBursts::Draw(Dot& dot, float scale, float alpha) {
     if (!_drawn) return;
     entities::World& world = entities::World::Default();
+    // A free dot hands the renderer nothing: no mesh, so the store's drawing skips it.
+    if (auto* look = world.Get<entities::RenderMesh>(dot.entity))
+        look->mesh = scale > 0.0f ? mesh : render::MeshHandle{};
     if (auto* translation = world.Get<entities::Translation>(dot.entity)) translation->value = dot.position;
     if (auto* size = world.Get<entities::NonUniformScale>(dot.entity))
         size->value = glm::vec3(dot.size * scale, dot.size * scale, 1.0f);

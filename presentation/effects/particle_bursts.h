@@ -28,7 +28,7 @@ struct BurstStyle {
 // nothing to draw, and no dot is made or moved.
 class ParticleBursts : public scene::Component {
 public:
-    static constexpr int Capacity = 160;
+    static constexpr int Capacity = 96;
 
     // Set in the scene: a flat disc and a blended unlit material the instance colour tints.
     render::MeshHandle mesh;

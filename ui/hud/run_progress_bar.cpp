@@ -16,10 +16,10 @@ void RunProgressBar::Awake() {
     }
     RunProgress::Current()
         .Subscribe([this](const RunProgressReport& report) {
-            // A new stage starts the bar from its start at once; within a stage it eases.
-            if (report.stage != _stage) _shown = 0.0f;
-            _stage = report.stage;
-            _target = static_cast<float>(report.progress) / 100.0f;
+            // Only a change moves the fill: a steady frame leaves the canvas as it is.
+            const float shown = static_cast<float>(report.progress) / 100.0f;
+            if (shown != _shown) fill->SetAnchors({0.0f, 0.0f}, {shown, 1.0f});
+            _shown = shown;
             // It comes up once the runner has left the start platform.
             if (report.progress > 0 && _appear < 0.0f && _fade < 0.0f) _appear = 0.0f;
             if (bestTick != nullptr) {
@@ -53,11 +53,6 @@ void RunProgressBar::Update() {
         _fade += dt;
         Fade(_fade >= fadeSeconds ? 0.0f : 1.0f - _fade / fadeSeconds);
     }
-    if (_shown == _target) return;
-    const float step = 1.0f - std::exp(-easeRate * dt);
-    _shown += (_target - _shown) * step;
-    if (std::fabs(_target - _shown) < 0.001f) _shown = _target;
-    fill->SetAnchors({0.0f, 0.0f}, {_shown, 1.0f});
 }
 
 }  // namespace brindle

@@ -12,14 +12,13 @@ class RectTransform;
 namespace brindle {
 
 // The thin bar along the bottom of the HUD: how far through the current stage the runner is, with a
-// tick at the best try so far. The fill eases towards the runner's progress so it moves smoothly
-// from tile to tile. It fades in once the runner has left the start platform and out when it falls.
+// tick at the best try so far; the fill grows tile by tile. It fades in once the runner has left the start
+// platform and out when it falls.
 class RunProgressBar : public scene::Component {
 public:
     // Set in the scene: the fill (anchored at the bar's left) and the best try's tick.
     canvas::RectTransform* fill = nullptr;
     canvas::RectTransform* bestTick = nullptr;
-    float easeRate = 10.0f;  // per second
     // The bar's pictures, faded together at the fall.
     std::array<canvas::Image*, 3> images{};
     float fadeSeconds = 0.4f;
@@ -36,9 +35,7 @@ private:
     std::array<float, 3> _alphas{};
     float _appear = -1.0f;  // seconds into the fade in, negative before it
     float _fade = -1.0f;    // seconds into the fade out, negative before it
-    float _target = 0.0f;
     float _shown = 0.0f;
-    int _stage = -1;
 };
 
 }  // namespace brindle

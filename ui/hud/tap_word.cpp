@@ -57,6 +57,7 @@ void TapWord::Show(TapTiming timing, int streak) {
              : timing == TapTiming::Early ? earlyColor
                                           : lateColor;
     _age = 0.0f;
+    _held = false;
 }
 
 void TapWord::Update() {
@@ -71,6 +72,10 @@ void TapWord::Update() {
         rect->SetAnchoredPosition(_home);
         return;
     }
+    const bool holding = _age >= PopSeconds && _age <= PopSeconds + HoldSeconds;
+    // While it holds nothing changes: set it once, and leave the canvas alone after that.
+    if (holding && _held) return;
+    _held = holding;
     float scale = 1.0f;
     float alpha = 1.0f;
     float lift = 0.0f;

@@ -46,6 +46,7 @@ private:
     glm::vec2 _home{0.0f};
     glm::vec4 _color{1.0f};
     float _age = -1.0f;
+    bool _held = false;
 };
 
 }  // namespace brindle
