@@ -146,7 +146,8 @@ ParsedOptions ToAppOptions(const CLI::App& app, const RawOptions& o) {
             return Fail(app, "--replay and --script cannot be combined headless");
         if (app.count("--stage") > 0)
             return Fail(app, "--replay plays the stage of its file; leave out --stage");
-        if (!o.headless) return Fail(app, "--replay needs --headless");
+        if (!o.headless && (!o.screenshot.empty() || !o.script.empty()))
+            return Fail(app, "--replay in a window plays on its own; leave out --screenshot and --script");
         options.replay = o.replay;
     }
     if (!o.headless) {

@@ -10,6 +10,7 @@
 
 #include "app/script_feedback_keys.h"
 #include "app/script_play_keys.h"
+#include "app/script_replay_keys.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/key_focus.h"
@@ -46,7 +47,8 @@ namespace {
 
 constexpr const char* ActivePrefix = "active:";
 // Keys that name something after their colon: a gem's or any preference's key.
-constexpr const char* NamedPrefixes[] = {"active:", "gem:", "gem_dirty:", "pref:", "rect:", "text:"};
+constexpr const char* NamedPrefixes[] = {
+    "active:", "gem:", "gem_dirty:", "pref:", "rect:", "text:", "record:"};
 constexpr const char* RectPrefix = "rect:";
 constexpr int MaxFilmEvery = 3600;
 constexpr const char* MainMenuViewName = "MainMenuView";
@@ -517,6 +519,7 @@ const std::vector<std::string>& ScriptRunner::Keys() {
             "last_link",    "focus"};
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
         for (const std::string& key : FeedbackScriptKeys()) all.push_back(key);
+        for (const std::string& key : ReplayScriptKeys()) all.push_back(key);
         return all;
     }();
     return keys;
@@ -576,6 +579,7 @@ std::string ScriptRunner::Value(const std::string& key) {
         return RectText(key.substr(std::char_traits<char>::length(RectPrefix)));
     if (std::optional<std::string> value = PlayScriptValue(key)) return *value;
     if (std::optional<std::string> value = FeedbackScriptValue(key)) return *value;
+    if (std::optional<std::string> value = ReplayScriptValue(key)) return *value;
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
             FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));

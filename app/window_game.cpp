@@ -31,6 +31,7 @@
 #include "menus/level_select.h"
 #include "play/autopilot.h"
 #include "progress/level_progress_manager.h"
+#include "replay/replay_watch.h"
 #include "runner/player_object.h"
 #include "scenes/boot_scene.h"
 #include "scenes/gems_scene.h"
@@ -39,6 +40,7 @@
 #include "state/game_state.h"
 #include "state/level.h"
 #include "ui/focus_scroll_view.h"
+#include "ui/transition.h"
 #include "version/version.h"
 
 namespace brindle {
@@ -145,6 +147,7 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     RegisterStartupScenes(scenes, _renderer.get(), &_art);
     (void)scenes.LoadAdditive(BootSceneName);
     _pendingStage = settings.stage;
+    _pendingReplay = settings.replay;
     if (settings.autoplay) _autopilot = std::make_unique<Autopilot>();
     _window->Show();
     return true;
@@ -172,7 +175,9 @@ void WindowGame::Frame(float realDeltaSeconds) {
     _input->Handle(_events);
     Autoplay();
     StartPendingStage();
-    core::MainLoop().RunFrame(CapFrameDelta(realDeltaSeconds));
+    // A replay watched at 2x runs two frames of the game to every frame shown.
+    const int frames = ReplayWatch::Speed();
+    for (int i = 0; i < frames; ++i) core::MainLoop().RunFrame(CapFrameDelta(realDeltaSeconds));
 }
 
 bool WindowGame::IsBooted() const {
@@ -184,6 +189,12 @@ bool WindowGame::IsBooted() const {
 void WindowGame::StartPendingStage() {
     // While the loading screen still covers the title.
     if (_pendingStage && StartStageNow(scene::SceneManager::Main(), *_pendingStage)) _pendingStage.reset();
+    if (_pendingReplay && RunScreensStand(scene::SceneManager::Main())) {
+        if (const std::string why = ReplayWatch::Watch(*_pendingReplay); why.empty()) {
+            if (Transition* wipe = FindComponent<Transition>("Transition")) wipe->Finish();
+        }
+        _pendingReplay.reset();
+    }
 }
 
 void WindowGame::Autoplay() {

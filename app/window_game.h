@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/rx/subscription.h"
+#include "replay/replay_file.h"
 
 namespace brindle {
 
@@ -30,6 +31,8 @@ struct WindowGameSettings {
     std::optional<int> stage;
     // The autopilot plays every run (taps through the window's input, as Space would).
     bool autoplay = false;
+    // Watch this replay once the game has booted (instead of the menu or a stage).
+    std::optional<Replay> replay;
 };
 
 // A stalled frame (a drag of the window, a breakpoint) must not move the game by seconds at once.
@@ -90,6 +93,7 @@ private:
     std::vector<platform::InputEvent> _events;
     rx::Lifetime _hooks;
     std::optional<int> _pendingStage;
+    std::optional<Replay> _pendingReplay;
     WindowKeys _keys;
     std::unique_ptr<Autopilot> _autopilot;
     bool _rememberSize = true;

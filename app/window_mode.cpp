@@ -14,6 +14,7 @@
 #include "app/window_game.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/frame_pacer.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/sdl/gamepads.h"
 #include "engine/platform/sdl/open_link.h"
@@ -22,6 +23,8 @@
 #include "play/audio_session.h"
 #include "play/boot.h"
 #include "progress/level_progress_manager.h"
+#include "replay/best_runs.h"
+#include "replay/replay_file.h"
 #include "services/platform/link_opener.h"
 
 namespace brindle {
@@ -158,7 +161,23 @@ int RunWindowed(const AppOptions& options) {
         std::fprintf(stderr, "brindle: %s\n", problem.c_str());
         return 1;
     }
-    std::unique_ptr<WindowGame> game = WindowGame::TryStart(WindowSettingsFrom(options, false));
+    WindowGameSettings settings = WindowSettingsFrom(options, false);
+    if (!options.replay.empty()) {
+        DecodedReplay decoded = ReadReplayFile(options.replay);
+        if (!decoded.replay) {
+            std::fprintf(stderr, "brindle: %s\n", decoded.error.c_str());
+            CloseStoredData();
+            return 1;
+        }
+        if (const std::string why = ReplayPlayableHere(*decoded.replay); !why.empty()) {
+            std::fprintf(stderr, "brindle: the replay %s is refused: %s\n",
+                         core::Escaped(options.replay.string()).c_str(), why.c_str());
+            CloseStoredData();
+            return 1;
+        }
+        settings.replay = std::move(decoded.replay);
+    }
+    std::unique_ptr<WindowGame> game = WindowGame::TryStart(settings);
     if (game == nullptr) {
         std::fprintf(stderr, "brindle: the window could not be opened with OpenGL 3.3 (see the log above)\n");
         return 1;

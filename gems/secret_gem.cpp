@@ -1,6 +1,7 @@
 #include "gems/secret_gem.h"
 
 #include "engine/prefs/preference_store.h"
+#include "state/game_start_data_board.h"
 
 namespace brindle {
 
@@ -30,7 +31,8 @@ void SecretGem::TryArm() {
 }
 
 void SecretGem::Collect() {
-    if (Flags().collected->Value()) return;
+    // Watching a replay finds nothing.
+    if (Flags().collected->Value() || GameStartDataBoard::IsReplay) return;
     // The manager hears of it first. All three flags are stored within this call, before any frame
     // draws the reveal, so a kill loses at most the reveal.
     _onCollected.OnNext(rx::Unit{});

@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "progress/level_progress_manager.h"
 #include "runner/tile_step_controller.h"
+#include "state/game_start_data_board.h"
 #include "state/level.h"
 
 namespace brindle {
@@ -28,7 +29,7 @@ void StageClearSecretGem::SetCollectingCondition() {
 
 void VoidStone::SetCollectingCondition() {
     LevelProgressManager::OnStarSaved()
-        .Where([](int stars) { return stars == 0; })
+        .Where([](int stars) { return stars == 0 && !GameStartDataBoard::IsReplay; })
         .First()
         .Subscribe([this](int) { Collect(); })
         .AddTo(Lifetime());

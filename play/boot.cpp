@@ -13,7 +13,6 @@
 #include "play/audio_session.h"
 #include "progress/level_progress_manager.h"
 #include "progress/place_from_saves.h"
-#include "replay/run_recorder.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/persistent_world.h"
 #include "state/session.h"
@@ -40,7 +39,6 @@ void BootGame(const BootSettings& settings) {
     if (boot.booted) return;
     boot.booted = true;
     AttachAudioToMainLoop();
-    RunRecorder::Install();
     // Saves are written on a worker; their completions (and the queued save behind each) only move
     // on when the main thread pumps them, so every frame does, from the first one on.
     boot.savePump = core::MainLoop().AddHook(core::FramePhase::Timers, [](const core::Clock&) {

@@ -19,6 +19,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/stored_file.h"
 #include "engine/rx/subject.h"
+#include "state/game_start_data_board.h"
 #include "state/session.h"
 
 namespace brindle {
@@ -464,7 +465,11 @@ bool Manager::CollectedEveryGems(int levelCleared) {
 void Manager::HandleLevelClear(int levelCleared) {
     State& state = S();
     int count = 0;
-    if (IsValidLevel(levelCleared)) {
+    if (GameStartDataBoard::IsReplay) {
+        // A replay's stars were the recorded run's; it keeps none of its own.
+        count = static_cast<int>(state.starCollectionBuffer.size());
+        Clear();
+    } else if (IsValidLevel(levelCleared)) {
         const int partition = GetPartition(levelCleared);
         PartitionRecords& records = MutablePartition(partition);
         ProgressStatus* status = records.Find(levelCleared);

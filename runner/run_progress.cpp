@@ -6,6 +6,7 @@
 #include "generation/map_code_factory.h"
 #include "progress/stage_attempts.h"
 #include "runner/player_object.h"
+#include "state/game_start_data_board.h"
 #include "state/level.h"
 #include "state/session.h"
 #include "track/tile_id_decoder.h"
@@ -67,10 +68,14 @@ void RunProgressTracker::Start() {
 
 void RunProgressTracker::BeginStage(int stage) {
     // The stage left behind was run to its end.
-    if (_report.stage >= 0 && _report.stage != stage) StageAttempts::RecordProgress(_report.stage, 100);
+    // A replay counts no try: it shows the figures of the try it plays again.
+    const bool replay = GameStartDataBoard::IsReplay;
+    if (!replay && _report.stage >= 0 && _report.stage != stage)
+        StageAttempts::RecordProgress(_report.stage, 100);
     _report = RunProgressReport{};
     _report.stage = stage;
-    _report.attempt = StageAttempts::BeginAttempt(stage);
+    _report.attempt =
+        replay ? std::max(1, StageAttempts::Attempts(stage)) : StageAttempts::BeginAttempt(stage);
     _report.best = StageAttempts::BestProgress(stage);
     RunProgress::Set(_report);
 }
@@ -84,7 +89,8 @@ void RunProgressTracker::OnTile(const Tile* tile) {
 
 void RunProgressTracker::OnDeath() {
     // Only a try that got somewhere before counts as beating the earlier ones.
-    _report.newBest = StageAttempts::RecordProgress(_report.stage, _report.progress) && _report.attempt > 1;
+    _report.newBest = !GameStartDataBoard::IsReplay &&
+                      StageAttempts::RecordProgress(_report.stage, _report.progress) && _report.attempt > 1;
     _report.best = StageAttempts::BestProgress(_report.stage);
     RunProgress::Set(_report);
     RunProgress::SetFallen(true);

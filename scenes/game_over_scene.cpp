@@ -20,6 +20,8 @@
 #include "gems/secret_gem_manager.h"
 #include "menus/menu_widgets.h"
 #include "presentation/audio/game_over_audio.h"
+#include "replay/replay_watch.h"
+#include "replay/run_recorder.h"
 #include "scenes/game_over_summary_lines.h"
 #include "scenes/game_over_tutorials.h"
 #include "scenes/services_panels.h"
@@ -50,6 +52,13 @@ constexpr glm::vec2 ItemButtonSize{120.0f, 120.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 BirdEyeSize{170.0f, 56.0f};
 constexpr glm::vec2 BirdEyePosition{-101.0f, -44.0f};  // from the top right corner
+// Menu, Replay and Gems in one row under the item buttons.
+constexpr float SmallRowY = -150.0f;
+constexpr float SmallRowSpacing = 200.0f;
+constexpr float PortraitSmallRowY = -270.0f;
+constexpr float PortraitSmallRowSpacing = 180.0f;
+constexpr glm::vec2 PortraitSmallButtonSize{160.0f, 56.0f};
+constexpr glm::vec4 ReplayButtonColor{0.86f, 0.18f, 0.22f, 1.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec4 BackdropColor{0.04f, 0.05f, 0.09f, 0.62f};
 // Light, so the green turtle and the dark video screen stand out on it.
@@ -178,12 +187,18 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     ui_style::PlaceInPortrait(skipSlot, Centre, {110.0f, -110.0f}, ItemButtonSize);
     canvas::Button& skip = SkipButton::Build(skipSlot);
     DressItemButtons(turtle, skip, *root.GetComponent<TurtleButtonActivator>(), button, settings.art);
-    canvas::Button& main = AddButton(buttons, "MainButton", "Menu", Centre, {-100.0f, -150.0f},
+    canvas::Button& main = AddButton(buttons, "MainButton", "Menu", Centre, {-SmallRowSpacing, SmallRowY},
                                      SmallButtonSize, button, SecondaryColor, 28.0f);
-    ui_style::PlaceInPortrait(main.Object(), Centre, {-100.0f, -270.0f}, SmallButtonSize);
-    canvas::Button& gems = AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {100.0f, -150.0f},
-                                     SmallButtonSize, button, art::palette::GemCyan(), 28.0f);
-    ui_style::PlaceInPortrait(gems.Object(), Centre, {100.0f, -270.0f}, SmallButtonSize);
+    ui_style::PlaceInPortrait(main.Object(), Centre, {-PortraitSmallRowSpacing, PortraitSmallRowY},
+                              PortraitSmallButtonSize);
+    canvas::Button& replay = AddButton(buttons, "ReplayButton", "Replay", Centre, {0.0f, SmallRowY},
+                                       SmallButtonSize, button, ReplayButtonColor, 28.0f);
+    ui_style::PlaceInPortrait(replay.Object(), Centre, {0.0f, PortraitSmallRowY}, PortraitSmallButtonSize);
+    canvas::Button& gems =
+        AddButton(buttons, "GameOverGemsButton", "Gems", Centre, {SmallRowSpacing, SmallRowY},
+                  SmallButtonSize, button, art::palette::GemCyan(), 28.0f);
+    ui_style::PlaceInPortrait(gems.Object(), Centre, {PortraitSmallRowSpacing, PortraitSmallRowY},
+                              PortraitSmallButtonSize);
 
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
     canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "Whole track", {1.0f, 1.0f}, BirdEyePosition,
@@ -205,6 +220,11 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     GemCollectionViewButton* entry = MenusGemCollectionEntry(scene.Manager());
     ui.openGemCollection = [entry] {
         if (entry) entry->Open();
+    };
+    ui.replayButton = &replay;
+    ui.watchReplay = [starter] {
+        const std::optional<Replay>& run = RunRecorder::LastRun();
+        return run.has_value() && starter != nullptr && ReplayWatch::Watch(*run, *starter).empty();
     };
     ui.stageText = &stageText;
     ui.birdEyeLabel = birdEye.Object().GetComponentInChildren<canvas::Text>(true);

@@ -15,6 +15,7 @@
 #include "presentation/player/runner_look.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/track_tint.h"
+#include "replay/run_recorder.h"
 #include "runner/death_handler.h"
 #include "runner/last_stage_finale.h"
 #include "runner/level_proceeder.h"
@@ -29,6 +30,7 @@
 #include "scenes/gameplay_tutorial.h"
 #include "scenes/pause_panel.h"
 #include "scenes/persistent_world.h"
+#include "scenes/replay_overlay_scene.h"
 #include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
 #include "state/level.h"
@@ -185,6 +187,9 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
         .AddComponent<StarSaver>(*playerObject.Object().GetComponent<LevelProceeder>());
 
     scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
+    AddReplayOverlay(scene, settings.art);
+    // Before the runner's first frame, so the recorder hears the run begin.
+    RunRecorder::Install();
     scene::GameObject& banner = hud.AddChild("FinaleBanner");
     // Under the runner, clear of the HUD's stage text.
     ui_style::Place(banner, {0.5f, 0.5f}, {0.0f, -170.0f}, {900.0f, 120.0f});

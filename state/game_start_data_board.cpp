@@ -5,6 +5,7 @@ namespace brindle {
 void GameStartDataBoard::Reset() {
     Level = 0;
     IsTurtle = false;
+    IsReplay = false;
 }
 
 }  // namespace brindle

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "state/game_start_data_board.h"
 #include "state/session.h"
 #include "state/writable_property.h"
 
@@ -48,6 +49,7 @@ void Level::SetCurrentLevel(int level) {
 }
 
 void Level::ClearLevel(int level) {
+    if (GameStartDataBoard::IsReplay) return;
     UpdateNextLevel(level + 1);
 }
 

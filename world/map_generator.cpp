@@ -48,9 +48,18 @@ void MapGenerator::Start() {
         .AsObservable()
         .Skip(1)
         .Subscribe([this](const int& lv) {
-            if (lv < Level::LevelMax) GenerateAsync(lv + 1);
+            if (!_replaced && lv < Level::LevelMax) GenerateAsync(lv + 1);
         })
         .AddTo(Lifetime());
+    // A run started straight from this one on another stage (a replay or a skip from the game-over
+    // screen) sets the stage before this scene goes; laying that stage out here would register its
+    // tiles twice.
+    // Leaving the run's state comes before the next run's stage is set.
+    for (const GameState::State state : {GameState::State::Playing, GameState::State::GameOver}) {
+        GameState::OnStateExit(state)
+            .Subscribe([this](const GameState::State&) { _replaced = true; })
+            .AddTo(Lifetime());
+    }
     GameState::OnStateEnter(GameState::State::MainMenu)
         .First()
         .Subscribe([](const GameState::State&) { ClearTrack(); })

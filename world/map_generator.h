@@ -79,6 +79,8 @@ private:
     ObjectPool* _tilePool = nullptr;
     ObjectPool* _tapPool = nullptr;
     bool _poolsLooked = false;
+    // A new run has begun: this track is on its way out and lays out no more stages.
+    bool _replaced = false;
     MapCodeParser _mapCodeParser;
     // Sorted by id (ids only grow as stages are built); entries whose tile is gone are dropped when the
     // list is full instead of growing it.

@@ -46,6 +46,7 @@ void GameOverUI::Start() {
     Bind(skipButton, &GameOverUI::Skip);
     Bind(mainButton, &GameOverUI::Main);
     Bind(gemCollectionButton, &GameOverUI::GemCollection);
+    Bind(replayButton, &GameOverUI::Replay);
     Bind(birdEyeButton, &GameOverUI::ToggleBirdEye);
     BirdEyeCam::BirdEyeOn()
         .Subscribe([this](bool on) {
@@ -97,6 +98,13 @@ void GameOverUI::Restart() {
     if (!_inGameOver || !gameStarter) return;
     _inGameOver = false;
     gameStarter->StartGame(Level::Current().Value());
+}
+
+void GameOverUI::Replay() {
+    if (!_inGameOver || !watchReplay) return;
+    // The replay's fall comes back to this screen.
+    _inGameOver = false;
+    if (!watchReplay()) _inGameOver = true;
 }
 
 void GameOverUI::RestartWithTurtle() {

@@ -47,6 +47,9 @@ public:
     canvas::Button* mainButton = nullptr;
     canvas::Button* birdEyeButton = nullptr;
     canvas::Button* gemCollectionButton = nullptr;
+    canvas::Button* replayButton = nullptr;
+    // Plays the run that just ended again; false when it cannot be.
+    std::function<bool()> watchReplay;
     canvas::Text* stageText = nullptr;
     // The bird's-eye button's label: what a press does, to see the whole track or to come back.
     canvas::Text* birdEyeLabel = nullptr;
@@ -85,6 +88,7 @@ private:
     void OnTurtleRewarded();
     scene::Task StartRewardedRun();
     void Bind(canvas::Button* button, void (GameOverUI::*press)());
+    void Replay();
 
     bool _inGameOver = false;
     scene::Task _entry;

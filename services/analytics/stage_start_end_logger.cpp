@@ -10,6 +10,7 @@
 #include "progress/level_progress_manager.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/ts_counter.h"
+#include "state/game_start_data_board.h"
 #include "state/level.h"
 #include "state/writable_property.h"
 
@@ -60,7 +61,7 @@ float StageStartEndLogger::Ts() const {
 }
 
 void StageStartEndLogger::HandleStartLevel(int lv) {
-    if (!_logging || !IsStage(lv)) return;
+    if (!_logging || GameStartDataBoard::IsReplay || !IsStage(lv)) return;
     WritableIntProperty& tries = TryCounter(lv);
     CountUp(tries);
     _startTs = Ts();
@@ -75,7 +76,7 @@ void StageStartEndLogger::HandleStartLevel(int lv) {
 }
 
 void StageStartEndLogger::HandleLevelClear(int lv, int star) {
-    if (!_logging || !IsStage(lv)) return;
+    if (!_logging || GameStartDataBoard::IsReplay || !IsStage(lv)) return;
     WritableIntProperty& clears = ClearCounter(lv);
     const int c = clears.Value();
     CountUp(clears);
@@ -93,7 +94,7 @@ void StageStartEndLogger::HandleLevelSkip(int lv) {
 }
 
 void StageStartEndLogger::HandleGameOver(int tileId, int lv) {
-    if (!_logging || !IsStage(lv)) return;
+    if (!_logging || GameStartDataBoard::IsReplay || !IsStage(lv)) return;
     SendStageEnd(lv, ClearCounter(lv).Value() > 0 ? "fail" : "first_fail", true, 0, tileId);
 }
 
