@@ -17,6 +17,7 @@
 #include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/sdl/gamepads.h"
+#include "engine/platform/sdl/message_box.h"
 #include "engine/platform/sdl/open_link.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/level_flow/initial_setup.h"
@@ -153,7 +154,12 @@ int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present)
 }
 
 int RunWindowed(const AppOptions& options) {
-    if (const int problem = UseDataDirectory(options); problem != 0) return problem;
+    std::string refusal;
+    if (const int problem = UseDataDirectory(options.dataDir, "brindle", {}, &refusal); problem != 0) {
+        // Started from the desktop's menu, nobody reads stderr.
+        platform::ShowErrorBox("Brindle cannot start", "Brindle cannot start: " + refusal + ".");
+        return problem;
+    }
     if (options.noAds) AdsConfiguration::Deployment().adsAvailable = false;
     AudioSession audio;
     if (const std::string problem = audio.Start({AudioOutput::Device, options.soundLog, {}});

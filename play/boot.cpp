@@ -72,12 +72,13 @@ void ShutDownGame() {
 }
 
 int UseDataDirectory(const std::filesystem::path& directory, const char* program,
-                     std::chrono::milliseconds wait) {
+                     std::chrono::milliseconds wait, std::string* refusal) {
     // Held until the process ends: the game's saves and store writes are the only ones in it.
     static platform::DataDirectoryLock held;
     platform::DataDirectoryClaim claim = platform::ClaimDataDirectory(directory, wait);
     if (!claim.Ok()) {
         std::fprintf(stderr, "%s: %s\n", program, claim.message.c_str());
+        if (refusal) *refusal = claim.message;
         return claim.exitCode;
     }
     held = std::move(claim.lock);

@@ -32,9 +32,10 @@ inline constexpr int PoolFillFrames = 260;
 // Makes `directory` the data directory for the rest of the process: checks it and takes its lock
 // (waiting up to `wait` while another process holds it), then opens the preference store on it.
 // 0, or the exit code after one line on stderr that starts with `program`: 2 when the directory is
-// unusable, 3 when another process (the game or a tool) has it.
+// unusable, 3 when another process (the game or a tool) has it. The line without `program` also goes
+// to `refusal` when given.
 int UseDataDirectory(const std::filesystem::path& directory, const char* program,
-                     std::chrono::milliseconds wait = {});
+                     std::chrono::milliseconds wait = {}, std::string* refusal = nullptr);
 // Waits for queued saves, flushes them to the disk, and closes the preference store (no -wal or -shm
 // stays). Every way of running the game calls it last.
 void CloseStoredData();

@@ -428,6 +428,29 @@ const DamageCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredData, ::testing::ValuesIn(Cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A window start refused because another game holds the folder exits 3 with its line at once where
+// no error box can be seen (under CI, or with no display), instead of waiting for a click.
+TEST(StoredDataWindow, ARefusedWindowStartWaitsForNoBoxWhereNobodyCanSeeIt) {
+    test_support::TempDirectory temp{"window-refused"};
+    const fs::path data = temp.Path() / "data";
+    const platform::DataDirectoryClaim held = platform::ClaimDataDirectory(data, 0ms);
+    ASSERT_TRUE(held.Ok());
+    const std::vector<std::string> envs[] = {
+        {"CI=1", "DISPLAY=:9999"},
+        {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "CI"},
+    };
+    for (const std::vector<std::string>& env : envs) {
+        SCOPED_TRACE(env.front());
+        std::vector<std::string> args = env;
+        args.insert(args.end(), {BRINDLE_GAME_BIN, "--data-dir", data.string()});
+        const Outcome o = RunGame(args, std::nullopt, "/usr/bin/env", 60);
+        EXPECT_FALSE(o.timedOut);
+        EXPECT_EQ(o.exitCode, 3) << o.err;
+        EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
+        EXPECT_NE(o.err.find("already running with the data directory"), std::string::npos) << o.err;
+    }
+}
+
 // A headless run stopped from outside (as a CI job or a service manager stops it) closes the stores as
 // a normal exit does: the preference store's log is folded back, and the exit code says which signal.
 TEST(StoredDataSignals, ASigtermEndsAHeadlessRunWithTheStoresClosed) {
