@@ -22,7 +22,7 @@ constexpr float EntryRow = 21.0f;
 constexpr float HeadingFont = 21.0f;
 constexpr float EntryFont = 17.0f;
 constexpr float ColumnInset = 36.0f;
-constexpr glm::vec2 CloseSize{180.0f, 52.0f};
+constexpr glm::vec2 CloseSize{180.0f, 66.0f};  // a finger high when the panel shrinks to fit
 constexpr glm::vec4 HeadingColor{0.98f, 0.80f, 0.36f, 1.0f};
 constexpr glm::vec4 DetailColor{0.78f, 0.82f, 0.92f, 1.0f};
 

@@ -77,6 +77,7 @@ constexpr float StoneChipSeconds = 0.55f;
 constexpr glm::vec2 PortraitRevealGemSize{240.0f, 240.0f};
 constexpr glm::vec2 PortraitGlowSize{460.0f, 460.0f};
 constexpr glm::vec2 CloseSize{200.0f, 60.0f};
+constexpr glm::vec2 InfoCloseSize{220.0f, 72.0f};  // a finger high when the reveal shrinks to fit
 constexpr glm::vec2 ArrowSize{56.0f, 56.0f};
 constexpr glm::vec2 CollectionViewSize{500.0f, 400.0f};
 constexpr glm::vec2 PortraitCollectionViewSize{390.0f, 540.0f};
@@ -508,8 +509,8 @@ void BuildReveal(scene::Scene& scene, const Pictures& pictures) {
     CentredInPortrait(text.conditionText->Object(), {0.0f, -125.0f}, {560.0f, 80.0f});
     text.wrapColumns = WrapColumns + 6;
     canvas::Button& close = AddButton(*infoContent, "GemInfoCloseButton", "OK", {0.5f, 0.5f}, {0.0f, -215.0f},
-                                      CloseSize, pictures.button, ButtonColor, 32.0f);
-    CentredInPortrait(close.Object(), {0.0f, -250.0f}, CloseSize);
+                                      InfoCloseSize, pictures.button, ButtonColor, 32.0f);
+    CentredInPortrait(close.Object(), {0.0f, -250.0f}, InfoCloseSize);
 
     auto& info = elements.AddComponent<SecretGemInfoUi>();
     info.elementsObject = &elements;

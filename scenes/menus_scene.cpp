@@ -64,7 +64,7 @@ constexpr glm::vec2 TitleProgressSize{720.0f, 40.0f};
 constexpr float TitleProgressFontSize = 26.0f;
 constexpr glm::vec4 TitleProgressColor{0.98f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
-constexpr glm::vec2 ToggleSize{96.0f, 48.0f};
+constexpr glm::vec2 ToggleSize{116.0f, 58.0f};  // at least a finger high in a small portrait window
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 TitleOptionsSize{580.0f, 150.0f};  // the switches, credits and privacy
 constexpr glm::vec2 StarSize{24.0f, 24.0f};

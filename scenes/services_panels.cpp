@@ -27,7 +27,9 @@ constexpr glm::vec2 RatingSize{560.0f, 330.0f};
 constexpr glm::vec2 RatingStarSize{64.0f, 64.0f};
 constexpr float RatingStarSpacing = 80.0f;
 constexpr int RatingStars = 5;
-constexpr glm::vec2 PanelButtonSize{180.0f, 52.0f};
+// The panels shrink to fit a small window: their buttons stay at least a finger (44 px) high there.
+constexpr glm::vec2 PanelButtonSize{180.0f, 58.0f};
+constexpr glm::vec2 LeaderboardCloseSize{200.0f, 76.0f};
 constexpr glm::vec4 CaptionColor{0.98f, 0.80f, 0.36f, 1.0f};
 constexpr glm::vec4 DetailColor{0.78f, 0.82f, 0.92f, 1.0f};
 constexpr const char* BoardNames[] = {"Stage reached", "Stars", "Crowns"};
@@ -70,8 +72,8 @@ LeaderboardPanel& BuildLeaderboardPanel(scene::GameObject& canvasRoot, const art
         component.boards[static_cast<std::size_t>(i)] = {&bestText, &recentText};
     }
     component.closeButton =
-        &AddButton(*panel.box, "LeaderboardCloseButton", "Close", {0.5f, 0.0f}, {0.0f, 42.0f},
-                   PanelButtonSize, button, ui_style::SecondaryColor, 26.0f);
+        &AddButton(*panel.box, "LeaderboardCloseButton", "Close", {0.5f, 0.0f}, {0.0f, 52.0f},
+                   LeaderboardCloseSize, button, ui_style::SecondaryColor, 30.0f);
     return component;
 }
 

@@ -19,10 +19,10 @@ using ui_style::Place;
 
 // Values set in the scene. Canvas units of the 960 x 600 reference.
 // The column keeps clear of the title's box in landscape; in portrait the title sits below it.
-constexpr glm::vec2 ServiceButtonSize{180.0f, 50.0f};
+constexpr glm::vec2 ServiceButtonSize{190.0f, 58.0f};
 constexpr glm::vec2 SignInPosition{-110.0f, -44.0f};  // from the top-right corner
 constexpr float ServiceRowStep = 60.0f;
-constexpr glm::vec2 PrivacySize{170.0f, 40.0f};
+constexpr glm::vec2 PrivacySize{190.0f, 58.0f};
 constexpr glm::vec2 PrivacyPosition{150.0f, 34.0f};  // from the bottom centre, under the credits
 constexpr glm::vec4 SignedInColor{0.30f, 0.80f, 0.45f, 1.0f};
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/canvas/button.h"
+#include "engine/scene/game_object.h"
 #include "services/analytics/pelago_std.h"
 #include "services/platform/deployment_config.h"
 #include "services/platform/link_opener.h"
@@ -35,9 +36,18 @@ void RatingWindow::ShowStars(int rating) {
         if (auto* image = dynamic_cast<canvas::Image*>(stars[i]->targetGraphic))
             image->sprite = static_cast<int>(i) < rating ? onStar : offStar;
     }
+    // Nothing to submit before a star is chosen: the button says so by its look and takes no press.
+    if (!submitButton) return;
+    const bool chosen = rating > 0;
+    submitButton->interactable = chosen;
+    const float alpha = chosen ? 1.0f : UnchosenAlpha;
+    if (submitButton->targetGraphic) submitButton->targetGraphic->color.a = alpha;
+    if (auto* label = submitButton->Object().GetComponentInChildren<canvas::Text>(true))
+        label->color.a = alpha;
 }
 
 void RatingWindow::Submit() {
+    if (_rating.Value() <= 0) return;
     if (_rating.Value() >= StoreRatingFrom) LinkOpener::Open(DeploymentConfig::Current().storePage);
     if (uiElementGroup) uiElementGroup->TurnOff(TransitionSeconds);
     _onSubmit.OnNext(rx::Unit{});
@@ -48,6 +58,7 @@ void RatingWindow::NotNow() {
 }
 
 void RatingWindow::Open() {
+    _rating.SetValue(0);
     if (uiElementGroup) uiElementGroup->TurnOn(TransitionSeconds);
 }
 

@@ -19,12 +19,13 @@ class UIElementGroup;
 
 namespace brindle {
 
-// Asks for a store rating: star buttons, submit (the store page opens for three stars or more) and
-// not now.
+// Asks for a store rating: star buttons, submit (the store page opens for three stars or more; it
+// takes a press only once a star is chosen) and not now.
 class RatingWindow : public scene::Component {
 public:
     static constexpr float TransitionSeconds = 0.3f;
     static constexpr int StoreRatingFrom = 3;
+    static constexpr float UnchosenAlpha = 0.4f;  // Submit before a star is chosen
 
     // Set in the scene.
     pelago::ui::UIElementGroup* uiElementGroup = nullptr;
@@ -39,7 +40,7 @@ public:
     const rx::ReadOnlyReactiveProperty<int>& Rating() const { return _rating.AsReadOnly(); }
 
     void Open();
-    // What the buttons do: star i (from 0) rates i + 1; submit; not now.
+    // What the buttons do: star i (from 0) rates i + 1; submit (nothing before a star is chosen); not now.
     void SelectStar(int index) { _rating.SetValue(index + 1); }
     void Submit();
     void NotNow();

@@ -538,7 +538,11 @@ protected:
         std::string name;
         const scene::GameObject* object;
         glm::vec2 lo, hi;
+        bool button;
     };
+
+    // The least height of a button a finger can hit, in window pixels.
+    static constexpr float FingerHeight = 44.0f;
 
     static bool IsAncestor(const scene::GameObject* a, const scene::GameObject* b) {
         for (const scene::GameObject* o = b->Parent(); o; o = o->Parent())
@@ -564,7 +568,8 @@ protected:
                 const canvas::Rect r = map.Apply(rect->GetRect());
                 const glm::vec2 a = canvasRoot->CanvasToScreen(r.min);
                 const glm::vec2 b = canvasRoot->CanvasToScreen(r.min + r.size);
-                shown.push_back({o.Name(), &o, glm::min(a, b), glm::max(a, b)});
+                shown.push_back(
+                    {o.Name(), &o, glm::min(a, b), glm::max(a, b), selectable && selectable->Enabled()});
             }
             for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), canvasRoot, map);
         };
@@ -588,8 +593,8 @@ protected:
         return shown;
     }
 
-    // "X outside" for every element leaving the window by more than a pixel, "X over Y" for every two
-    // that share more than a pixel each way.
+    // "X outside" for every element leaving the window by more than a pixel, "X N px high" for every
+    // button lower than a finger, "X over Y" for every two that share more than a pixel each way.
     static std::vector<std::string> Problems(const std::vector<Shown>& shown) {
         const glm::vec2 window = canvas::Canvas::ScreenSize();
         std::vector<std::string> problems;
@@ -597,6 +602,9 @@ protected:
             const Shown& a = shown[i];
             if (a.lo.x < -1.0f || a.lo.y < -1.0f || a.hi.x > window.x + 1.0f || a.hi.y > window.y + 1.0f)
                 problems.push_back(a.name + " outside");
+            if (a.button && a.hi.y - a.lo.y < FingerHeight - 0.5f)
+                problems.push_back(a.name + " " + std::to_string(static_cast<int>(a.hi.y - a.lo.y)) +
+                                   " px high");
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Shown& b = shown[j];
                 if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;

@@ -222,7 +222,7 @@ TEST_F(RatingTest, DueAtSixteenShownAtTheNextGameOverAndQuietForFourteenDaysAfte
 
 TEST_F(RatingTest, SubmitOpensTheStoreOnlyFromThreeStarsAndEndsThePromptForGood) {
     struct Case {
-        int starIndex;  // -1: no star chosen
+        int starIndex;  // -1: no star chosen, nothing submitted
         bool storeOpened;
     };
     for (const Case c : {Case{-1, false}, Case{1, false}, Case{2, true}, Case{4, true}}) {
@@ -236,8 +236,15 @@ TEST_F(RatingTest, SubmitOpensTheStoreOnlyFromThreeStarsAndEndsThePromptForGood)
         GameOver();
         if (c.starIndex >= 0) window->SelectStar(c.starIndex);
         EXPECT_EQ(window->Rating().Value(), c.starIndex + 1);
+        // Nothing to submit before a star is chosen: the prompt stays, its button takes no press.
+        EXPECT_EQ(window->submitButton->interactable, c.starIndex >= 0);
         window->Submit();
         Seconds(0.4);
+        if (c.starIndex < 0) {
+            EXPECT_TRUE(group->IsOn());
+            EXPECT_NE(prefs::Store().GetInt(RatingWindowOpener::HaveSubmittedKey, 0), 1);
+            continue;
+        }
         EXPECT_FALSE(group->IsOn());
         EXPECT_EQ(LinkOpener::LastLink(), c.storeOpened ? DeploymentConfig::Current().storePage : "");
         EXPECT_EQ(prefs::Store().GetInt(RatingWindowOpener::HaveSubmittedKey, -1), 1);
