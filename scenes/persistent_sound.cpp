@@ -45,14 +45,10 @@ void BuildPersistentSound(scene::Scene& scene) {
     music.gameOverLevel = MusicUnderGameOver;
     music.startDelay = MusicStartDelay;
     music.fadeSeconds = MusicFadeSeconds;
-    music.loadClips = [] {
-        WorldMusic::Clips clips{};
-        const SoundLibrary::MusicClips& loops = SoundLibrary::Shared().Music();
-        for (std::size_t i = 0; i < loops.worlds.size() && i < WorldMusic::WorldCount; ++i)
-            clips[i] = loops.worlds[i];
-        clips[WorldMusic::MenuLoop] = loops.menu;
-        return clips;
-    };
+    static_assert(WorldMusic::MenuLoop == SoundLibrary::MenuLoop,
+                  "the music and the library number loops alike");
+    music.prefetch = [](int loop) { SoundLibrary::Shared().PrefetchMusic(loop); };
+    music.loadClip = [](int loop) { return SoundLibrary::Shared().MusicLoop(loop); };
 }
 
 }  // namespace brindle

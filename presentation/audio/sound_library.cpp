@@ -12,14 +12,6 @@ const audio::AudioClip* Make(audio::AudioSystem& system, const char* name, const
 }  // namespace
 
 SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
-    _pendingMusic = std::async(std::launch::async, [] {
-        std::array<art::sound::Buffer, art::sound::WorldCount + 1> loops;
-        for (int world = 0; world < art::sound::WorldCount; ++world)
-            loops[static_cast<std::size_t>(world)] = art::sound::SynthesizeWorldMusic(world);
-        loops.back() = art::sound::SynthesizeMenuMusic();
-        return loops;
-    });
-
     // The clip names are the names the sound log reports.
     const Effects e = art::sound::SynthesizeEffects();
     _clips.fall = Make(system, "fall", e.fall);
@@ -42,19 +34,28 @@ SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
 }
 
 SoundLibrary::~SoundLibrary() {
-    if (_pendingMusic.valid()) _pendingMusic.wait();
+    for (auto& pending : _pendingMusic)
+        if (pending.valid()) pending.wait();
 }
 
-const SoundLibrary::MusicClips& SoundLibrary::Music() {
-    if (_musicReady) return _music;
-    constexpr const char* WorldNames[art::sound::WorldCount] = {
-        "music_meadow", "music_desert", "music_city", "music_wood", "music_sea", "music_farm", "music_snow"};
-    const auto loops = _pendingMusic.get();
-    for (std::size_t world = 0; world < _music.worlds.size(); ++world)
-        _music.worlds[world] = Make(_system, WorldNames[world], loops[world]);
-    _music.menu = Make(_system, "music_menu", loops.back());
-    _musicReady = true;
-    return _music;
+void SoundLibrary::PrefetchMusic(int loop) {
+    if (loop < 0 || loop >= LoopCount) return;
+    const auto i = static_cast<std::size_t>(loop);
+    if (_music[i] != nullptr || _pendingMusic[i].valid()) return;
+    _pendingMusic[i] = std::async(std::launch::async, [loop] {
+        return loop == MenuLoop ? art::sound::SynthesizeMenuMusic() : art::sound::SynthesizeWorldMusic(loop);
+    });
+}
+
+const audio::AudioClip* SoundLibrary::MusicLoop(int loop) {
+    if (loop < 0 || loop >= LoopCount) return nullptr;
+    const auto i = static_cast<std::size_t>(loop);
+    if (_music[i] != nullptr) return _music[i];
+    constexpr const char* Names[LoopCount] = {"music_meadow", "music_desert", "music_city", "music_wood",
+                                              "music_sea",    "music_farm",   "music_snow", "music_menu"};
+    PrefetchMusic(loop);
+    _music[i] = Make(_system, Names[i], _pendingMusic[i].get());
+    return _music[i];
 }
 
 // The process's, as the audio system its clips live in is: synthesised once, played by every game.

@@ -15,8 +15,9 @@ class AudioSystem;
 namespace brindle {
 
 // The game's synthesised sounds as clips of the audio system, made once per process. The effects are
-// synthesised when the library is made; the music loops on a worker meanwhile, and the first call
-// to Music() waits for them (so what plays never depends on how fast the worker was).
+// synthesised when the library is made. A music loop is synthesised on a worker once it is asked
+// for (PrefetchMusic), and only then: a process that never plays a world's music never pays for it.
+// MusicLoop waits for its loop, so what plays never depends on how fast the worker was.
 class SoundLibrary {
 public:
     using Effects = art::sound::SoundEffects;
@@ -39,11 +40,10 @@ public:
         const audio::AudioClip* revealEnd = nullptr;
         const audio::AudioClip* perfect = nullptr;
     };
-    // The clips are named for the sound log: "music_menu", and "music_" and the world ("music_sea").
-    struct MusicClips {
-        std::array<const audio::AudioClip*, art::sound::WorldCount> worlds{};  // by gimmick
-        const audio::AudioClip* menu = nullptr;
-    };
+    // The music loops by number: 0 to WorldCount - 1 the worlds by gimmick, then the menus'. The
+    // clips are named for the sound log: "music_menu", and "music_" and the world ("music_sea").
+    static constexpr int MenuLoop = art::sound::WorldCount;
+    static constexpr int LoopCount = art::sound::WorldCount + 1;
 
     explicit SoundLibrary(audio::AudioSystem& system);
     ~SoundLibrary();
@@ -51,8 +51,10 @@ public:
     SoundLibrary& operator=(const SoundLibrary&) = delete;
 
     const Clips& Effect() const { return _clips; }
-    // One loop per world and the menus' loop.
-    const MusicClips& Music();
+    // Starts synthesising a loop unless it is under way or done; no-op for a number out of range.
+    void PrefetchMusic(int loop);
+    // The loop's clip, synthesised first if nobody asked for it yet; nullptr out of range.
+    const audio::AudioClip* MusicLoop(int loop);
 
     // The library of the process's audio system, made on first use.
     static SoundLibrary& Shared();
@@ -60,9 +62,8 @@ public:
 private:
     audio::AudioSystem& _system;
     Clips _clips;
-    std::future<std::array<art::sound::Buffer, art::sound::WorldCount + 1>> _pendingMusic;
-    MusicClips _music{};
-    bool _musicReady = false;
+    std::array<std::future<art::sound::Buffer>, LoopCount> _pendingMusic;
+    std::array<const audio::AudioClip*, LoopCount> _music{};
 };
 
 }  // namespace brindle

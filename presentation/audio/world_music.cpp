@@ -21,8 +21,8 @@ void WorldMusic::Start() {
     for (std::size_t i = 0; i < _slots.size(); ++i) _slots[i].source = audioSources[i];
     Level::Current()
         .Subscribe([this](int level) {
-            const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(level);
-            _world = LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0;
+            _world = WorldOf(level);
+            _nextWorld = WorldOf(std::min(level + 1, Level::LevelMax));
             Want();
         })
         .AddTo(Lifetime());
@@ -35,9 +35,28 @@ void WorldMusic::Start() {
         .AddTo(Lifetime());
 }
 
+int WorldMusic::WorldOf(int level) {
+    const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(level);
+    return LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0;
+}
+
 void WorldMusic::Want() {
     _wanted = _inMenus ? MenuLoop : _world;
+    if (prefetch) {
+        prefetch(_wanted);
+        // A run goes on into the next stage without a break: its world's loop should be ready.
+        if (!_inMenus) prefetch(_nextWorld);
+    }
     if (_loaded) Enter(_wanted);
+}
+
+const audio::AudioClip* WorldMusic::ClipOf(int loop) {
+    const auto i = static_cast<std::size_t>(loop);
+    if (!_asked[i]) {
+        _asked[i] = true;
+        if (loadClip) _clips[i] = loadClip(loop);
+    }
+    return _clips[i];
 }
 
 void WorldMusic::Enter(int loop) {
@@ -64,7 +83,7 @@ void WorldMusic::Enter(int loop) {
     next.level = 0.0f;
     next.target = 1.0f;
     if (!next.source) return;
-    next.source->clip = _clips[static_cast<std::size_t>(loop)];
+    next.source->clip = ClipOf(loop);
     next.source->loop = true;
     next.source->volume = 0.0f;
     if (next.source->clip)
@@ -78,7 +97,6 @@ void WorldMusic::Update() {
     if (!_loaded) {
         _waited += delta;
         if (_waited < startDelay) return;
-        if (loadClips) _clips = loadClips();
         _loaded = true;
         Enter(_wanted);
     }

@@ -16,7 +16,8 @@ namespace brindle {
 // world (stages whose gimmick is no world's play the meadow, as they look it). A change of loop
 // cross-fades; the game-over screen holds the run's loop down under its sting and the buttons, and
 // the next run brings it back up. The music starts `startDelay` seconds (real time) after the first
-// frame, when `loadClips` is asked for the loops: their synthesis has had until then.
+// frame. A loop is asked for (`prefetch`) as soon as it is wanted, and the loop of the stage after
+// the current one too, so its synthesis has had until it plays; `loadClip` then gives it.
 class WorldMusic : public scene::Component {
 public:
     static constexpr int WorldCount = 7;
@@ -27,7 +28,8 @@ public:
     // Two sources on the music group, so one loop can fade out while the next fades in.
     std::array<audio::AudioSource*, 2> audioSources{};
     // The loops by number; a missing one leaves that loop quiet.
-    std::function<Clips()> loadClips;
+    std::function<const audio::AudioClip*(int loop)> loadClip;
+    std::function<void(int loop)> prefetch;
     float volume = 1.0f;         // a world's loop
     float menuVolume = 1.0f;     // the menus' loop
     float gameOverLevel = 0.5f;  // share of the run's loop left under the game-over screen
@@ -55,11 +57,16 @@ private:
     void Enter(int loop);
     float VolumeOf(int loop) const { return loop == MenuLoop ? menuVolume : volume; }
 
+    const audio::AudioClip* ClipOf(int loop);
+    static int WorldOf(int level);
+
     Clips _clips{};
+    std::array<bool, WorldCount + 1> _asked{};
     std::array<Slot, 2> _slots{};
     bool _loaded = false;
     float _waited = 0.0f;
-    int _world = 0;  // the current stage's world
+    int _world = 0;      // the current stage's world
+    int _nextWorld = 0;  // the world of the stage after it
     bool _inMenus = true;
     bool _gameOver = false;
     int _wanted = MenuLoop;
