@@ -4,9 +4,9 @@
 # .NET writer), the preference store's loader (seeded with stores the store wrote), the script
 # reader (seeded with the end-to-end scripts), the deployment configuration's reader (seeded with the
 # shipped config.json and a few variants), the replay file's reader (seeded with the tests' golden
-# replay), the leaderboards file (seeded with files the leaderboards wrote) and the game's command line
-# (seeded with command lines of the README's kinds). BRINDLE_FUZZ_SECONDS is the time of all of them
-# together.
+# replay), the leaderboards file (seeded with files the leaderboards wrote), the game's command line
+# (seeded with command lines of the README's kinds) and the data directory's owner record (seeded with a
+# record as the game writes it). BRINDLE_FUZZ_SECONDS is the time of all of them together.
 # Exits non-zero when a target crashes, leaks or trips a sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DBRINDLE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMA
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz-progress-reader fuzz-progress-seeds fuzz-prefs-loader fuzz-prefs-seeds \
   fuzz-script-reader fuzz-config-parser fuzz-replay-reader fuzz-leaderboards-file fuzz-leaderboards-seeds \
-  fuzz-command-line
+  fuzz-command-line fuzz-owner-record
 
 corpus="$build/corpus/progress"
 mkdir -p "$corpus"
@@ -32,7 +32,10 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mono "$peer" write-string "$corpus/peer-string.sav"
 fi
 
-mkdir -p "$build/corpus/prefs" "$build/corpus/script" "$build/corpus/config" "$build/corpus/replay"
+mkdir -p "$build/corpus/prefs" "$build/corpus/script" "$build/corpus/config" "$build/corpus/replay" \
+  "$build/corpus/owner"
+printf 'brindle-owner 1\nhost vm\nboot 0b6f0f8e-8d7c-4b8e-9a43-1f2d3c4b5a69\npid 4242\nstart 327106\nheartbeat 1798999200\n' \
+  >"$build/corpus/owner/game.txt"
 cp tests/replay/golden/*.brpl "$build/corpus/replay/"
 "$build/bin/fuzz-prefs-seeds" "$build/corpus/prefs"
 cp tests/e2e/scripts/*.script tests/window/*.script "$build/corpus/script/"
@@ -51,15 +54,15 @@ args --data-dir= --sound-log s.jsonl --help >"$build/corpus/command-line/help"
 
 # The share of the time each target gets, in percent: the save reader is the oldest and widest; the
 # configuration's reader is a thin layer over a JSON library, the replay reader a small flat format,
-# the leaderboards three statements over SQLite and the command line a layer over CLI11, so they need
-# the least.
-declare -A share=([fuzz-progress-reader]=27 [fuzz-prefs-loader]=23 [fuzz-script-reader]=15 [fuzz-config-parser]=9
-  [fuzz-replay-reader]=10 [fuzz-leaderboards-file]=8 [fuzz-command-line]=8)
+# the leaderboards three statements over SQLite, the command line a layer over CLI11 and the owner
+# record a handful of lines, so they need the least.
+declare -A share=([fuzz-progress-reader]=27 [fuzz-prefs-loader]=23 [fuzz-script-reader]=15 [fuzz-config-parser]=7
+  [fuzz-replay-reader]=9 [fuzz-leaderboards-file]=8 [fuzz-command-line]=8 [fuzz-owner-record]=3)
 declare -A corpora=([fuzz-progress-reader]=progress [fuzz-prefs-loader]=prefs [fuzz-script-reader]=script
   [fuzz-config-parser]=config [fuzz-replay-reader]=replay [fuzz-leaderboards-file]=leaderboards
-  [fuzz-command-line]=command-line)
+  [fuzz-command-line]=command-line [fuzz-owner-record]=owner)
 for target in fuzz-progress-reader fuzz-prefs-loader fuzz-script-reader fuzz-config-parser fuzz-replay-reader \
-  fuzz-leaderboards-file fuzz-command-line; do
+  fuzz-leaderboards-file fuzz-command-line fuzz-owner-record; do
   time_for=$((seconds * share[$target] / 100))
   time_for=$((time_for > 0 ? time_for : 1))
   corpus="$build/corpus/${corpora[$target]}"

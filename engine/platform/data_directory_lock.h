@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace brindle::platform {
@@ -15,25 +16,31 @@ inline constexpr std::chrono::milliseconds ToolLockWait{3000};
 struct DataDirectoryClaim;
 DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait);
 
-// An advisory lock on a data directory (flock on the directory itself, so nothing is written there),
-// held until released, destroyed, or the process ends. Every program that reads or writes stored data
-// holds it, so two of them never work on one directory at the same time.
+class OwnerHolder;
+
+// A data directory held by this process: an advisory lock on it (flock on the directory itself) and,
+// beside it, the owner record in the directory (see OwnerRecord), which a second mount of the folder
+// or a file system without locks still shows; a thread keeps its heartbeat fresh. Held until
+// released, destroyed, or the process ends. Every program that reads or writes stored data holds
+// it, so two of them never work on one directory at the same time.
 class DataDirectoryLock {
 public:
-    DataDirectoryLock() = default;
-    ~DataDirectoryLock() { Release(); }
-    DataDirectoryLock(DataDirectoryLock&& other) noexcept : _fd(other._fd) { other._fd = -1; }
+    DataDirectoryLock();
+    ~DataDirectoryLock();
+    DataDirectoryLock(DataDirectoryLock&& other) noexcept;
     DataDirectoryLock& operator=(DataDirectoryLock&& other) noexcept;
     DataDirectoryLock(const DataDirectoryLock&) = delete;
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
 
     bool Held() const { return _fd >= 0; }
+    // Removes the owner record (when it is still ours) and drops the lock.
     void Release();
 
 private:
     friend DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path&, std::chrono::milliseconds);
-    explicit DataDirectoryLock(int fd) : _fd(fd) {}
+    DataDirectoryLock(int fd, std::unique_ptr<OwnerHolder> owner);
     int _fd = -1;
+    std::unique_ptr<OwnerHolder> _owner;
 };
 
 struct DataDirectoryClaim {
@@ -46,8 +53,10 @@ struct DataDirectoryClaim {
 // Creates `directory` when it is absent, checks that it is a directory this process can open, and
 // locks it, waiting up to `wait` while another process holds it (the game does not wait; the tools
 // wait ToolLockWait). An empty path, a file, or a folder that cannot be made or opened is unusable
-// (DataDirectoryUnusableExit); a directory still held after the wait is in use (DataDirectoryInUseExit).
-// A directory that can be read but not written is usable: what is stored there can still be read.
+// (DataDirectoryUnusableExit); a directory still locked, or whose owner record names a process that
+// still runs, after the wait is in use (DataDirectoryInUseExit). A stale owner record (its process has
+// ended, or its heartbeat stopped) is taken over with a log line. A directory that can be read but
+// not written is usable without a record: what is stored there can still be read.
 DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait);
 
 }  // namespace brindle::platform

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,9 +22,11 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/data_directory_lock.h"
+#include "engine/platform/owner_record.h"
 #include "engine/prefs/preference_store.h"
 #include "progress/progress_serializer.h"
 #include "progress/save_queue.h"
@@ -411,6 +414,36 @@ const DamageCase Cases[] = {
              EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
      },
      testing::ProcessLimit{RLIMIT_NOFILE, 6}},
+    // A record left by a game that ended without letting go (killed, or its machine lost power).
+    {"StaleOwnerIsTakenOver",
+     [](StoredData& t) {
+         platform::OwnerRecord ended = platform::CurrentOwner();
+         const pid_t child = ::fork();
+         if (child == 0) ::_exit(0);
+         ::waitpid(child, nullptr, 0);
+         ended.pid = static_cast<std::int32_t>(child);
+         std::ofstream(t.data / platform::OwnerRecord::FileName) << platform::FormatOwnerRecord(ended);
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_NE(o.err.find("took the data directory"), std::string::npos) << o.err;
+         EXPECT_NE(o.err.find("has ended"), std::string::npos) << o.err;
+         EXPECT_FALSE(fs::exists(t.data / platform::OwnerRecord::FileName));
+         PlayedAndSaved(t, o);
+     }},
+    // A game on another machine of a network home, its heartbeat fresh: the lock here knows nothing.
+    {"LiveOwnerOnAnotherHost",
+     [](StoredData& t) {
+         platform::OwnerRecord remote = platform::CurrentOwner();
+         remote.host = "another-machine";
+         std::ofstream(t.data / platform::OwnerRecord::FileName) << platform::FormatOwnerRecord(remote);
+     },
+     [](StoredData& t, const Outcome& o) {
+         EXPECT_EQ(o.exitCode, 3);
+         EXPECT_EQ(Count(o.err, "\n"), 1u) << o.err;
+         EXPECT_NE(o.err.find("on another-machine holds it"), std::string::npos) << o.err;
+         EXPECT_EQ(t.Levels(0), std::set<int>{7});
+         EXPECT_TRUE(fs::exists(t.data / platform::OwnerRecord::FileName));
+     }},
     {"SecondInstance",
      [](StoredData& t) {
          t.held = platform::ClaimDataDirectory(t.data, 0ms);
@@ -475,6 +508,77 @@ TEST(StoredDataSignals, ASigtermEndsAHeadlessRunWithTheStoresClosed) {
     std::string why;
     EXPECT_EQ(store.Inspect(data, why), prefs::PreferenceStore::Inspection::Read) << why;
     EXPECT_TRUE(store.HasKey("first_version"));
+}
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', at), folders.size());
+        const fs::path candidate = fs::path(folders.substr(at, end - at)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        at = end + 1;
+    }
+    return {};
+}
+
+// A second mount of the data folder (a FUSE view, as a network home can be): a flock taken through one
+// mount does not hold the other back, so only the owner record in the folder keeps a second game out.
+class SecondMount : public StoredData {
+public:
+    void SetUp() override {
+        StoredData::SetUp();
+        view = root / "view";
+        fs::create_directories(view);
+        const std::string bindfs = FindProgram("bindfs");
+        ASSERT_FALSE(bindfs.empty())
+            << "bindfs is not installed (scripts/deps.txt lists it; scripts/setup.sh "
+               "installs it)";
+        const Outcome mount =
+            RunGame({"--no-allow-other", data.string(), view.string()}, std::nullopt, bindfs.c_str());
+        if (mount.exitCode != 0) GTEST_SKIP() << "FUSE cannot mount a view here: " << mount.err;
+        mounted = true;
+    }
+    void TearDown() override {
+        held.reset();
+        if (mounted) {
+            const std::string fusermount = FindProgram("fusermount");
+            const Outcome unmount = RunGame({"-u", view.string()}, std::nullopt, fusermount.c_str());
+            EXPECT_EQ(unmount.exitCode, 0) << unmount.err;
+        }
+        StoredData::TearDown();
+    }
+
+    fs::path view;
+    bool mounted = false;
+};
+
+TEST_F(SecondMount, AGameThroughEitherMountIsRefusedWhileTheOtherRuns) {
+    const std::vector<std::string> play = {"--headless",    "--autoplay", "--stage",   "0",
+                                           "--until-stage", "2",          "--data-dir"};
+    for (const auto& [first, second] : {std::pair{data, view}, std::pair{view, data}}) {
+        SCOPED_TRACE(first.string());
+        held = platform::ClaimDataDirectory(first, 0ms);
+        ASSERT_TRUE(held->Ok()) << held->message;
+        std::vector<std::string> args = play;
+        args.push_back(second.string());
+        const Outcome refused = RunGame(args);
+        EXPECT_EQ(refused.exitCode, 3) << refused.err;
+        EXPECT_NE(refused.err.find("already running with the data directory"), std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find("process " + std::to_string(::getpid())), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(Levels(0), std::set<int>{7});
+        held.reset();
+    }
+
+    // Once the first lets go, the game plays through the view and its saves land in the folder.
+    std::vector<std::string> args = play;
+    args.push_back(view.string());
+    const Outcome played = RunGame(args);
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(Levels(0), (std::set<int>{0, 1, 7}));
+    EXPECT_FALSE(fs::exists(data / platform::OwnerRecord::FileName));
 }
 
 // A pipe where the analytics events go would hold a writer in open() until someone reads it, and the
