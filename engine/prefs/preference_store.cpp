@@ -537,7 +537,17 @@ void PreferenceStore::CarryOver(const std::filesystem::path& copy) {
     damaged.Load(error, code, true, &unreadable);
     damaged.CloseHandles();
     if (damaged._values.empty() && unreadable == 0) return;
+    // One transaction, not one per value: a damaged store can hold thousands of rows.
+    StoreError failed;
+    const bool batched = EnsureWal(failed) && Exec(_db, "BEGIN", failed);
     for (auto& [key, value] : damaged._values) Set(key, std::move(value));
+    if (batched && !Exec(_db, "COMMIT", failed)) {
+        Exec(_db, "ROLLBACK", failed);
+        // Kept in memory; a later set of the same value writes it again.
+        _writeFailing = true;
+        core::LogError("PreferenceStore: the values carried over from " + copy.string() +
+                       " could not be stored; they are kept in memory for this session");
+    }
     std::string line = "PreferenceStore: carried " + std::to_string(damaged._values.size()) +
                        " value(s) over from " + copy.string();
     if (unreadable > 0) line += "; " + std::to_string(unreadable) + " row(s) of it could not be read";
