@@ -112,6 +112,10 @@ bool DecodeRecord(const Document& doc, const Object& object, bool salvaging, Pro
     return true;
 }
 
+// A partition file holds 50 records of seven values each; a stream of far more is no file of ours, and
+// is not worth holding (the reader's own bound is sized for any stream).
+constexpr ReadLimits FileLimits{std::size_t{1} << 16, 32};
+
 const ArrayObject* StatusArray(const Document& doc) {
     const Object* root = doc.Root();
     const auto* array = root ? std::get_if<ArrayObject>(&root->body) : nullptr;
@@ -171,7 +175,7 @@ ProgressSerializer::Decoded ProgressSerializer::Deserialize(std::span<const std:
         out.records.clear();
         return out;
     };
-    ReadResult read = Read(bytes);
+    ReadResult read = Read(bytes, FileLimits);
     if (!read) return refuse(Outcome::Unreadable, read.error);
     const Document& doc = *read.document;
     const ArrayObject* root = StatusArray(doc);
@@ -193,7 +197,7 @@ ProgressSerializer::Decoded ProgressSerializer::Deserialize(std::span<const std:
 
 ProgressSerializer::Salvaged ProgressSerializer::Salvage(std::span<const std::uint8_t> bytes) const {
     Salvaged out;
-    const PartialRead read = ReadWholeObjects(bytes);
+    const PartialRead read = ReadWholeObjects(bytes, FileLimits);
     const Document& doc = read.document;
     // The game writes the array first and whole, then the records, then their star flags; a damaged
     // array leaves only records written inside it, found by their ids.
