@@ -7,8 +7,10 @@
 #include "engine/rx/unit.h"
 #include "progress/level_progress_manager.h"
 #include "replay/best_runs.h"
+#include "replay/run_records.h"
 #include "replay/stage_digest.h"
 #include "runner/run_taps.h"
+#include "state/game_start_data_board.h"
 #include "state/level.h"
 #include "state/session.h"
 #include "version/version.h"
@@ -35,6 +37,11 @@ struct Recorder {
         LevelProgressManager::OnCollectStar()
             .Subscribe([this](const rx::Unit&) {
                 if (OnStartStage()) ++stars;
+            })
+            .AddTo(lifetime);
+        LevelProgressManager::OnLevelClear
+            .Subscribe([](int stage, int) {
+                if (!GameStartDataBoard::IsReplay) RunRecords::AddClear(stage);
             })
             .AddTo(lifetime);
         LevelProgressManager::OnCollectGem()
@@ -79,6 +86,8 @@ struct Recorder {
         }
         const bool replay = RunTaps::Replaying();
         if (!replay) {
+            RunRecords::AddRun(static_cast<int>(outcome.frames), static_cast<int>(run.taps.size()),
+                               outcome.end == RunEnd::Fell);
             lastRun = run;
             if (keepBest) BestRuns::Offer(run);
         }

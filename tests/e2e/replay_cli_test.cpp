@@ -55,5 +55,35 @@ TEST(ReplayCommandLine, AFileItCannotPlayIsRefusedInOneLine) {
     EXPECT_EQ(withStage.exitCode, 2);
 }
 
+// The records tool reads what the runs added up to.
+TEST(ReplayCommandLine, RecordsSumUpTheRuns) {
+    test_support::TempDirectory data("records");
+    const std::string dir = data.Path().string();
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--stage", "10", "--until-stage", "13", "--fail-at-stage",
+                       "12", "--data-dir", dir})
+                  .exitCode,
+              0);
+    const Outcome first = RunGame({"--data-dir", dir, "records"}, std::nullopt, BRINDLE_PROGRESS_BIN);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const nlohmann::json records = nlohmann::json::parse(first.out);
+    EXPECT_EQ(records["falls"], 1);
+    EXPECT_GT(records["taps"].get<int>(), 10);
+    EXPECT_GT(records["play_seconds"].get<int>(), 20);
+    ASSERT_EQ(records["stages"].size(), 3u);
+    const nlohmann::json& ten = records["stages"][0];
+    EXPECT_EQ(ten["stage"], 10);
+    EXPECT_EQ(ten["attempts"], 1);
+    EXPECT_EQ(ten["clears"], 1);
+    EXPECT_EQ(ten["best_stars"], 3);
+    EXPECT_EQ(ten["crown"], true);
+    EXPECT_EQ(ten["best_progress"], 100);
+    EXPECT_EQ(ten["best_run"]["file"], "replays/stage-010.brpl");
+    EXPECT_EQ(ten["best_run"]["stars"], 3);
+    const nlohmann::json& twelve = records["stages"][2];
+    EXPECT_EQ(twelve["clears"], 0);
+    EXPECT_EQ(twelve["best_run"], nullptr);
+    EXPECT_LT(twelve["best_progress"].get<int>(), 100);
+}
+
 }  // namespace
 }  // namespace brindle::testing

@@ -1,10 +1,12 @@
 // brindle-progress: prints and edits the stored stage progress.
 //   brindle-progress [--data-dir DIR] dump
 //   brindle-progress [--data-dir DIR] set LEVEL C0C1C2 CROWN      e.g. set 7 101 0
+//   brindle-progress [--data-dir DIR] records
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,12 @@
 #include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/data_directory_lock.h"
+#include "engine/prefs/preference_store.h"
 #include "progress/level_progress_manager.h"
+#include "progress/stage_attempts.h"
+#include "replay/best_runs.h"
+#include "replay/replay_file.h"
+#include "replay/run_records.h"
 
 namespace {
 
@@ -63,6 +70,80 @@ int Dump() {
     return code;
 }
 
+// The records as one JSON object, read without writing: the stages with any record, then the totals.
+int Records(const std::filesystem::path& directory) {
+    using IO = LevelProgressManager::SaveFileIO;
+    int code = 0;
+    std::string why;
+    const brindle::prefs::PreferenceStore::Inspection store = brindle::prefs::Store().Inspect(directory, why);
+    if (store == brindle::prefs::PreferenceStore::Inspection::Damaged ||
+        store == brindle::prefs::PreferenceStore::Inspection::Unusable) {
+        std::fprintf(stderr, "brindle-progress: %s; its records are left out\n", why.c_str());
+        code = Problem;
+    }
+    std::vector<std::optional<Record>> saved(LevelProgressManager::LevelCount);
+    for (int p = 0; p < LevelProgressManager::PartitionCount; ++p) {
+        std::vector<Record> partition;
+        std::string damage;
+        const IO::Inspection read = IO::Inspect(p, partition, damage);
+        if (read == IO::Inspection::Damaged || read == IO::Inspection::Unreadable) {
+            std::fprintf(stderr, "brindle-progress: %s; its stages are left out\n", damage.c_str());
+            code = Problem;
+        }
+        for (const Record& r : partition) {
+            if (r.Level() >= 0 && r.Level() < LevelProgressManager::LevelCount) saved[r.Level()] = r;
+        }
+    }
+    nlohmann::json stages = nlohmann::json::array();
+    int stars = 0;
+    int crowns = 0;
+    for (int stage = 0; stage < LevelProgressManager::LevelCount; ++stage) {
+        const int attempts = brindle::StageAttempts::Attempts(stage);
+        const int clears = brindle::RunRecords::Clears(stage);
+        const int progress = brindle::StageAttempts::BestProgress(stage);
+        const std::optional<Record>& r = saved[static_cast<std::size_t>(stage)];
+        const int best =
+            r ? static_cast<int>(std::count(r->Collected().begin(), r->Collected().end(), true)) : 0;
+        const bool crown = r && r->GemComplete();
+        std::error_code ec;
+        const std::filesystem::path file = brindle::BestRuns::FileOf(stage);
+        nlohmann::json run = nullptr;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            const brindle::DecodedReplay replay = brindle::ReadReplayFile(file);
+            if (replay.replay) {
+                run = {{"file", file.lexically_relative(directory).string()},
+                       {"stars", replay.replay->outcome.stars},
+                       {"frames", replay.replay->outcome.frames},
+                       {"furthest_tile", replay.replay->outcome.furthestTile},
+                       {"game_version", replay.replay->gameVersion}};
+            } else {
+                std::fprintf(stderr, "brindle-progress: %s\n", replay.error.c_str());
+                code = Problem;
+            }
+        }
+        stars += best;
+        crowns += crown ? 1 : 0;
+        if (attempts == 0 && clears == 0 && !r && run.is_null()) continue;
+        stages.push_back({{"stage", stage},
+                          {"attempts", attempts},
+                          {"clears", clears},
+                          {"best_stars", best},
+                          {"crown", crown},
+                          {"best_progress", progress},
+                          {"best_run", run}});
+    }
+    const nlohmann::json line = {
+        {"stages", stages},
+        {"stars", stars},
+        {"crowns", crowns},
+        {"play_seconds", brindle::RunRecords::PlayFrames() / 60},
+        {"taps", brindle::RunRecords::Taps()},
+        {"falls", brindle::RunRecords::Falls()},
+    };
+    std::printf("%s\n", line.dump().c_str());
+    return code;
+}
+
 // The values are checked while parsing, before anything touches the data directory.
 int Set(int level, const std::string& stars, const std::string& crown) {
     const int partition = LevelProgressManager::GetPartition(level);
@@ -100,6 +181,10 @@ int main(int argc, char** argv) {
     CLI::App* dump =
         app.add_subcommand("dump", "one line per stored record, LEVEL C0 C1 C2 CROWN, then the totals");
     CLI::App* set = app.add_subcommand("set", "write one record, such as: set 7 101 0");
+    CLI::App* records = app.add_subcommand(
+        "records",
+        "the records as one JSON object: per stage tries, clears, best stars, crown, best progress "
+        "and best run; play time, taps and falls");
     int level = 0;
     std::string stars;
     std::string crown;
@@ -124,7 +209,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path& directory = choice.path;
     // Reading makes nothing: a folder that is not there is reported, not created.
     std::error_code ec;
-    if (*dump && !std::filesystem::is_directory(directory, ec)) {
+    if ((*dump || *records) && !std::filesystem::is_directory(directory, ec)) {
         std::fprintf(stderr, "brindle-progress: there is no data directory \"%s\"; nothing is stored\n",
                      brindle::core::Escaped(directory.string()).c_str());
         return Problem;
@@ -139,5 +224,6 @@ int main(int argc, char** argv) {
     brindle::platform::SetDataDirectory(directory);
 
     if (*dump) return Dump();
+    if (*records) return Records(directory);
     return Set(level, stars, crown);
 }

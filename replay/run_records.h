@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace brindle {
+
+// What the player's runs add up to, over all and per stage, beside the tries and best progress of
+// StageAttempts and the stars of the save files: play time (run frames), taps, falls, and the clears
+// of each stage. Kept in the preference store, written as each run ends; a replay adds nothing.
+// Counters stop at INT_MAX. Main thread only.
+class RunRecords {
+public:
+    static constexpr const char* PlayFramesKey = "record_play_frames";
+    static constexpr const char* TapsKey = "record_taps";
+    static constexpr const char* FallsKey = "record_falls";
+    static constexpr const char* ClearsKeyPrefix = "record_clears_";
+
+    static std::string ClearsKey(int stage);
+
+    static int PlayFrames();
+    static int Taps();
+    static int Falls();
+    static int Clears(int stage);
+
+    // The recorder's side.
+    static void AddRun(int frames, int taps, bool fell);
+    static void AddClear(int stage);
+};
+
+}  // namespace brindle
