@@ -27,6 +27,7 @@
 #include "scenes/services_panels.h"
 #include "scenes/sound_assets.h"
 #include "scenes/title_services.h"
+#include "scenes/title_world.h"
 #include "scenes/ui_style.h"
 #include "services/platform/game_services_manager.h"
 #include "ui/fit_in_parent.h"
@@ -59,7 +60,8 @@ constexpr glm::vec2 StageCellSize{160.0f, 104.0f};
 constexpr glm::vec2 StageCellSpacing{12.0f, 10.0f};
 constexpr glm::vec2 PlayButtonSize{260.0f, 100.0f};
 // Between PLAY and the bottom row: what the player has done so far.
-constexpr glm::vec2 TitleProgressPosition{0.0f, -100.0f};
+// Between the title and PLAY: under PLAY the title page's runner runs.
+constexpr glm::vec2 TitleProgressPosition{0.0f, 70.0f};
 constexpr glm::vec2 TitleProgressSize{720.0f, 40.0f};
 constexpr float TitleProgressFontSize = 26.0f;
 constexpr glm::vec4 TitleProgressColor{0.98f, 0.86f, 0.52f, 1.0f};
@@ -305,9 +307,12 @@ void AddGemCollectionButton(scene::GameObject& panel, const Pictures& pictures) 
 
 // Returns the credits button, whose panel goes over the whole canvas.
 canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainView, GameStarter* starter,
-                               GameServicesManager* gameServices, const Pictures& pictures) {
+                               GameServicesManager* gameServices, const Pictures& pictures,
+                               const art::ArtLibrary* art) {
     scene::GameObject& panel = page.AddChild("TitlePanel");
     Fill(panel);
+    // First, so it lies behind the title and the buttons.
+    AddTitleWorld(panel, art);
 
     scene::GameObject& title = panel.AddChild("Title");
     // As wide as the word, so it keeps clear of the services' column in the corner; a portrait
@@ -430,7 +435,8 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
     GameServicesManager* gameServices = nullptr;
     if (scene::GameObject* services = scene.Manager().Find("Services"))
         gameServices = services->GetComponent<GameServicesManager>();
-    canvas::Button& credits = BuildTitlePage(title.Object(), mainView, starter, gameServices, pictures);
+    canvas::Button& credits =
+        BuildTitlePage(title.Object(), mainView, starter, gameServices, pictures, settings.art);
     BuildStagePage(stages.Object(), starter, pictures);
 
     // Over the view, so they stay put while the pages move. The way back from the stage select is a

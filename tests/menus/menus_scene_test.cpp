@@ -12,6 +12,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "generation/level_gimmick.h"
 #include "menus/level_select.h"
+#include "menus/title_scenery.h"
 #include "presentation/audio/sound_manager.h"
 #include "tests/menus/menus_fixture.h"
 #include "tests/support/allocation_counter.h"
@@ -69,6 +70,40 @@ protected:
 
     GameStarter* starter = nullptr;
 };
+
+TEST_F(MenusSceneTest, TheTitlePagesRunnerRunsAndHopsTheGapsThenRestsOnATile) {
+    Boot();
+    auto& scenery = *Get("TitleWorld").GetComponent<TitleScenery>();
+    ASSERT_GT(scenery.tiles.size(), 10u);
+    const auto runnerY = [&] { return scenery.runnerRect->AnchoredPosition().y; };
+    const float firstX = scenery.tiles.front()->AnchoredPosition().x;
+    bool hopped = false;
+    int steps = 0;
+    float lastShown = scenery.Shown();
+    for (int frame = 0; frame < 10 * FramesPerSecond; ++frame) {
+        Frames(1);
+        if (runnerY() > scenery.runnerBaseline + 1.0f) hopped = true;
+        if (scenery.Shown() != lastShown) ++steps;
+        lastShown = scenery.Shown();
+    }
+    EXPECT_NE(scenery.tiles.front()->AnchoredPosition().x, firstX) << "the track slides";
+    EXPECT_TRUE(hopped) << "a gap came by in ten seconds";
+    // Steps, not every frame: the menu is redrawn that often.
+    EXPECT_NEAR(steps, 10 * scenery.stepsPerSecond, 3.0f);
+    // Left alone, it comes to rest: nothing moves any more, and the runner stands on the track.
+    Seconds(scenery.runSeconds);
+    ASSERT_FALSE(scenery.IsRunning());
+    const float restX = scenery.tiles.front()->AnchoredPosition().x;
+    Seconds(2.0f);
+    EXPECT_EQ(scenery.tiles.front()->AnchoredPosition().x, restX);
+    EXPECT_EQ(runnerY(), scenery.runnerBaseline);
+    // Shown again, it runs again.
+    scenery.Object().SetActive(false);
+    scenery.Object().SetActive(true);
+    Seconds(1.0f);
+    EXPECT_TRUE(scenery.IsRunning());
+    EXPECT_NE(scenery.tiles.front()->AnchoredPosition().x, restX);
+}
 
 TEST_F(MenusSceneTest, ANewPlayersPlayStartsStageZeroWithoutTheStageSelect) {
     Boot();

@@ -314,9 +314,10 @@ TEST_F(WindowGameTest, TitlePageAtRestIsNotRedrawn) {
     ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
     for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
     ASSERT_TRUE(game->IsBooted());
-    // Let the opening tweens end: at most a few seconds until frames stop being drawn.
+    // Let the opening tweens end and the title page's runner come to rest (it runs for half a
+    // minute, drawn in steps, not every frame): then frames stop being drawn.
     int quiet = 0;
-    for (int i = 0; i < 600 && quiet < 30; ++i) {
+    for (int i = 0; i < 40 * 60 && quiet < 30; ++i) {
         game->Frame(Frame);
         quiet = game->Present() ? 0 : quiet + 1;
     }
