@@ -225,8 +225,8 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
     std::error_code ec;
     std::filesystem::create_directories(DirectoryPath(), ec);
     if (ec) {
-        core::LogError("SaveFileIO::Load(): cannot create " + DirectoryPath().string() + " (" + ec.message() +
-                       ")");
+        core::LogError("SaveFileIO::Load(): cannot create " + core::Escaped(DirectoryPath().string()) + " (" +
+                       ec.message() + ")");
     }
     RemoveLeftoverTemporaries(Resolved(file));
     const std::string stages = "stages " + StageRange(partition);
@@ -235,7 +235,7 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         // Once per file and process: tools read the files again after a run.
         static std::set<std::filesystem::path> reported;
         if (!reported.insert(file).second) return std::nullopt;
-        core::LogError("SaveFileIO::Load(): " + file.string() + " cannot be read (" + why +
+        core::LogError("SaveFileIO::Load(): " + core::Escaped(file.string()) + " cannot be read (" + why +
                        "); it is left as it is, and " + stages + " are not saved in this run");
         return std::nullopt;
     };
@@ -249,7 +249,7 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         }
         if (const std::size_t dropped = decoded.size() - records.size(); dropped > 0) {
             core::LogWarning("SaveFileIO::Load(): dropped " + std::to_string(dropped) + " record(s) of " +
-                             file.string() + " that are not of " + stages);
+                             core::Escaped(file.string()) + " that are not of " + stages);
         }
         return records;
     };
@@ -288,18 +288,19 @@ std::optional<std::vector<Manager::ProgressStatus>> Manager::SaveFileIO::Load(in
         return salvaged;
     }
     if (salvaged.empty()) {
-        core::LogError("SaveFileIO::Load(): " + file.string() + " is damaged (" + error + "); moved it to " +
-                       aside.string() + ", and " + stages + " start empty");
+        core::LogError("SaveFileIO::Load(): " + core::Escaped(file.string()) + " is damaged (" + error +
+                       "); moved it to " + core::Escaped(aside.string()) + ", and " + stages +
+                       " start empty");
         return std::nullopt;
     }
     // The file is gone from its place now: what was kept must be written back, or the next start would
     // find no file at all.
     Save(salvaged, partition);
-    core::LogError("SaveFileIO::Load(): " + file.string() + " is damaged (" + error + "); moved it to " +
-                   aside.string() + "; kept the " + std::to_string(salvaged.size()) +
-                   " whole record(s) before the damage (stages " + StageList(salvaged) +
-                   ") and wrote them back to " + file.string() + "; the other stages of " +
-                   StageRange(partition) + " start empty");
+    core::LogError("SaveFileIO::Load(): " + core::Escaped(file.string()) + " is damaged (" + error +
+                   "); moved it to " + core::Escaped(aside.string()) + "; kept the " +
+                   std::to_string(salvaged.size()) + " whole record(s) before the damage (stages " +
+                   StageList(salvaged) + ") and wrote them back to " + core::Escaped(file.string()) +
+                   "; the other stages of " + StageRange(partition) + " start empty");
     return salvaged;
 }
 
@@ -340,8 +341,8 @@ void Manager::SaveFileIO::ResetSaveFiles() {
     std::error_code ec;
     std::filesystem::remove_all(DirectoryPath(), ec);
     if (ec)
-        core::LogError("SaveFileIO::ResetSaveFiles(): cannot delete " + DirectoryPath().string() + " (" +
-                       ec.message() + ")");
+        core::LogError("SaveFileIO::ResetSaveFiles(): cannot delete " +
+                       core::Escaped(DirectoryPath().string()) + " (" + ec.message() + ")");
 }
 
 void Manager::SaveFileIO::PumpCompletions() {

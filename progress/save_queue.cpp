@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "progress/progress_serializer.h"
 
 namespace brindle {
@@ -55,7 +56,7 @@ std::string WriteFileAtomically(const std::filesystem::path& link, const std::ve
     if (file.empty()) return linkError;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
+    if (ec) return "cannot create " + core::Escaped(file.parent_path().string()) + ": " + ec.message();
 
     // A name of our own, made here and nowhere else: never a link planted beside the file, never the
     // half-written file of another process.
@@ -160,10 +161,11 @@ void SaveQueue::Run() {
         // One line when saving starts to fail (a full disk fails every stage) and one when it works again.
         if (!result.succeeded && !failing) {
             core::LogError("SaveFileIO::Save(): progress cannot be saved: could not write " +
-                           job.file.string() + " (" + result.error +
+                           core::Escaped(job.file.string()) + " (" + result.error +
                            "); the game plays on and tries again at the next save");
         } else if (result.succeeded && failing) {
-            core::LogInfo("SaveFileIO::Save(): progress is saved again (" + job.file.string() + ")");
+            core::LogInfo("SaveFileIO::Save(): progress is saved again (" + core::Escaped(job.file.string()) +
+                          ")");
         }
         failing = !result.succeeded;
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
 #include "progress/save_queue.h"
 #include "replay/stage_digest.h"
@@ -66,9 +67,10 @@ const Replay* BestRuns::Of(int stage) {
             if (!decoded.replay) {
                 core::LogWarning(decoded.error);
             } else if (decoded.replay->stage != stage) {
-                core::LogWarning("the best run " + file.string() + " is of another stage; it is left out");
+                core::LogWarning("the best run " + core::Escaped(file.string()) +
+                                 " is of another stage; it is left out");
             } else if (const std::string why = ReplayPlayableHere(*decoded.replay); !why.empty()) {
-                core::LogInfo("the best run " + file.string() + " is left out: " + why);
+                core::LogInfo("the best run " + core::Escaped(file.string()) + " is left out: " + why);
             } else {
                 store.best[at] = std::move(decoded.replay);
             }
@@ -93,7 +95,7 @@ std::string BestRuns::Write(const Replay& run) {
     const std::filesystem::path file = FileOf(run.stage);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return "cannot make " + file.parent_path().string() + ": " + error.message();
+    if (error) return "cannot make " + core::Escaped(file.parent_path().string()) + ": " + error.message();
     return WriteFileAtomically(file, EncodeReplay(run), SaveQueue::Instance().GetDurability());
 }
 

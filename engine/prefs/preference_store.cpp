@@ -162,12 +162,13 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
     std::error_code fsError;
     std::filesystem::create_directories(directory, fsError);
     if (fsError) {
-        core::LogError("PreferenceStore::TryOpen(): cannot create " + directory.string() + ": " +
-                       fsError.message() + "; preferences are kept in memory only this session");
+        core::LogError("PreferenceStore::TryOpen(): cannot create " + core::Escaped(directory.string()) +
+                       ": " + fsError.message() + "; preferences are kept in memory only this session");
         return false;
     }
     if (const std::string refusal = Refusal(_path); !refusal.empty()) {
-        core::LogError("PreferenceStore::TryOpen(): " + _path.string() + " is not used (" + refusal +
+        core::LogError("PreferenceStore::TryOpen(): " + core::Escaped(_path.string()) + " is not used (" +
+                       refusal +
                        "); it is left as it is and preferences are kept in memory only this session");
         return false;
     }
@@ -189,8 +190,8 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& directory) {
         return true;
     }
     RemoveIdleLogFiles(_path);
-    core::LogError("PreferenceStore::TryOpen(): cannot create a fresh " + _path.string() + ": " + error +
-                   "; preferences are kept in memory only this session");
+    core::LogError("PreferenceStore::TryOpen(): cannot create a fresh " + core::Escaped(_path.string()) +
+                   ": " + error + "; preferences are kept in memory only this session");
     return false;
 }
 
@@ -231,7 +232,7 @@ PreferenceStore::Inspection PreferenceStore::Inspect(const std::filesystem::path
         const OpenResult opened = OpenFile(error);
         if (opened != OpenResult::Opened) {
             std::string detail = error;
-            if (const std::string prefix = copy.string() + ": "; detail.starts_with(prefix))
+            if (const std::string prefix = core::Escaped(copy.string()) + ": "; detail.starts_with(prefix))
                 detail.erase(0, prefix.size());
             why = core::Escaped(path.string()) +
                   (opened == OpenResult::BadContent ? " is damaged (" : " cannot be read (") + detail + ")";
@@ -251,7 +252,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& errorText) {
     const std::filesystem::path path = _path;
     StoreError error;
     auto fail = [&](bool badContent) {
-        errorText = path.string() + ": " + error.message;
+        errorText = core::Escaped(path.string()) + ": " + error.message;
         CloseHandles();
         _values.clear();
         return badContent ? OpenResult::BadContent : OpenResult::Unavailable;
@@ -422,8 +423,8 @@ bool PreferenceStore::Load(std::string& error, int& code, bool salvaging, int* u
     int skipped = 0;
     auto skip = [&](std::string_view key, std::string_view why) {
         if (++skipped <= MaxSkipLogLines) {
-            core::LogWarning("PreferenceStore: skipped key '" + Printable(key) + "' in " + _path.string() +
-                             ": " + std::string(why));
+            core::LogWarning("PreferenceStore: skipped key '" + Printable(key) + "' in " +
+                             core::Escaped(_path.string()) + ": " + std::string(why));
         }
     };
     bool ok = true;
@@ -487,7 +488,7 @@ bool PreferenceStore::Load(std::string& error, int& code, bool salvaging, int* u
     sqlite3_finalize(read);
     if (skipped > MaxSkipLogLines) {
         core::LogWarning("PreferenceStore: skipped " + std::to_string(skipped) + " rows in all in " +
-                         _path.string());
+                         core::Escaped(_path.string()));
     }
     return ok;
 }
@@ -502,15 +503,15 @@ std::filesystem::path PreferenceStore::MoveAside(std::string_view reason) {
     }
     std::filesystem::rename(_path, target, fsError);
     if (fsError) {
-        core::LogError("PreferenceStore: " + std::string(reason) + "; could not move it to " + target + ": " +
-                       fsError.message());
+        core::LogError("PreferenceStore: " + std::string(reason) + "; could not move it to " +
+                       core::Escaped(target) + ": " + fsError.message());
         return {};
     }
     // A log left beside a fresh file would be replayed into it.
     std::error_code ignored;
     std::filesystem::rename(_path.string() + "-wal", target + "-wal", ignored);
     std::filesystem::remove(_path.string() + "-shm", ignored);
-    core::LogError("PreferenceStore: " + std::string(reason) + "; moved it to " + target +
+    core::LogError("PreferenceStore: " + std::string(reason) + "; moved it to " + core::Escaped(target) +
                    " and starting anew with what can still be read of it");
     return target;
 }
@@ -549,7 +550,7 @@ void PreferenceStore::CarryOver(const std::filesystem::path& copy) {
                        " could not be stored; they are kept in memory for this session");
     }
     std::string line = "PreferenceStore: carried " + std::to_string(damaged._values.size()) +
-                       " value(s) over from " + copy.string();
+                       " value(s) over from " + core::Escaped(copy.string());
     if (unreadable > 0) line += "; " + std::to_string(unreadable) + " row(s) of it could not be read";
     core::LogWarning(line);
 }
@@ -580,7 +581,7 @@ void PreferenceStore::Close() {
     CloseHandles();
     RemoveIdleLogFiles(_path);
     if (!failure.empty()) {
-        core::LogWarning("PreferenceStore::Close(): could not fold " + _path.string() +
+        core::LogWarning("PreferenceStore::Close(): could not fold " + core::Escaped(_path.string()) +
                          "-wal into the file (" + failure +
                          "); it stays beside it and is read back at the next start, so nothing is lost");
     }
@@ -723,7 +724,7 @@ void PreferenceStore::Save() {
     if (!_db) return;
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-        core::LogWarning("PreferenceStore::Save(): checkpoint of " + _path.string() +
+        core::LogWarning("PreferenceStore::Save(): checkpoint of " + core::Escaped(_path.string()) +
                          " failed: " + sqlite3_errmsg(_db));
     }
 }
@@ -731,14 +732,15 @@ void PreferenceStore::Save() {
 // One line when writes start failing and one when they work again, not one per frame.
 void PreferenceStore::ReportWrite(int rc, std::string_view what, std::string_view key) {
     if (rc == SQLITE_DONE) {
-        if (_writeFailing) core::LogInfo("PreferenceStore: writes to " + _path.string() + " work again");
+        if (_writeFailing)
+            core::LogInfo("PreferenceStore: writes to " + core::Escaped(_path.string()) + " work again");
         _writeFailing = false;
         return;
     }
     if (!_writeFailing) {
         std::string line = "PreferenceStore: " + std::string(what);
         if (!key.empty()) line += " '" + Printable(key) + "'";
-        line += " in " + _path.string() + " failed: " + sqlite3_errmsg(_db) +
+        line += " in " + core::Escaped(_path.string()) + " failed: " + sqlite3_errmsg(_db) +
                 "; the value is kept in memory for this session";
         core::LogError(line);
     }

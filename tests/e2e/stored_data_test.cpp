@@ -461,6 +461,35 @@ const DamageCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredData, ::testing::ValuesIn(Cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Paths come from outside (a folder's name can hold any byte): every log line and message that names
+// one shows it escaped, so no escape sequence in a name reaches the terminal.
+TEST(StoredDataText, PathsInTheLogAreEscaped) {
+    test_support::TempDirectory temp{"escaped"};
+    const fs::path data = temp.Path() / "da\x1b[31mta";
+    const fs::path save = data / "save" / "ssf0.sav";
+    fs::create_directories(save.parent_path());
+    std::ofstream(save) << "not a save";                  // moved aside, with a log line naming it
+    fs::create_directory(data / "leaderboards.sqlite3");  // refused, named in the log
+    ASSERT_EQ(::mkfifo((data / "prefs.sqlite3-wal").c_str(), 0644), 0);
+    const Outcome played =
+        RunGame({"--headless", "--autoplay", "--until-stage", "1", "--data-dir", data.string()});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    const Outcome sound =
+        RunGame({"--headless", "--autoplay", "--until-stage", "1", "--data-dir", data.string(), "--sound-log",
+                 (temp.Path() /
+                  "no\x1b]0;title\x07"
+                  "folder" /
+                  "s.jsonl")
+                     .string()});
+    EXPECT_EQ(sound.exitCode, 1) << sound.err;
+    for (const Outcome* o : {&played, &sound}) {
+        EXPECT_EQ(o->err.find('\x1b'), std::string::npos) << o->err;
+        EXPECT_EQ(o->err.find('\x07'), std::string::npos) << o->err;
+    }
+    EXPECT_NE(played.err.find("da\\x1b[31mta/save/ssf0.sav is damaged"), std::string::npos) << played.err;
+    EXPECT_NE(sound.err.find("no\\x1b]0;title\\x07folder"), std::string::npos) << sound.err;
+}
+
 // A window start refused because another game holds the folder exits 3 with its line at once where
 // no error box can be seen (under CI, or with no display), instead of waiting for a click.
 TEST(StoredDataWindow, ARefusedWindowStartWaitsForNoBoxWhereNobodyCanSeeIt) {
