@@ -22,6 +22,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -600,6 +601,30 @@ TEST_F(SecondMount, AGameThroughEitherMountIsRefusedWhileTheOtherRuns) {
         EXPECT_EQ(Levels(0), std::set<int>{7});
         held.reset();
     }
+
+    // Two games: one plays on the folder (until it is stopped), the other starts through the view.
+    const fs::path script = root / "long.script";
+    {
+        std::ofstream out(script);
+        for (int i = 0; i < 2000; ++i) out << "wait-seconds 3600\n";
+    }
+    Outcome first;
+    std::thread running([&] {
+        first = RunGame({"--preserve-status", "-s", "TERM", "4", BRINDLE_GAME_BIN, "--headless", "--script",
+                         script.string(), "--data-dir", data.string()},
+                        std::nullopt, "/usr/bin/timeout", 60);
+    });
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    while (!fs::exists(data / platform::OwnerRecord::FileName) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    std::vector<std::string> second = play;
+    second.push_back(view.string());
+    const Outcome refused = RunGame(second);
+    running.join();
+    EXPECT_EQ(refused.exitCode, 3) << refused.err;
+    EXPECT_NE(refused.err.find("holds it"), std::string::npos) << refused.err;
+    EXPECT_EQ(first.exitCode, 128 + SIGTERM) << first.err;
+    EXPECT_EQ(Levels(0), std::set<int>{7});
 
     // Once the first lets go, the game plays through the view and its saves land in the folder.
     std::vector<std::string> args = play;
