@@ -1,5 +1,7 @@
 #include "services/analytics/analytics_service.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/printable.h"
@@ -44,21 +46,39 @@ void IAnalyticsService::Install(std::unique_ptr<IAnalyticsService> service) {
 LocalAnalytics::LocalAnalytics(std::filesystem::path folder)
     : _folder(std::move(folder)), _file(std::make_unique<EventsFile>(_folder)) {}
 
+// The check owns what it uses, so one stuck in the kernel (a hung network mount) can be left behind.
+struct LocalAnalytics::CheckDone {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+};
+
 LocalAnalytics::~LocalAnalytics() {
-    if (_check.joinable()) _check.join();
+    if (!_check.joinable()) return;
+    std::unique_lock lock(_checkDone->mutex);
+    if (_checkDone->changed.wait_for(lock, EventsFile::StopWait, [this] { return _checkDone->done; })) {
+        lock.unlock();
+        _check.join();
+    } else {
+        _check.detach();
+    }
 }
 
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus, std::string)> answer) {
     if (_check.joinable()) _check.join();
-    _check = std::thread([folder = _folder, answer = std::move(answer)] {
+    _checkDone = std::make_shared<CheckDone>();
+    _check = std::thread([folder = _folder, answer = std::move(answer), done = _checkDone] {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
             answer(DependencyStatus::UnavailableOther, "cannot make \"" + core::Escaped(folder.string()) +
                                                            "\"" + (ec ? ": " + ec.message() : std::string()));
-            return;
+        } else {
+            answer(DependencyStatus::Available, {});
         }
-        answer(DependencyStatus::Available, {});
+        std::lock_guard lock(done->mutex);
+        done->done = true;
+        done->changed.notify_all();
     });
 }
 

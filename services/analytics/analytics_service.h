@@ -50,6 +50,9 @@ public:
 private:
     std::filesystem::path _folder;
     std::unique_ptr<EventsFile> _file;
+    // The dependency check; the destructor waits for it no longer than the events file's writer.
+    struct CheckDone;
+    std::shared_ptr<CheckDone> _checkDone;
     std::thread _check;
 };
 
