@@ -1,43 +1,17 @@
 // Any bytes as leaderboards.sqlite3 through the leaderboards' opening, reports and reads: no crash, no
 // hang, no unbounded allocation. A file that opens and takes a report has a best score on that board
 // afterwards, and opens again; one that does not open was moved aside (damaged) or is refused.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/core/log.h"
+#include "fuzz/scratch_folder.h"
 #include "services/platform/local_leaderboards.h"
 
-namespace {
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        brindle::core::SetLogSink([](brindle::core::LogLevel, std::string_view) {});
-        // In memory where there is a tmpfs: SQLite syncs its writes, and a disk makes that the cost.
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "brindle-fuzz-leaderboards-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        static const std::string* made = new std::string(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*made, ignored);
-        });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& folder = Folder();
+    const std::filesystem::path& folder = brindle::fuzzing::ScratchFolder("leaderboards");
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
         std::filesystem::remove_all(entry.path(), ignored);
