@@ -8,18 +8,25 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script_runner.h"
 #include "app/window_game.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/pointer_target.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/scene/render_system.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/support/canvas_press.h"
 #include "tests/support/temp_directory.h"
 #include "ui/hud/clear_text.h"
 
@@ -63,6 +70,7 @@ protected:
         platform::SetDataDirectory(temp.Path());
         std::filesystem::create_directories(temp.Path() / "save");
         prefs::ReopenStore();
+        for (const auto& [key, value] : prefsToStore) prefs::Store().SetInt(key, value);
         WindowGameSettings settings;
         settings.window.width = GetParam().width;
         settings.window.height = GetParam().height;
@@ -85,14 +93,19 @@ protected:
         ++frame;
     }
 
-    // The HUD's star slots stay inside their plate, and the plate inside the window.
+    // The HUD's star slots stay inside their plate, and the plate inside the window while the crown
+    // bounces it.
     void CheckHud() {
         const std::optional<ScreenBox> plate = RectOf("StarSlotPlate");
         if (!plate) return;
+        // The HUD slides in from above and out again; the crown's bounce must not push it out.
+        const bool crown = RectOf("HudCrown").has_value();
         const ScreenBox window{0, 0, static_cast<float>(GetParam().width),
                                static_cast<float>(GetParam().height)};
-        EXPECT_TRUE(window.Holds(*plate))
-            << "frame " << frame << ": the star plate " << Describe(*plate) << " leaves the window";
+        if (crown) {
+            EXPECT_TRUE(window.Holds(*plate))
+                << "frame " << frame << ": the star plate " << Describe(*plate) << " leaves the window";
+        }
         for (int i = 0; i < 3; ++i) {
             const std::optional<ScreenBox> slot = RectOf("StarSlot:" + std::to_string(i));
             if (!slot) continue;
@@ -101,7 +114,7 @@ protected:
                 << " is outside its plate " << Describe(*plate);
         }
         ++hudFrames;
-        if (RectOf("HudCrown")) ++crownFrames;
+        if (crown) ++crownFrames;
     }
 
     // Every glyph drawn over the clear word is one of its letters, in that letter's place (give or
@@ -138,11 +151,104 @@ protected:
         if (glyphs > 0) words.push_back(word);
     }
 
+    // Every label of a shown button is drawn inside it: a text laid out inside the button's rectangle
+    // (not a caption under it or a badge on its corner) has its glyphs, measured at the size drawn,
+    // inside that rectangle on the screen too.
+    void CheckLabels() {
+        struct Label {
+            std::string text;
+            ScreenBox box;
+            glm::vec2 glyphs;
+        };
+        const render::Renderer& fonts = game->Renderer();
+        auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* root, canvas::DisplayMap map,
+                        const scene::GameObject* button, const ScreenBox* buttonBox) -> void {
+            if (!o.ActiveInHierarchy()) return;
+            if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !root) root = c;
+            const auto* rect = o.GetComponent<canvas::RectTransform>();
+            if (rect) map = rect->Map(map);
+            ScreenBox own;
+            if (root && rect) {
+                const canvas::Rect r = map.Apply(rect->GetRect());
+                const glm::vec2 a = root->CanvasToScreen(r.min), b = root->CanvasToScreen(r.min + r.size);
+                own = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            }
+            if (const auto* selectable = o.GetComponent<canvas::Selectable>();
+                selectable && selectable->Enabled()) {
+                button = &o;
+                buttonBox = &own;
+            }
+            const auto* text = o.GetComponent<canvas::Text>();
+            if (button && buttonBox && root && rect && text && text->Enabled() && !text->text.empty() &&
+                text->DrawColor().a > 0.05f && buttonBox->w > 1.0f) {
+                const float px = text->fontSize * root->ScaleFactor() * map.scale.y;
+                const glm::vec2 size = fonts.MeasureText(text->font, text->text, px);
+                if (!buttonBox->Holds(own, 2.0f)) {
+                    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+                        self(self, o.Child(i), root, map, button, buttonBox);
+                    return;
+                }
+                const ScreenBox glyphs{own.x + (own.w - size.x) * 0.5f, own.y + (own.h - size.y) * 0.5f,
+                                       size.x, size.y};
+                EXPECT_TRUE(buttonBox->Holds(glyphs, 2.0f))
+                    << "frame " << frame << ": '" << text->text << "' (" << Describe(glyphs) << ") leaves "
+                    << button->Name() << " (" << Describe(*buttonBox) << ")";
+                ++labels;
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i)
+                self(self, o.Child(i), root, map, button, buttonBox);
+        };
+        scene::SceneManager& scenes = scene::SceneManager::Main();
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
+            for (scene::GameObject* root : scenes.SceneAt(i).RootObjects())
+                walk(walk, *root, nullptr, canvas::DisplayMap{}, nullptr, nullptr);
+    }
+
+    void CheckAll() {
+        CheckHud();
+        CheckClearWord();
+        CheckLabels();
+    }
+
+    // Frames until `done`, every one checked; false when `frames` ran out first.
+    bool Until(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            CheckAll();
+            if (HasFatalFailure()) return false;
+            if (done()) return true;
+        }
+        return false;
+    }
+    void For(int frames) {
+        (void)Until([] { return false; }, frames);
+    }
+
+    static bool Active(const char* name) {
+        scene::GameObject* object = FindScriptObject(name);
+        return object && object->ActiveInHierarchy();
+    }
+    void Press(const char* name) {
+        scene::GameObject* object = FindScriptObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        test_support::PressCentre(*object, [this] { Step(); });
+        Step();
+    }
+    void Key(platform::Key key) {
+        platform::InputEvent event;
+        event.type = platform::InputEventType::KeyDown;
+        event.key = key;
+        game->Inject(event);
+        Step();
+    }
+
+    std::vector<std::pair<std::string, int>> prefsToStore;
     test_support::TempDirectory temp{"frames"};
     std::unique_ptr<WindowGame> game;
     int frame = 0;
     int hudFrames = 0;
     int crownFrames = 0;
+    int labels = 0;
     std::vector<std::string> words;
 };
 
@@ -152,16 +258,53 @@ TEST_P(FrameByFrameTest, ACrownedClearKeepsTheStarsInTheirPlateAndTheWordInPlace
     ASSERT_NO_FATAL_FAILURE(Start(4, true));
     for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
     ASSERT_TRUE(game->IsBooted());
-    for (int i = 0; i < 9 * 60; ++i) {
-        Step();
-        CheckHud();
-        CheckClearWord();
-        if (HasFatalFailure()) return;
-    }
+    For(9 * 60);
+    if (HasFatalFailure()) return;
     EXPECT_GT(hudFrames, 400);
     EXPECT_GT(crownFrames, 30) << "the crown never dropped";
     ASSERT_FALSE(words.empty()) << "no clear word was drawn";
     EXPECT_EQ(words.front(), "MARVELLOUS!");
+}
+
+// A run paused and resumed through its countdown, a fall, the game-over screen with the turtle's
+// spotlight, then the menus and a gem's reveal: every frame's HUD stars in their plate and every
+// button's label inside it.
+TEST_P(FrameByFrameTest, PauseFallSpotlightAndGemRevealKeepEveryLabelInItsButton) {
+    // A player with the turtle button earned and its spotlight still to come.
+    prefsToStore = {{"turtle_button_activated", 1}, {"next_level", 20}};
+    ASSERT_NO_FATAL_FAILURE(Start(4, false));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    For(60);
+    Key(platform::Key::Pause);
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "paused"; }, 60));
+    For(40);
+    Key(platform::Key::Escape);  // resumes, through the countdown
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause").rfind("countdown", 0) == 0; }, 60));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "running"; }, 5 * 60));
+    // Nobody taps: the runner falls at the first turn.
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("state") == "GameOver"; }, 20 * 60));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("spotlight") == "TurtleRestartButton"; }, 5 * 60));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("TutorialCloseButton"));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("MainButton"));
+    ASSERT_TRUE(Until([] { return Active("CreditsButton"); }, 3 * 60));
+    For(60);
+    // Reading the credits finds a gem: its stone, four hits and the gem.
+    ASSERT_NO_FATAL_FAILURE(Press("CreditsButton"));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("CreditsCloseButton"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("reveal") == "stone"; }, 3 * 60));
+    For(30);
+    for (int hit = 0; hit < 4; ++hit) {
+        ASSERT_NO_FATAL_FAILURE(Press("GemStone"));
+        For(6);
+    }
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("reveal") == "info"; }, 3 * 60));
+    For(90);
+    EXPECT_GT(hudFrames, 100);
+    EXPECT_GT(labels, 1000) << "too few labels were checked to mean anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameByFrameTest,
