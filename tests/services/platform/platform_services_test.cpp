@@ -387,6 +387,10 @@ TEST_F(PlatformServicesTest, TheUsersConfigComesFirstAndABrokenOneIsSkipped) {
     std::filesystem::create_directories(home / "brindle");
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";
+    // A relative value is ignored, as the desktop's base-directory rules say: never the working folder.
+    ::setenv("XDG_CONFIG_HOME", "relative-config", 1);
+    for (const std::filesystem::path& path : DeploymentConfig::SearchPath())
+        EXPECT_TRUE(path.is_absolute()) << path;
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     EXPECT_EQ(DeploymentConfig::SearchPath().front(), home / "brindle" / "config.json");
 
