@@ -546,7 +546,7 @@ void PreferenceStore::CarryOver(const std::filesystem::path& copy) {
         Exec(_db, "ROLLBACK", failed);
         // Kept in memory; a later set of the same value writes it again.
         _writeFailing = true;
-        core::LogError("PreferenceStore: the values carried over from " + copy.string() +
+        core::LogError("PreferenceStore: the values carried over from " + core::Escaped(copy.string()) +
                        " could not be stored; they are kept in memory for this session");
     }
     std::string line = "PreferenceStore: carried " + std::to_string(damaged._values.size()) +
