@@ -26,6 +26,10 @@
 #include "engine/render/scene/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "play/autopilot.h"
+#include "play/autoplay_run.h"
+#include "runner/player_object.h"
+#include "state/game_state.h"
 #include "tests/support/canvas_press.h"
 #include "tests/support/temp_directory.h"
 #include "ui/hud/clear_text.h"
@@ -264,6 +268,33 @@ TEST_P(FrameByFrameTest, ACrownedClearKeepsTheStarsInTheirPlateAndTheWordInPlace
     EXPECT_GT(crownFrames, 30) << "the crown never dropped";
     ASSERT_FALSE(words.empty()) << "no clear word was drawn";
     EXPECT_EQ(words.front(), "MARVELLOUS!");
+}
+
+// Stage 4 played by an autopilot that passes the stars it can: it picks two of them up, so the clear
+// says so with the two-star word.
+TEST_P(FrameByFrameTest, ATwoStarClearKeepsTheStarsInTheirPlateAndTheWordInPlace) {
+    ASSERT_NO_FATAL_FAILURE(Start(4, false));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    Autopilot autopilot;
+    MissStars(autopilot);
+    for (int i = 0; i < 9 * 60; ++i) {
+        scene::GameObject* object = FindScriptObject("Runner");
+        auto* runner = object ? object->GetComponent<PlayerObject>() : nullptr;
+        if (runner && GameState::CurrentState().Value() == GameState::State::Playing &&
+            autopilot.Decide(ViewOfRunner(*runner)))
+            game->Inject([] {
+                platform::InputEvent event;
+                event.type = platform::InputEventType::KeyDown;
+                event.key = platform::Key::Space;
+                return event;
+            }());
+        For(1);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_FALSE(words.empty()) << "no clear word was drawn";
+    EXPECT_EQ(words.front(), "GREAT!");
+    EXPECT_EQ(crownFrames, 0);
 }
 
 // A run paused and resumed through its countdown, a fall, the game-over screen with the turtle's
