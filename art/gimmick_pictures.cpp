@@ -186,11 +186,18 @@ void DrawButtonIcon(Canvas& c, G gimmick, const GimmickPalette& pal) {
             c.Fill(Polygon({{0.35f, 0.52f}, {0.42f, 0.42f}, {0.49f, 0.52f}, {0.42f, 0.5f}}), glm::vec4(1.0f));
             break;
         case G::Basic:
-        default:
-            c.Fill(RoundedBox{{0.5f, 0.76f}, {0.05f, 0.12f}, 0.02f}, pal.accentAlt);
-            c.Fill(Circle{{0.5f, 0.55f}, 0.2f}, pal.accent);
-            c.Fill(Circle{{0.44f, 0.5f}, 0.07f}, Shade(pal.accent, 1.25f));
+        default: {
+            // A tree: a brown trunk under a three-lobed crown, darker than the meadow and rimmed in
+            // light, so it reads as a tree and not as a patch of the button's own green.
+            const glm::vec4 crown = Shade(pal.accent, 0.72f);
+            const auto lobes = Union<Union<Circle, Circle>, Circle>{
+                {Circle{{0.4f, 0.46f}, 0.13f}, Circle{{0.6f, 0.46f}, 0.13f}}, Circle{{0.5f, 0.33f}, 0.15f}};
+            c.Fill(RoundedBox{{0.5f, 0.64f}, {0.05f, 0.12f}, 0.02f}, Hex("#8B6A4E"));
+            c.FillOutlined(lobes, crown, Shade(pal.ground, 1.45f), 0.025f);
+            c.Fill(Circle{{0.44f, 0.3f}, 0.05f}, Shade(crown, 1.35f));
+            c.Fill(Circle{{0.36f, 0.44f}, 0.035f}, Shade(crown, 1.3f));
             break;
+        }
     }
 }
 

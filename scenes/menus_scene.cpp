@@ -78,6 +78,9 @@ constexpr glm::vec4 EmptyStar{1.0f, 1.0f, 1.0f, 0.75f};
 constexpr glm::vec2 NumberPlateSize{66.0f, 40.0f};
 constexpr glm::vec2 StarPlateSize{96.0f, 30.0f};
 constexpr glm::vec4 PlateColor{0.10f, 0.09f, 0.18f, 0.62f};
+// Nearly opaque: the empty stars' dark middles must not let the picture show through (a reddish
+// square stood behind the middle star on the city's and the meadow's buttons).
+constexpr glm::vec4 StarPlateColor{0.10f, 0.09f, 0.18f, 0.9f};
 constexpr float NextStageRingMargin = 8.0f;
 constexpr glm::vec2 BackButtonSize{150.0f, 56.0f};
 constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
@@ -206,7 +209,7 @@ void AddStageButton(scene::GameObject& grid, LevelSelectPanel& panel, const Pict
     Place(starPlate, {0.5f, 0.0f}, {0.0f, 17.0f}, StarPlateSize);
     auto& starPlateImage = starPlate.AddComponent<canvas::Image>();
     starPlateImage.sprite = pictures.button;
-    starPlateImage.color = PlateColor;
+    starPlateImage.color = StarPlateColor;
     starPlateImage.raycastTarget = false;
 
     // Before the decorator: the stage number must be known when the decorator first looks.
@@ -392,7 +395,8 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
 
     constexpr glm::vec2 PageLabelSize{220.0f, 32.0f};
     scene::GameObject& pageLabel = panel.AddChild("StagePageLabel");
-    Place(pageLabel, {0.5f, 0.0f}, {0.0f, 22.0f}, PageLabelSize);
+    // Clear of the window's bottom edge.
+    Place(pageLabel, {0.5f, 0.0f}, {0.0f, 32.0f}, PageLabelSize);
     ui_style::PlaceInPortrait(pageLabel, {0.5f, 0.5f}, {0.0f, PortraitRowY}, PageLabelSize);
     auto& pageLabelComponent = pageLabel.AddComponent<StagePageLabel>();
     pageLabelComponent.scrollView = &stageView;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/canvas/button.h"
+#include "engine/canvas/graphic.h"
 #include "engine/core/log.h"
 #include "scenes/ui_style.h"
 #include "services/platform/game_services_manager.h"
@@ -25,6 +26,10 @@ constexpr float ServiceRowStep = 60.0f;
 constexpr glm::vec2 PrivacySize{190.0f, 58.0f};
 constexpr glm::vec2 PrivacyPosition{150.0f, 34.0f};  // from the bottom centre, under the credits
 constexpr glm::vec4 SignedInColor{0.30f, 0.80f, 0.45f, 1.0f};
+// A press on Privacy that no browser took: a dark note over the middle of the page says so.
+constexpr glm::vec2 NoticePosition{0.0f, -60.0f};  // from the centre
+constexpr glm::vec2 NoticeSize{620.0f, 78.0f};
+constexpr glm::vec4 NoticeColor{0.05f, 0.06f, 0.12f, 0.92f};
 
 }  // namespace
 
@@ -38,7 +43,18 @@ void AddTitleServices(scene::GameObject& titlePanel, scene::GameObject& optionsR
     canvas::Button& privacy =
         AddButton(optionsRow, "PrivacyPolicyButton", "Privacy", {0.5f, 0.0f}, PrivacyPosition, PrivacySize,
                   buttonPicture, ui_style::SecondaryColor, 20.0f);
-    privacy.Object().AddComponent<PrivacyPolicyButton>().button = &privacy;
+    auto& privacyButton = privacy.Object().AddComponent<PrivacyPolicyButton>();
+    privacyButton.button = &privacy;
+    scene::GameObject& notice = titlePanel.AddChild("PrivacyNotice");
+    Place(notice, {0.5f, 0.5f}, NoticePosition, NoticeSize);
+    auto& plate = notice.AddComponent<canvas::Image>();
+    plate.sprite = buttonPicture;
+    plate.color = NoticeColor;
+    plate.raycastTarget = false;
+    scene::GameObject& noticeLine = notice.AddChild("PrivacyNoticeText");
+    ui_style::Fill(noticeLine);
+    privacyButton.notice = &notice;
+    privacyButton.noticeText = &ui_style::AddText(noticeLine, "", 20.0f);
 
     if (!gameServices) {
         core::LogError(

@@ -1,7 +1,11 @@
 #include "services/platform/options.h"
 
 #include "engine/canvas/button.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/toggle.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/printable.h"
+#include "engine/scene/game_object.h"
 #include "presentation/audio/sound_manager.h"
 #include "services/platform/deployment_config.h"
 #include "services/platform/link_opener.h"
@@ -31,10 +35,23 @@ void Options::Start() {
 }
 
 void PrivacyPolicyButton::Start() {
+    if (notice) notice->SetActive(false);
     if (!button) return;
     button->OnClick()
-        .Subscribe([](const rx::Unit&) { LinkOpener::Open(DeploymentConfig::Current().privacyPage); })
+        .Subscribe([this](const rx::Unit&) {
+            const std::string& page = DeploymentConfig::Current().privacyPage;
+            if (LinkOpener::Open(page) || !notice) return;
+            if (noticeText) noticeText->text = NoBrowserText + core::Escaped(page.substr(0, 120));
+            notice->SetActive(true);
+            _noticeLeft = noticeSeconds;
+        })
         .AddTo(Lifetime());
+}
+
+void PrivacyPolicyButton::Update() {
+    if (_noticeLeft <= 0.0f) return;
+    _noticeLeft -= core::MainLoop().GetClock().UnscaledDeltaTime();
+    if (_noticeLeft <= 0.0f && notice) notice->SetActive(false);
 }
 
 }  // namespace brindle

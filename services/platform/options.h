@@ -4,6 +4,7 @@
 
 namespace brindle::canvas {
 class Button;
+class Text;
 class Toggle;
 }  // namespace brindle::canvas
 
@@ -20,14 +21,24 @@ protected:
     void Start() override;
 };
 
-// Opens the privacy policy from its own button.
+// Opens the privacy policy from its own button. When no browser takes the link, `notice` says so
+// with the address for `noticeSeconds`, so the press is not met with nothing.
 class PrivacyPolicyButton : public scene::Component {
 public:
+    static constexpr const char* NoBrowserText = "No browser could open the privacy page:\n";
+
     // Set in the scene.
     canvas::Button* button = nullptr;
+    scene::GameObject* notice = nullptr;
+    canvas::Text* noticeText = nullptr;
+    float noticeSeconds = 5.0f;
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    float _noticeLeft = 0.0f;
 };
 
 }  // namespace brindle

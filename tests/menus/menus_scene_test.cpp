@@ -14,6 +14,9 @@
 #include "menus/level_select.h"
 #include "menus/title_scenery.h"
 #include "presentation/audio/sound_manager.h"
+#include "services/platform/deployment_config.h"
+#include "services/platform/link_opener.h"
+#include "services/platform/options.h"
 #include "tests/menus/menus_fixture.h"
 #include "tests/support/allocation_counter.h"
 #include "ui/focus_scroll_view.h"
@@ -103,6 +106,25 @@ TEST_F(MenusSceneTest, TheTitlePagesRunnerRunsAndHopsTheGapsThenRestsOnATile) {
     Seconds(1.0f);
     EXPECT_TRUE(scenery.IsRunning());
     EXPECT_NE(scenery.tiles.front()->AnchoredPosition().x, restX);
+}
+
+TEST_F(MenusSceneTest, PrivacySaysSoWhenNoBrowserTakesTheLink) {
+    Boot();
+    LinkOpener::SetOpener([](std::string_view) { return false; });
+    scene::GameObject& notice = Get("PrivacyNotice");
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+    Click(Get("PrivacyPolicyButton"));
+    EXPECT_TRUE(notice.ActiveInHierarchy());
+    const std::string shown = Get("PrivacyNoticeText").GetComponent<canvas::Text>()->text;
+    EXPECT_EQ(shown.rfind(PrivacyPolicyButton::NoBrowserText, 0), 0u) << shown;
+    EXPECT_NE(shown.find(DeploymentConfig::Current().privacyPage), std::string::npos) << shown;
+    Seconds(6.0f);
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+    // A browser that takes it: nothing to say.
+    LinkOpener::SetOpener([](std::string_view) { return true; });
+    Click(Get("PrivacyPolicyButton"));
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+    LinkOpener::SetOpener({});
 }
 
 TEST_F(MenusSceneTest, ANewPlayersPlayStartsStageZeroWithoutTheStageSelect) {
