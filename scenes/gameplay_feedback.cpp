@@ -1,5 +1,7 @@
 #include "scenes/gameplay_feedback.h"
 
+#include "art/art_library.h"
+#include "art/ui_pictures.h"
 #include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
@@ -19,6 +21,7 @@
 #include "runner/tile_step_controller.h"
 #include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
+#include "ui/hud/hud_sparks.h"
 #include "ui/hud/run_progress_bar.h"
 #include "ui/hud/tap_word.h"
 
@@ -60,6 +63,15 @@ constexpr glm::vec4 FillColor{1.0f, 0.84f, 0.25f, 0.95f};
 constexpr glm::vec4 TickColor{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr float TickWidth = 3.0f;
 constexpr float TickOverhang = 4.0f;
+// The sparks: from the clear word (the HUD's word sits 110 over the middle) and from the star slots,
+// where the crown lands (their panel's place at the top right).
+constexpr glm::vec2 WordSparkAnchor{0.5f, 0.5f};
+constexpr glm::vec2 WordSparkAt{0.0f, 110.0f};
+constexpr glm::vec2 CrownSparkAnchor{1.0f, 1.0f};
+constexpr glm::vec2 CrownSparkAt{-86.0f, -34.0f};
+constexpr glm::vec2 SparkSize{18.0f, 18.0f};
+constexpr float WordSparkReach = 150.0f;
+constexpr float CrownSparkReach = 70.0f;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -92,6 +104,28 @@ void AddProgressBar(scene::GameObject& hud) {
     progress.fill = &fillRect;
     progress.bestTick = &tickRect;
     progress.images = {&back, &fillImage, &tickImage};
+}
+
+void AddSparks(scene::GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 at, float reach,
+               bool onCrown, const art::ArtLibrary* art) {
+    scene::GameObject& object = hud.AddChild(name);
+    object.AddComponent<canvas::RectTransform>().Stretch();
+    auto& sparks = object.AddComponent<HudSparks>();
+    sparks.onCrown = onCrown;
+    sparks.reach = reach;
+    canvas::Sprite star;
+    if (art != nullptr && art->IsLoaded()) {
+        const art::SpriteRef ref = art->Sprite(art::Sheet::Ui, art::regions::StarMark);
+        star = canvas::Sprite{ref.texture, ref.uvRect, {}};
+    }
+    for (int i = 0; i < HudSparks::Count; ++i) {
+        scene::GameObject& spark = object.AddChild("Spark");
+        auto& rect = Place(spark, anchor, at, SparkSize);
+        canvas::Image& image = AddFlat(spark, glm::vec4(1.0f));
+        image.sprite = star;
+        sparks.sparks[static_cast<std::size_t>(i)] = &image;
+        sparks.rects[static_cast<std::size_t>(i)] = &rect;
+    }
 }
 
 void AddTapWord(scene::GameObject& hud) {
@@ -151,7 +185,7 @@ void AddEffects(scene::Scene& scene, PlayerObject& runner, const CameraRig& came
 }  // namespace
 
 void AddRunFeedback(scene::Scene& scene, PlayerObject& runner, scene::GameObject& hud,
-                    const CameraRig& cameras, render::Renderer* renderer) {
+                    const CameraRig& cameras, render::Renderer* renderer, const art::ArtLibrary* art) {
     auto& judge = runner.Object().AddComponent<TapTimingJudge>();
     judge.playerObject = &runner;
     judge.stepping = runner.Object().GetComponent<TileStepController>();
@@ -159,6 +193,8 @@ void AddRunFeedback(scene::Scene& scene, PlayerObject& runner, scene::GameObject
 
     AddTapWord(hud);
     AddProgressBar(hud);
+    AddSparks(hud, "ClearSparks", WordSparkAnchor, WordSparkAt, WordSparkReach, false, art);
+    AddSparks(hud, "CrownSparks", CrownSparkAnchor, CrownSparkAt, CrownSparkReach, true, art);
     AddEffects(scene, runner, cameras, renderer);
 
     scene::GameObject& sound = runner.Object().AddChild("TapTimingAudio");

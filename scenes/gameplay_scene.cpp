@@ -209,7 +209,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     const CameraRig cameras = AddGamePlayCameras(
         scene, playerObject, startTiles, *startTiles.Object().GetComponent<MapGenerator>(), settings.art);
     AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
-    AddRunFeedback(scene, playerObject, hud, cameras, settings.renderer);
+    AddRunFeedback(scene, playerObject, hud, cameras, settings.renderer, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr) {
         (void)BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
