@@ -114,11 +114,15 @@ StageReport PlayStage(HeadlessGame& harness, int stage, bool missStars, int maxF
     DeathWatch death;
     int gems = 0;
     rx::Subscription gemWatch = LevelProgressManager::OnCollectGem().Subscribe([&](const rx::Unit&) {
-        if (Level::Current().Value() == stage) ++gems;
+        if (Level::Current().Value() != stage) return;
+        ++gems;
+        report.timeline.emplace_back(report.frames, 'g');
     });
     int stars = 0;
     rx::Subscription starWatch = LevelProgressManager::OnCollectStar().Subscribe([&](const rx::Unit&) {
-        if (Level::Current().Value() == stage) ++stars;
+        if (Level::Current().Value() != stage) return;
+        ++stars;
+        report.timeline.emplace_back(report.frames, 's');
     });
     // Cleared when its stars are saved: on passing into the next stage, or for the last stage at
     // the end of the track, where no stage follows.
@@ -131,7 +135,9 @@ StageReport PlayStage(HeadlessGame& harness, int stage, bool missStars, int maxF
     harness.LoadRun(stage);
     report.frames = 1;
     while (report.frames < maxFrames && !cleared && Level::Current().Value() == stage && death.deaths == 0) {
+        const int taps = autopilot.TapsMade();
         StepWithAutopilot(harness, autopilot);
+        if (autopilot.TapsMade() != taps) report.timeline.emplace_back(report.frames, 't');
         ++report.frames;
     }
     LevelProgressManager::SaveFileIO::WaitForSaves();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "play/autopilot.h"
 #include "play/headless_game.h"
@@ -64,6 +66,8 @@ struct StageReport {
     int gemObjective = 0;  // gem pieces placed on the stage
     std::int64_t frames = 0;
     std::optional<int> deathTileId;
+    // What happened on which frame of the stage: 't' a tap, 's' a star, 'g' a gem piece picked up.
+    std::vector<std::pair<std::int64_t, char>> timeline;
 };
 
 // `missStars`: see Autopilot::MissStars.

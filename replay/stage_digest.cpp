@@ -14,7 +14,8 @@ namespace {
 
 // Raise it when the rules of play change in a way the map codes and tuning do not show (the runner's
 // or a collectible's size, the death rules, the jump): replays made before then no longer apply.
-constexpr std::uint64_t PlayRulesRevision = 1;
+// 2: a star is collected within 0.3 of the runner, no longer 0.55.
+constexpr std::uint64_t PlayRulesRevision = 2;
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t FnvPrime = 1099511628211ull;

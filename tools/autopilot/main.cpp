@@ -1,10 +1,11 @@
 // brindle-autopilot: plays each stage from its own start in a fresh run and prints one JSON line per
 // stage.
-//   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR] [--no-stars]
+//   brindle-autopilot --from A --to B [--stride N] [--data-dir DIR] [--no-stars] [--digest]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/data_directory.h"
@@ -12,6 +13,7 @@
 #include "play/autoplay_run.h"
 #include "play/boot.h"
 #include "play/headless_game.h"
+#include "play/sweep_digest.h"
 #include "progress/save_queue.h"
 #include "state/level.h"
 
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
     app.add_flag("--no-stars", noStars,
                  "pass every star the track lets the runner pass; a stage counts as played when it is "
                  "cleared");
+    bool digest = false;
+    app.add_flag(
+        "--digest", digest,
+        "one line per stage pinning how it plays (a digest of its map code, tuning and the run, then "
+        "the run in words) and a last line with the digest of them all, instead of JSON");
     if (const auto outcome = brindle::cli::Parse(app, argc, argv); !outcome.proceed)
         return brindle::cli::Report(outcome);
     if (to < from)
@@ -66,8 +73,15 @@ int main(int argc, char** argv) {
     brindle::SaveQueue::Instance().SetDurability(saveSync == "end" ? brindle::Durability::AtEnd
                                                                    : brindle::Durability::EverySave);
     int failures = 0;
+    std::vector<std::string> lines;
     for (int stage = from; stage <= to; stage += stride) {
         const brindle::StageReport r = brindle::PlayStage(harness, stage, noStars);
+        if (!r.cleared || (!noStars && (r.stars != 3 || !r.crown))) ++failures;
+        if (digest) {
+            lines.push_back(brindle::SweepLine(r));
+            std::printf("%s\n", lines.back().c_str());
+            continue;
+        }
         const nlohmann::json line = {
             {"stage", r.stage},
             {"cleared", r.cleared},
@@ -81,8 +95,8 @@ int main(int argc, char** argv) {
         };
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        if (!r.cleared || (!noStars && (r.stars != 3 || !r.crown))) ++failures;
     }
+    if (digest) std::printf("%s\n", brindle::SweepDigestLine(lines).c_str());
     harness.TearDown();
     brindle::CloseStoredData();
     return failures == 0 ? 0 : 1;
