@@ -24,6 +24,7 @@
 #include "menus/menu_widgets.h"
 #include "menus/title_progress.h"
 #include "scenes/credits_panel.h"
+#include "scenes/records_panel_scene.h"
 #include "scenes/services_panels.h"
 #include "scenes/sound_assets.h"
 #include "scenes/title_services.h"
@@ -68,7 +69,9 @@ constexpr glm::vec4 TitleProgressColor{0.98f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
 constexpr glm::vec2 ToggleSize{116.0f, 58.0f};  // at least a finger high in a small portrait window
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
-constexpr glm::vec2 TitleOptionsSize{580.0f, 150.0f};  // the switches, credits and privacy
+constexpr glm::vec2 TitleOptionsSize{580.0f, 150.0f};
+constexpr glm::vec2 RecordsButtonPosition{110.0f, -44.0f};  // from the top left corner
+constexpr glm::vec2 RecordsButtonSize{190.0f, 58.0f};       // the switches, credits and privacy
 constexpr glm::vec2 StarSize{24.0f, 24.0f};
 constexpr glm::vec2 CrownSize{30.0f, 24.0f};
 constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
@@ -336,6 +339,10 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     playComponent.mainFocusScrollView = &mainView;
     playComponent.gameStarter = starter;
 
+    // In the corner facing the services' column.
+    AddButton(panel, "RecordsButton", "Records", {0.0f, 1.0f}, RecordsButtonPosition, RecordsButtonSize,
+              pictures.button, SecondaryColor, 28.0f);
+
     scene::GameObject& progress = panel.AddChild("TitleProgress");
     Place(progress, {0.5f, 0.5f}, TitleProgressPosition, TitleProgressSize);
     canvas::Text& progressText = AddText(progress, "", TitleProgressFontSize);
@@ -456,6 +463,10 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
 
     // Last: over everything else on the canvas.
     BuildCreditsPanel(root, credits, pictures.panel, pictures.button);
+    if (scene::GameObject* records = title.Object().Find("TitlePanel/RecordsButton")) {
+        BuildRecordsPanel(root, *records->GetComponent<canvas::Button>(), pictures.panel, pictures.button,
+                          pictures.ring, starter);
+    }
     BuildLeaderboardPanel(root, settings.art);
 }
 

@@ -17,14 +17,14 @@ constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
 constexpr float MatchWidthOrHeight = 0.5f;
 constexpr int OverlaySortOrder = 55;  // over the HUD, under the pause panel and the game-over screen
 constexpr glm::vec2 Bottom{0.5f, 0.0f};
-constexpr glm::vec2 BadgePosition{-40.0f, 48.0f};
+constexpr glm::vec2 BadgePosition{-40.0f, 70.0f};
 constexpr glm::vec2 BadgeSize{170.0f, 48.0f};
 constexpr glm::vec4 BadgeColor{0.86f, 0.18f, 0.22f, 0.85f};
 constexpr float BadgeFontSize = 28.0f;
-constexpr glm::vec2 SpeedPosition{90.0f, 48.0f};
+constexpr glm::vec2 SpeedPosition{90.0f, 70.0f};
 constexpr glm::vec2 SpeedSize{76.0f, 48.0f};
 constexpr float SpeedFontSize = 26.0f;
-constexpr glm::vec2 RingPosition{0.0f, 150.0f};
+constexpr glm::vec2 RingPosition{0.0f, 170.0f};
 constexpr glm::vec2 RingSize{110.0f, 110.0f};
 constexpr glm::vec4 RingColor{1.0f, 1.0f, 1.0f, 0.0f};
 
