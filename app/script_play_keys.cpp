@@ -1,5 +1,6 @@
 #include "app/script_play_keys.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/script_runner.h"
@@ -9,6 +10,7 @@
 #include "flow/pause/run_pause.h"
 #include "presentation/background/background_swap_system.h"
 #include "presentation/camera/bird_eye_cam.h"
+#include "presentation/camera/in_game_camera.h"
 #include "runner/player_object.h"
 #include "ui/hud/in_game_star_slot_panel.h"
 #include "ui/tutorial/tutorial_manager.h"
@@ -27,8 +29,8 @@ T* Find(const char* name) {
 
 const std::vector<std::string>& PlayScriptKeys() {
     static const std::vector<std::string> keys = {
-        "hud_stars",          "hud_stage_label", "tutorial_message", "time_scale",     "input_held",
-        "background_objects", "spotlight",       "run_pause",        "title_progress", "view"};
+        "hud_stars", "hud_stage_label", "tutorial_message", "time_scale", "input_held", "background_objects",
+        "spotlight", "run_pause",       "title_progress",   "view",       "camera_roll"};
     return keys;
 }
 
@@ -54,6 +56,17 @@ std::optional<std::string> PlayScriptValue(const std::string& key) {
     if (key == "time_scale") {
         char text[32];
         std::snprintf(text, sizeof text, "%g", static_cast<double>(core::MainLoop().GetClock().TimeScale()));
+        return std::string(text);
+    }
+    if (key == "camera_roll") {
+        // The rig's roll in degrees, -180 to 180, to a tenth of a degree.
+        const auto* camera = Find<InGameCamera>("Camera Rig");
+        if (!camera) return std::string("none");
+        float roll = camera->GetTransform().EulerAngles().z;
+        if (roll > 180.0f) roll -= 360.0f;
+        roll = std::round(roll * 10.0f) / 10.0f + 0.0f;  // + 0 makes -0 print as 0
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(roll));
         return std::string(text);
     }
     if (key == "input_held") return std::string(PlayerObject::HoldInput().Value() ? "1" : "0");

@@ -6,6 +6,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/vcam/virtual_camera.h"
 #include "state/level.h"
+#include "state/motion_setting.h"
 #include "track/i_player.h"
 
 namespace brindle {
@@ -17,55 +18,74 @@ tween::TweenManager& InGameCamera::Tweens() const {
 void InGameCamera::Start() {
     if (player) _playerIsDead.emplace(player->IsDead());
     _height = GetTransform().Position().z;
+    if (vCam != nullptr) {
+        _restingVCamRotation = vCam->GetTransform().LocalEulerAngles();
+        _stageFOV = vCam->fieldOfView;
+    }
+    _reduced = MotionSetting::Reduced();
 
     // The stage's controller sets the targets first, so the subscriptions below start from its pose.
     Level::Current().Subscribe([this](const int& level) { OnLevel(level); }).AddTo(Lifetime());
 
-    _targetRotation
-        .Subscribe([this](const float& rot) {
-            _rotationTween.Kill();
-            const TargetTween& t = tweenSettings.rotationTween;
-            _rotationTween =
-                Tweens()
-                    .Rotate(GetTransform(), {0.0f, 0.0f, rot}, t.duration, tween::RotateMode::Shortest)
-                    .SetEase(t.ease);
-        })
-        .AddTo(Lifetime());
-
+    _targetRotation.Subscribe([this](const float&) { ShowRotation(); }).AddTo(Lifetime());
     if (vCam == nullptr) {
         core::LogWarning(
             "InGameCamera::Start(): no vCam set in the scene; tilt and field of view stay still");
         return;
     }
-    _targetVCamRotation
-        .Subscribe([this](const glm::vec3& rot) {
-            _vCamRotationTween.Kill();
-            const TargetTween& t = tweenSettings.vCamRotationTween;
-            // Local, so the tilt turns inside the rig's roll.
-            _vCamRotationTween =
-                Tweens()
-                    .LocalRotate(vCam->GetTransform(), rot, t.duration, tween::RotateMode::Shortest)
-                    .SetEase(t.ease);
+    _targetVCamRotation.Subscribe([this](const glm::vec3&) { ShowVCamRotation(); }).AddTo(Lifetime());
+    _targetFOV.Subscribe([this](const float&) { ShowFOV(); }).AddTo(Lifetime());
+    MotionSetting::ReducedProperty()
+        .Subscribe([this](const bool& reduced) {
+            if (reduced == _reduced) return;
+            _reduced = reduced;
+            ShowRotation();
+            ShowVCamRotation();
+            ShowFOV();
         })
         .AddTo(Lifetime());
-    _targetFOV
-        .Subscribe([this](const float& size) {
-            _sizeTween.Kill();
-            const TargetTween& t = tweenSettings.sizeTween;
-            vcam::VirtualCamera* lens = vCam;
-            _sizeTween = Tweens()
-                             .To([lens] { return lens->fieldOfView; },
-                                 [lens](float v) { lens->fieldOfView = v; }, size, t.duration)
-                             .SetEase(t.ease)
-                             .SetTarget(lens->Object());
-        })
-        .AddTo(Lifetime());
+}
+
+void InGameCamera::ShowRotation() {
+    const float rot = _reduced ? TapResponsiveRotation::NormalRotation : _targetRotation.Value();
+    _rotationTween.Kill();
+    const TargetTween& t = tweenSettings.rotationTween;
+    _rotationTween = Tweens()
+                         .Rotate(GetTransform(), {0.0f, 0.0f, rot}, t.duration, tween::RotateMode::Shortest)
+                         .SetEase(t.ease);
+}
+
+void InGameCamera::ShowVCamRotation() {
+    if (vCam == nullptr) return;
+    const glm::vec3 rot = _reduced ? _restingVCamRotation : _targetVCamRotation.Value();
+    _vCamRotationTween.Kill();
+    const TargetTween& t = tweenSettings.vCamRotationTween;
+    // Local, so the tilt turns inside the rig's roll.
+    _vCamRotationTween = Tweens()
+                             .LocalRotate(vCam->GetTransform(), rot, t.duration, tween::RotateMode::Shortest)
+                             .SetEase(t.ease);
+}
+
+void InGameCamera::ShowFOV() {
+    if (vCam == nullptr) return;
+    const float size = _reduced ? _stageFOV : _targetFOV.Value();
+    _sizeTween.Kill();
+    const TargetTween& t = tweenSettings.sizeTween;
+    vcam::VirtualCamera* lens = vCam;
+    _sizeTween = Tweens()
+                     .To([lens] { return lens->fieldOfView; }, [lens](float v) { lens->fieldOfView = v; },
+                         size, t.duration)
+                     .SetEase(t.ease)
+                     .SetTarget(lens->Object());
 }
 
 void InGameCamera::OnLevel(int level) {
     if (_cameraController) _cameraController->StopControl();
     _cameraController = CreateCameraController(level);
     if (_cameraController) _cameraController->StartControl(*this);
+    // Whatever the controller set on taking over is the stage's own view.
+    _stageFOV = _targetFOV.Value();
+    if (_reduced) ShowFOV();
 }
 
 void InGameCamera::LateUpdate() {

@@ -27,7 +27,8 @@ class IPlayer;
 // The camera rig of the game-play scene. It follows the runner and eases towards three targets,
 // roll of the rig, orientation of the gameplay virtual camera and that camera's field of view,
 // which the stage's tap-responsive controller decides. Each change of a target restarts its tween
-// from where the camera is.
+// from where the camera is. With reduced motion (MotionSetting) the camera keeps the stage's own
+// view: no roll, no tilt, and only the field of view the stage starts with, never a tap's zoom.
 class InGameCamera : public scene::Component {
 public:
     // Scene values.
@@ -62,6 +63,9 @@ protected:
 private:
     void OnLevel(int level);
     tween::TweenManager& Tweens() const;
+    void ShowRotation();
+    void ShowVCamRotation();
+    void ShowFOV();
 
     rx::ReactiveProperty<float> _targetRotation{0.0f};
     rx::ReactiveProperty<float> _targetFOV{8.0f};
@@ -72,6 +76,9 @@ private:
     std::optional<rx::ReadOnlyReactiveProperty<bool>> _playerIsDead;
     std::unique_ptr<TapResponsiveCameraController> _cameraController;
     float _height = 0.0f;
+    bool _reduced = false;
+    glm::vec3 _restingVCamRotation{0.0f};  // the gameplay camera's own pose, from the scene
+    float _stageFOV = 0.0f;                // the field of view the current stage starts with
 };
 
 }  // namespace brindle

@@ -7,6 +7,7 @@
 #include "engine/tween/ease.h"
 #include "generation/level_tuning.h"
 #include "presentation/camera/tap_responsive_camera_controller.h"
+#include "state/motion_setting.h"
 #include "tests/presentation/camera/camera_fixture.h"
 
 namespace brindle {
@@ -228,6 +229,37 @@ TEST_F(CameraTweenTest, EachTargetEasesInOverItsOwnTime) {
                     0.05f);
         Frames(c.frames - c.frames / 2);
         EXPECT_NEAR(c.read(*this), to, 1e-3f);
+        for (scene::GameObject* root : std::vector<scene::GameObject*>(scene.RootObjects()))
+            if (root != &runnerObject) root->Destroy();
+        Frames(1);
+    }
+}
+
+// With reduced motion the rig keeps the stage's own view: the taps that would roll, tilt or zoom
+// move nothing, and turning it off again brings in the pose the taps asked for.
+TEST_F(CameraTweenTest, ReducedMotionKeepsTheStagesOwnView) {
+    const float tiltOfStage = std::nanf("");
+    const std::vector<TweenCase> cases = {
+        {"no roll", Gimmick::Basic, TapKind::Left, 60, &Roll, 0.0f, 45.0f},
+        {"no tilt", Gimmick::Roll, TapKind::Left, 42, &TiltZ, 0.0f, tiltOfStage},
+        {"no zoom", Gimmick::Zoom, TapKind::Jump, 48, &Fov, 60.0f, 67.0f},
+    };
+    for (const TweenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MotionSetting::SetReduced(true);
+        const int stage = StageWith(c.gimmick);
+        Build(stage);
+        Frames(90);
+        ASSERT_NEAR(c.read(*this), c.from, 1e-3f);
+        Tap(c.tap);
+        Frames(90);
+        EXPECT_NEAR(c.read(*this), c.from, 1e-3f);
+
+        MotionSetting::SetReduced(false);
+        Frames(90);
+        EXPECT_NEAR(c.read(*this), std::isnan(c.to) ? -Tilt(stage) : c.to, 1e-3f);
         for (scene::GameObject* root : std::vector<scene::GameObject*>(scene.RootObjects()))
             if (root != &runnerObject) root->Destroy();
         Frames(1);
