@@ -364,6 +364,10 @@ void BuildCollection(scene::Scene& scene, const Pictures& pictures) {
     scene::GameObject& heading = content->AddChild("GemCollectionHeading");
     Place(heading, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 60.0f});
     AddText(heading, "Secret gems", 42.0f);
+    scene::GameObject& count = content->AddChild("GemFoundCount");
+    Place(count, {0.5f, 1.0f}, {0.0f, -86.0f}, {400.0f, 28.0f});
+    count.AddComponent<GemFoundCount>().text = &AddText(count, "", 22.0f);
+    count.GetComponent<GemFoundCount>()->text->color = HintColor;
 
     scene::GameObject& viewObject = content->AddChild("GemPages");
     canvas::RectTransform& viewport = Place(viewObject, {0.5f, 0.5f}, {0.0f, -6.0f}, CollectionViewSize);

@@ -3,6 +3,8 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "gems/secret_gem.h"
+#include "gems/secret_gem_manager.h"
 #include "gems/ui_dirty.h"
 
 namespace brindle {
@@ -79,6 +81,31 @@ void GemTextCollected::Fetch(const SecretGemData& data) {
 
 void GemTextHidden::Fetch(const SecretGemData& data) {
     if (hint) hint->text = WrapWords(data.hint.empty() ? data.condition : data.hint, wrapColumns);
+}
+
+std::string GemFoundCount::Line(int found, int total) {
+    return std::to_string(found) + " of " + std::to_string(total) + " found";
+}
+
+void GemFoundCount::Start() {
+    for (SecretGem* gem : SecretGemManager::SecretGems())
+        if (gem) gem->OnCollected().Subscribe([this](const rx::Unit&) { Count(); }).AddTo(Lifetime());
+    Count();
+}
+
+void GemFoundCount::OnEnable() {
+    Count();
+}
+
+void GemFoundCount::Count() {
+    if (!text) return;
+    int found = 0, total = 0;
+    for (const SecretGem* gem : SecretGemManager::SecretGems()) {
+        if (!gem) continue;
+        ++total;
+        if (gem->HasCollected().Value()) ++found;
+    }
+    text->text = Line(found, total);
 }
 
 }  // namespace brindle

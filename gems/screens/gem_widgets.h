@@ -80,4 +80,19 @@ public:
     void Fetch(const SecretGemData& data);
 };
 
+// "N of 13 found" over the collection, counted from the registry whenever the collection opens
+// (and when a gem is found while it is open).
+class GemFoundCount : public scene::Component {
+public:
+    canvas::Text* text = nullptr;
+    static std::string Line(int found, int total);
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    void Count();
+};
+
 }  // namespace brindle
