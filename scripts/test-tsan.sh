@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the parts of the game that run threads with clang under ThreadSanitizer in build/tsan and
 # runs them: the save queue and its worker (the progress tests), the analytics writer, the audio
-# system with its device and the sound manager, and one headless autoplay run from stage 0 to 499
-# with its saves and analytics. Any race fails the suite. Only these targets are built, at -O1 with
+# system with its device and the sound manager, the art builder's workers, the game services'
+# sign-in, and one headless autoplay run from stage 0 to 499 with its saves and analytics. Any race fails the suite. Only these targets are built, at -O1 with
 # line tables, to keep it cheap in CI (7 minutes on two cores, build included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
   -DCMAKE_BUILD_TYPE=Tsan -DCMAKE_C_FLAGS_TSAN="$flags" -DCMAKE_CXX_FLAGS_TSAN="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS_TSAN="-fsanitize=thread" \
   -DBRINDLE_WERROR=ON -DBRINDLE_BENCHMARKS=OFF >/dev/null
-tests=(test-progress test-services-analytics test-engine-audio test-presentation-audio)
+tests=(test-progress test-services-analytics test-engine-audio test-presentation-audio test-art
+  test-services-platform)
 cmake --build "$build" -j "$jobs" --target "${tests[@]}" brindle
 
 # Like the main suite, never on the player's own folders.
