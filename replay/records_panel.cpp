@@ -54,8 +54,7 @@ glm::vec4 ColourOf(int stage) {
 
 void RecordsPanel::Start() {
     auto bind = [this](canvas::Button* button, auto press) {
-        if (button)
-            button->OnClick().Subscribe([this, press](const rx::Unit&) { press(); }).AddTo(Lifetime());
+        if (button) button->OnClick().Subscribe([press](const rx::Unit&) { press(); }).AddTo(Lifetime());
     };
     bind(openButton, [this] { Open(); });
     bind(closeButton, [this] { Close(); });
