@@ -2,9 +2,9 @@
 # Builds the parts of the game that run threads with clang under ThreadSanitizer in build/tsan and
 # runs them: the save queue and its worker (the progress tests), the analytics writer, the audio
 # system with its device and the sound manager, the art builder's workers, the game services'
-# sign-in, and one headless autoplay run from stage 0 to 499 with its saves and analytics. Any race fails the suite. Only these targets are built, at -O1 with
-# line tables, to keep it cheap in CI (8 minutes of CPU with its build: at most 10 minutes on two
-# cores, measured on a busy machine).
+# sign-in, and one headless autoplay run from stage 0 to 499 with its saves and analytics. Any race
+# fails the suite. Only these targets are built, at -O1 with line tables, to keep it cheap in CI
+# (8 minutes of CPU with its build: at most 10 minutes on two cores, measured on a busy machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BRINDLE_TSAN_BUILD_DIR:-build/tsan}"
