@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/scene/audio_source.h"
 #include "engine/scene/game_object.h"
+#include "presentation/audio/mixer_volumes.h"
 #include "presentation/audio/sound_library.h"
 #include "presentation/audio/sound_manager.h"
 #include "presentation/audio/world_music.h"
@@ -32,6 +33,10 @@ void BuildPersistentSound(scene::Scene& scene) {
 
     scene::GameObject& sound = scene.CreateObject("Sound");
     sound.AddComponent<SoundManager>().audioMixerGroup = sounds.effects;
+    auto& volumes = sound.AddComponent<MixerVolumes>();
+    volumes.music = {sounds.music, sounds.musicDb};
+    volumes.effects = {MixerVolumes::Group{sounds.effects, sounds.effectsDb},
+                       MixerVolumes::Group{sounds.interface, sounds.interfaceDb}};
 
     scene::GameObject& musicObject = sound.AddChild("WorldMusic");
     auto& music = musicObject.AddComponent<WorldMusic>();

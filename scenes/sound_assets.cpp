@@ -64,6 +64,9 @@ GameSounds Make() {
     s.effects->SetVolumeDb(EffectsDb);
     s.music->SetVolumeDb(MusicDb);
     s.interface->SetVolumeDb(InterfaceDb);
+    s.effectsDb = EffectsDb;
+    s.musicDb = MusicDb;
+    s.interfaceDb = InterfaceDb;
 
     SoundLibrary& library = SoundLibrary::Shared();
     const SoundLibrary::Clips& c = library.Effect();

@@ -18,6 +18,10 @@ struct GameSounds {
     audio::MixerGroup* effects = nullptr;
     audio::MixerGroup* music = nullptr;
     audio::MixerGroup* interface = nullptr;
+    // The level each group is mixed at, heard at the player's volume 100.
+    float effectsDb = 0.0f;
+    float musicDb = 0.0f;
+    float interfaceDb = 0.0f;
 
     AudioClipAsset fall;
     std::vector<AudioClipAsset> jump;
