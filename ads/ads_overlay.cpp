@@ -32,10 +32,11 @@ canvas::Text& AddLabel(scene::GameObject& object, std::string text, float size) 
 }
 
 canvas::Button& AddButton(scene::GameObject& parent, const char* name, const char* caption,
-                          glm::vec2 position, glm::vec4 color) {
+                          glm::vec2 position, glm::vec4 color, const canvas::Sprite& picture) {
     scene::GameObject& object = parent.AddChild(name);
     Place(object, {0.5f, 0.5f}, position, {220.0f, 72.0f});
     auto& image = object.AddComponent<canvas::Image>();
+    image.sprite = picture;
     image.color = color;
     auto& button = object.AddComponent<canvas::Button>();
     button.targetGraphic = &image;
@@ -47,7 +48,7 @@ canvas::Button& AddButton(scene::GameObject& parent, const char* name, const cha
 
 }  // namespace
 
-AdsOverlay& AdsOverlay::Build(scene::Scene& scene) {
+AdsOverlay& AdsOverlay::Build(scene::Scene& scene, const Look& look) {
     scene::GameObject& root = scene.CreateObject(RootName);
     auto& canvasRoot = root.AddComponent<canvas::Canvas>();
     canvasRoot.sortOrder = SortOrder;
@@ -63,17 +64,29 @@ AdsOverlay& AdsOverlay::Build(scene::Scene& scene) {
     backdrop.AddComponent<canvas::Image>().color = {0.05f, 0.05f, 0.08f, 0.96f};
 
     scene::GameObject& title = root.AddChild("AdsTitle");
-    Place(title, {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 60.0f});
+    Place(title, {0.5f, 0.5f}, {0.0f, 190.0f}, {600.0f, 60.0f});
     AddLabel(title, "Rewarded video", 40.0f);
 
-    scene::GameObject& countdown = root.AddChild(CountdownName);
-    Place(countdown, {0.5f, 0.5f}, {0.0f, 40.0f}, {600.0f, 80.0f});
-    overlay.countdownText = &AddLabel(countdown, "", 64.0f);
+    // The placeholder video: a 16:9 frame saying what it stands for, the countdown inside it.
+    scene::GameObject& screen = root.AddChild("AdsVideoFrame");
+    Place(screen, {0.5f, 0.5f}, {0.0f, 40.0f}, {400.0f, 225.0f});
+    auto& frame = screen.AddComponent<canvas::Image>();
+    frame.sprite = look.panel;
+    frame.color = {0.16f, 0.19f, 0.30f, 1.0f};
+    frame.raycastTarget = false;
+    scene::GameObject& placeholder = screen.AddChild("AdsVideoLabel");
+    Place(placeholder, {0.5f, 1.0f}, {0.0f, -40.0f}, {380.0f, 40.0f});
+    AddLabel(placeholder, "VIDEO (stand-in)", 26.0f).color = {0.70f, 0.74f, 0.86f, 1.0f};
 
-    overlay.watchButton =
-        &AddButton(root, WatchButtonName, "Watch", {-130.0f, -120.0f}, {0.30f, 0.72f, 0.42f, 1.0f});
-    overlay.closeButton =
-        &AddButton(root, CloseButtonName, "Close", {130.0f, -120.0f}, {0.55f, 0.55f, 0.60f, 1.0f});
+    scene::GameObject& countdown = screen.AddChild(CountdownName);
+    Place(countdown, {0.5f, 0.5f}, {0.0f, -20.0f}, {380.0f, 80.0f});
+    overlay.countdownText = &AddLabel(countdown, "", 48.0f);
+    overlay.countdownText->color = {1.0f, 0.72f, 0.01f, 1.0f};
+
+    overlay.watchButton = &AddButton(root, WatchButtonName, "Watch", {-130.0f, -140.0f},
+                                     {0.30f, 0.72f, 0.42f, 1.0f}, look.button);
+    overlay.closeButton = &AddButton(root, CloseButtonName, "Close", {130.0f, -140.0f},
+                                     {0.36f, 0.56f, 0.93f, 1.0f}, look.button);
 
     root.SetActive(false);
     return overlay;

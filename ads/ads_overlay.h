@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/graphic.h"
 #include "engine/rx/subscription.h"
 #include "engine/scene/component.h"
 
@@ -16,9 +17,9 @@ namespace brindle {
 
 class RewardedVideoStandIn;
 
-// The full-screen "video" of the rewarded-video stand-in: an offer with AdsWatchButton and
-// AdsCloseButton, then a countdown. Shown exactly while the stand-in has a video offered or playing.
-// The object names are stable; scripts press the buttons by name.
+// The full-screen "video" of the rewarded-video stand-in: a framed placeholder labelled as a video,
+// an offer with AdsWatchButton and AdsCloseButton, then a countdown in the frame. Shown exactly while the
+// stand-in has a video offered or playing. The object names are stable; scripts press the buttons by name.
 class AdsOverlay : public scene::Component {
 public:
     static constexpr const char* RootName = "AdsOverlay";
@@ -32,8 +33,15 @@ public:
     canvas::Button* watchButton = nullptr;
     canvas::Button* closeButton = nullptr;
 
+    // The game's own pictures for it: rounded buttons and the frame of the placeholder video. None
+    // gives plain rectangles.
+    struct Look {
+        canvas::Sprite button;
+        canvas::Sprite panel;
+    };
+
     // Creates the overlay as a root object of `scene`, hidden.
-    static AdsOverlay& Build(scene::Scene& scene);
+    static AdsOverlay& Build(scene::Scene& scene, const Look& look = {});
 
     // The buttons act on `video` from now on; it must outlive this overlay or be unbound first.
     void Bind(RewardedVideoStandIn& video);

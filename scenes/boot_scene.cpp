@@ -87,7 +87,7 @@ void RegisterStartupScenes(scene::SceneManager& scenes, render::Renderer* render
     world.art = art;
     scenes.Register(PersistentWorldSceneName,
                     [world](scene::Scene& scene) { BuildPersistentWorld(scene, world); });
-    RegisterPersistentFlow(scenes);
+    RegisterPersistentFlow(scenes, art);
     GamePlaySettings gamePlay;
     gamePlay.renderer = renderer;
     gamePlay.art = art;

@@ -3,6 +3,8 @@
 #include "ads/ad_network_manager.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_overlay.h"
+#include "art/art_library.h"
+#include "art/ui_pictures.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/mask.h"
@@ -12,6 +14,7 @@
 #include "flow/turtle/turtle_item_manager.h"
 #include "flow/turtle/turtle_rewarded_ad_handler.h"
 #include "scenes/persistent_services.h"
+#include "scenes/ui_style.h"
 #include "ui/transition.h"
 
 namespace brindle {
@@ -53,7 +56,7 @@ Transition& BuildTransition(scene::Scene& scene) {
     return transition;
 }
 
-void BuildAds(scene::Scene& scene) {
+void BuildAds(scene::Scene& scene, const art::ArtLibrary* art) {
     const AdsConfiguration& configuration = AdsConfiguration::Deployment();
     scene::GameObject& ads = scene.CreateObject("Ads");
     auto& network = ads.AddComponent<AdNetworkManager>();
@@ -61,14 +64,20 @@ void BuildAds(scene::Scene& scene) {
     network.adsAvailable = configuration.adsAvailable;
     network.rewardAmount = configuration.rewardAmount;
     network.videoSeconds = configuration.videoSeconds;
-    network.overlay = &AdsOverlay::Build(scene);
+    AdsOverlay::Look look;
+    look.button = ui_style::ButtonSprite(art);
+    if (art && art->IsLoaded()) {
+        const art::SpriteRef panel = art->Sprite(art::Sheet::Ui, art::regions::Panel);
+        look.panel = canvas::Sprite{panel.texture, panel.uvRect, art::PanelSlice()};
+    }
+    network.overlay = &AdsOverlay::Build(scene, look);
     ads.AddComponent<AdsManager>();
     ads.AddComponent<TurtleRewardedAdHandler>().adPlacement = TurtleRewardedAdHandler::TurtlePlacement;
 }
 
 }  // namespace
 
-void BuildPersistentFlow(scene::Scene& scene) {
+void BuildPersistentFlow(scene::Scene& scene, const art::ArtLibrary* art) {
     Transition& transition = BuildTransition(scene);
 
     scene::GameObject& flow = scene.CreateObject("GameFlow");
@@ -76,12 +85,12 @@ void BuildPersistentFlow(scene::Scene& scene) {
     flow.AddComponent<GameSceneHandler>();
     flow.AddComponent<TurtleItemManager>();
 
-    BuildAds(scene);
+    BuildAds(scene, art);
     BuildServices(scene);
 }
 
-void RegisterPersistentFlow(scene::SceneManager& scenes) {
-    scenes.Register(PersistentFlowSceneName, BuildPersistentFlow);
+void RegisterPersistentFlow(scene::SceneManager& scenes, const art::ArtLibrary* art) {
+    scenes.Register(PersistentFlowSceneName, [art](scene::Scene& scene) { BuildPersistentFlow(scene, art); });
 }
 
 }  // namespace brindle
