@@ -109,10 +109,11 @@ struct Band {
 };
 
 // The film's frames in the folder, in frame order; false after a line on stderr.
-bool ReadBand(const std::string& spec, int tileHeight, Band& band) {
-    const std::size_t equals = spec.find('=');
-    const fs::path folder = equals == std::string::npos ? fs::path(spec) : fs::path(spec.substr(equals + 1));
-    band.label = equals == std::string::npos ? folder.filename().string() : spec.substr(0, equals);
+bool ReadBand(const std::string& argument, int tileHeight, Band& band) {
+    const std::size_t equals = argument.find('=');
+    const fs::path folder =
+        equals == std::string::npos ? fs::path(argument) : fs::path(argument.substr(equals + 1));
+    band.label = equals == std::string::npos ? folder.filename().string() : argument.substr(0, equals);
     std::error_code error;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
