@@ -197,6 +197,28 @@ struct OwnerClaim {
     std::string refusal;                  // who has the folder, when a live owner does
 };
 
+// Who holds the directory by its owner record, for a reader: a live owner other than this process,
+// waited for until `deadline`, is the refusal; no record, a stale one or a damaged one is none.
+std::string LiveOwner(const std::filesystem::path& directory,
+                      std::chrono::steady_clock::time_point deadline) {
+    const OwnerRecord self = CurrentOwner();
+    const std::string path = (directory / OwnerRecord::FileName).string();
+    for (;;) {
+        char text[OwnerRecord::MaxBytes];
+        std::size_t length = 0;
+        if (ReadOwnerFile(path.c_str(), text, sizeof text, length) != FileRead::Read) return {};
+        const std::optional<OwnerRecord> owner = ParseOwnerRecord(std::string_view(text, length));
+        if (!owner) return {};
+        std::string why;
+        const bool same = owner->host == self.host && owner->boot == self.boot && owner->pid == self.pid &&
+                          owner->start == self.start;
+        if (!same && !OwnerIsLive(*owner, self, why)) return {};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return same ? "this process holds it already" : Describe(*owner) + " holds it";
+        std::this_thread::sleep_for(PollInterval);
+    }
+}
+
 // Reads the owner record and writes ours where there is none or a stale one, waiting until
 // `deadline` while a live one is there.
 OwnerClaim ClaimOwner(const std::filesystem::path& directory, std::chrono::steady_clock::time_point deadline,
@@ -281,14 +303,16 @@ void DataDirectoryLock::Release() {
     _fd = -1;
 }
 
-DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory,
-                                      std::chrono::milliseconds wait) {
+DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait,
+                                      ClaimMode mode) {
     namespace fs = std::filesystem;
     if (directory.empty()) return Refuse(DataDirectoryUnusableExit, "the data directory \"\" is empty");
     const std::string shown = "\"" + core::Escaped(directory.string()) + "\"";
 
     std::error_code ec;
     if (!fs::exists(directory, ec)) {
+        if (mode == ClaimMode::Read)
+            return Refuse(DataDirectoryUnusableExit, "there is no data directory " + shown);
         fs::create_directories(directory, ec);
         if (ec)
             return Refuse(DataDirectoryUnusableExit,
@@ -319,6 +343,15 @@ DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory,
                          "); going on without the lock, so do not run the game twice on it");
     }
     // The lock may be one that does not lock (a second mount of the folder): the record tells.
+    if (mode == ClaimMode::Read) {
+        if (const std::string refusal = LiveOwner(directory, deadline); !refusal.empty()) {
+            ::close(fd);
+            return Refuse(DataDirectoryInUseExit, inUse + " (" + refusal + ")");
+        }
+        DataDirectoryClaim claim;
+        claim.lock = DataDirectoryLock(fd, nullptr);
+        return claim;
+    }
     OwnerClaim owner = ClaimOwner(directory, deadline, shown);
     if (!owner.refusal.empty()) {
         ::close(fd);

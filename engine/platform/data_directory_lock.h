@@ -13,8 +13,13 @@ inline constexpr int DataDirectoryInUseExit = 3;
 // How long a tool waits for the game (or another tool) to let go of the directory before refusing.
 inline constexpr std::chrono::milliseconds ToolLockWait{3000};
 
+// Write: the program stores data there and leaves its owner record. Read: it only reads, so it
+// locks and checks the owner record as a writer would but writes nothing into the directory.
+enum class ClaimMode { Write, Read };
+
 struct DataDirectoryClaim;
-DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait);
+DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait,
+                                      ClaimMode mode = ClaimMode::Write);
 
 class OwnerHolder;
 
@@ -37,7 +42,8 @@ public:
     void Release();
 
 private:
-    friend DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path&, std::chrono::milliseconds);
+    friend DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path&, std::chrono::milliseconds,
+                                                 ClaimMode);
     DataDirectoryLock(int fd, std::unique_ptr<OwnerHolder> owner);
     int _fd = -1;
     std::unique_ptr<OwnerHolder> _owner;
@@ -56,7 +62,9 @@ struct DataDirectoryClaim {
 // (DataDirectoryUnusableExit); a directory still locked, or whose owner record names a process that
 // still runs, after the wait is in use (DataDirectoryInUseExit). A stale owner record (its process has
 // ended, or its heartbeat stopped) is taken over with a log line. A directory that can be read but
-// not written is usable without a record: what is stored there can still be read.
-DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait);
+// not written is usable without a record: what is stored there can still be read. A Read claim
+// creates nothing (an absent directory is unusable), leaves a stale record as it is and writes none.
+DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, std::chrono::milliseconds wait,
+                                      ClaimMode mode);
 
 }  // namespace brindle::platform

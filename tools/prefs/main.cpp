@@ -168,8 +168,9 @@ int main(int argc, char** argv) {
                         "\"; nothing is stored",
                     Missing);
     // Held until the tool ends, so no game writes the store while this tool reads or writes it.
-    brindle::platform::DataDirectoryClaim claim =
-        brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
+    brindle::platform::DataDirectoryClaim claim = brindle::platform::ClaimDataDirectory(
+        directory, brindle::platform::ToolLockWait,
+        (*dump || *get) ? brindle::platform::ClaimMode::Read : brindle::platform::ClaimMode::Write);
     if (!claim.Ok()) {
         std::fprintf(stderr, "brindle-prefs: %s\n", claim.message.c_str());
         return claim.exitCode;

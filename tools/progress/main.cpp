@@ -215,8 +215,9 @@ int main(int argc, char** argv) {
         return Problem;
     }
     // Held until the tool ends, so the game never writes the files this tool reads or writes.
-    brindle::platform::DataDirectoryClaim claim =
-        brindle::platform::ClaimDataDirectory(directory, brindle::platform::ToolLockWait);
+    brindle::platform::DataDirectoryClaim claim = brindle::platform::ClaimDataDirectory(
+        directory, brindle::platform::ToolLockWait,
+        (*dump || *records) ? brindle::platform::ClaimMode::Read : brindle::platform::ClaimMode::Write);
     if (!claim.Ok()) {
         std::fprintf(stderr, "brindle-progress: %s\n", claim.message.c_str());
         return claim.exitCode;

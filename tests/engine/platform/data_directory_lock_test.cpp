@@ -177,6 +177,18 @@ TEST_F(DataDirectoryLockTest, TheOwnerRecordDecidesWhereTheLockIsFree) {
         SCOPED_TRACE(c.name);
         log.clear();
         std::ofstream(data / OwnerRecord::FileName, std::ios::trunc) << c.record();
+        {
+            // A reader is kept out by the same owners, and writes nothing: no record of its own, no
+            // takeover of a stale one.
+            DataDirectoryClaim reader = ClaimDataDirectory(data, 100ms, ClaimMode::Read);
+            EXPECT_EQ(reader.Ok(), c.taken) << reader.message;
+            if (!c.taken) {
+                EXPECT_NE(reader.message.find(c.says), std::string::npos) << reader.message;
+            }
+            std::ifstream in(data / OwnerRecord::FileName);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.record());
+            EXPECT_TRUE(log.empty());
+        }
         DataDirectoryClaim claim = ClaimDataDirectory(data, 100ms);
         EXPECT_EQ(claim.Ok(), c.taken) << claim.message;
         if (c.taken) {
@@ -200,6 +212,21 @@ TEST_F(DataDirectoryLockTest, TheOwnerRecordDecidesWhereTheLockIsFree) {
         }
     }
     core::SetLogSink({});
+}
+
+// A reader makes nothing: no folder where there is none, no record where there is one to leave.
+TEST_F(DataDirectoryLockTest, AReadClaimLeavesTheFolderAsItFoundIt) {
+    const fs::path data = _dir / "data";
+    EXPECT_EQ(ClaimDataDirectory(data, 0ms, ClaimMode::Read).exitCode, DataDirectoryUnusableExit);
+    EXPECT_FALSE(fs::exists(data));
+    fs::create_directories(data);
+    DataDirectoryClaim reader = ClaimDataDirectory(data, 0ms, ClaimMode::Read);
+    ASSERT_TRUE(reader.Ok()) << reader.message;
+    EXPECT_TRUE(fs::is_empty(data));
+    // It still holds the lock: a writer waits for it.
+    EXPECT_EQ(ClaimDataDirectory(data, 0ms).exitCode, DataDirectoryInUseExit);
+    reader.lock.Release();
+    EXPECT_TRUE(ClaimDataDirectory(data, 0ms).Ok());
 }
 
 // A folder that takes no files cannot be changed by two games either: the lock alone holds it.
