@@ -30,8 +30,12 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 status=0
 for test in "${tests[@]}"; do
   # The steady-frame allocation checks belong to the normal build: under the sanitizer the counter
-  # sees every malloc of the system's libraries too.
-  if ! "$build/bin/$test" --gtest_brief=1 --gtest_filter='-*AllocateNothing*:*AllocatesNothing*'; then
+  # sees every malloc of the system's libraries too. So do the saves killed mid-write and the two
+  # games sharing a folder: their children, forked from a test process that runs threads, start
+  # threads of their own (the save worker, the owner record's heartbeat), which ThreadSanitizer
+  # cannot follow after such a fork (it kills the child).
+  if ! "$build/bin/$test" --gtest_brief=1 \
+    --gtest_filter='-*AllocateNothing*:*AllocatesNothing*:SharedDirectory.*:InterruptedSave.*'; then
     echo "test-tsan: $test FAILED"
     status=1
   fi
