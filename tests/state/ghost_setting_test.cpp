@@ -23,8 +23,8 @@ TEST(GhostSetting, StoredValueIsClampedOnLoad) {
         bool warns;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, true, false}, {1, true, false},  {0, false, false},
-        {5, true, true},             {-3, false, true}, {INT_MIN, false, true},
+        {std::nullopt, true, false}, {1, true, false},       {0, false, false}, {5, true, true},
+        {-3, false, true},           {INT_MIN, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(999));
