@@ -8,6 +8,7 @@
 #include "presentation/background/background_components.h"
 #include "presentation/background/background_swap_system.h"
 #include "presentation/camera/background_camera.h"
+#include "state/motion_setting.h"
 
 namespace brindle {
 
@@ -59,7 +60,9 @@ void BackgroundHeightTweeningSystem::Update() {
 
 void BackgroundHeightTweeningSystem::Step(float dt) {
     World& w = *world;
-    const float rate = dt / TweeningTime;
+    // With less motion asked for, an object stands at its height, or is gone, in one step: no rise,
+    // no overshoot, no sink (the waits stay, so a set still comes and goes with its stage).
+    const float rate = MotionSetting::Reduced() ? 1.0f : dt / TweeningTime;
     // The waits first: an object whose wait ends this frame starts moving in this frame.
     w.Each<HeightTweenerAppearDelay>([&](Entity entity, HeightTweenerAppearDelay& delay) {
         delay.remaining -= dt;

@@ -10,7 +10,7 @@ namespace brindle {
 
 // Makes the background's objects rise and sink: over 0.25 s each way, growing from a flat 0.1 to
 // their target height with a small overshoot, wide and squat while short, and climbing from below
-// their cluster's centre line up to it.
+// their cluster's centre line up to it. With reduce motion on they appear and vanish in one step.
 class BackgroundHeightTweeningSystem : public scene::Component {
 public:
     static constexpr float TweeningTime = 0.25f;

@@ -14,6 +14,7 @@
 #include "presentation/background/background_swap_system.h"
 #include "presentation/background_object_dictionary.h"
 #include "state/level.h"
+#include "state/motion_setting.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "tests/presentation/presentation_loop.h"
 #include "tests/support/allocation_counter.h"
@@ -189,6 +190,31 @@ TEST_F(BackgroundWorldTest, ObjectsThatStoodStillForAWhileStillSinkWhenSentAway)
             EXPECT_LT(p.value.y, 0.0f);
         });
     EXPECT_GT(low, 0);
+}
+
+// Reduce motion: each object is either standing at its full height on its cluster's centre line or
+// gone, on every frame of the first rise and of a change; the sets still come and go as before.
+TEST_F(BackgroundWorldTest, WithReducedMotionObjectsNeitherRiseNorSink) {
+    MotionSetting::SetReduced(true);
+    MakeSystems();
+    int standing = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 60) Level::SetCurrentLevel(1);
+        Frames(1);
+        standing = 0;
+        world.Each<HeightTweener, entities::NonUniformScale, entities::Translation>(
+            [&](entities::Entity, HeightTweener& t, entities::NonUniformScale& s, entities::Translation& p) {
+                ++standing;
+                EXPECT_NEAR(s.value.y, t.scaleTarget, 1e-4f) << "frame " << frame;
+                EXPECT_NEAR(s.value.x, t.scaleTarget, 1e-4f) << "frame " << frame;
+                EXPECT_NEAR(p.value.y, 0.0f, 1e-4f) << "frame " << frame;
+            });
+        if (frame == 59) {
+            EXPECT_EQ(standing, 25);
+        }
+    }
+    EXPECT_EQ(standing, 25);
+    EXPECT_EQ(swap->EntityCount(), 50u);
 }
 
 TEST_F(BackgroundWorldTest, StandingAndSwappingAllocatesNothingOnceThePoolsHaveGrown) {
