@@ -27,7 +27,7 @@ ReplayReport PlayReplay(HeadlessGame& harness, const Replay& replay) {
         RunRecorder::OnRunRecorded().Subscribe([&](const Replay& run) { result.outcome = run.outcome; });
 
     const double simStart = harness.Time();
-    RunTaps::SetReplay(replay.taps);
+    RunTaps::SetReplay(replay.taps, replay.speed);
     harness.LoadRun(replay.stage, replay.turtle);
     report.frames = 1;
     // Frozen frames (a tutorial's wait) add no run frame; a bound well past the run's own length.

@@ -20,6 +20,7 @@
 #include "engine/platform/stored_file.h"
 #include "engine/rx/subject.h"
 #include "state/game_start_data_board.h"
+#include "state/run_speed.h"
 #include "state/session.h"
 
 namespace brindle {
@@ -483,7 +484,8 @@ void Manager::HandleLevelClear(int levelCleared) {
             if (more) status->SetCollected(idx, true);
         }
         bool crowned = false;
-        if (count >= 3 && CollectedEveryGems(levelCleared)) {
+        // A slowed run keeps its stars; the crown is for the stage as it was made to be played.
+        if (count >= 3 && CollectedEveryGems(levelCleared) && !RunSpeed::Reduced()) {
             status->SetGemComplete(true);
             ++count;
             crowned = true;

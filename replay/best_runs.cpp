@@ -10,6 +10,7 @@
 #include "engine/platform/data_directory.h"
 #include "progress/save_queue.h"
 #include "replay/stage_digest.h"
+#include "state/game_speed_setting.h"
 #include "state/level.h"
 #include "state/session.h"
 
@@ -69,6 +70,10 @@ const Replay* BestRuns::Of(int stage) {
             } else if (decoded.replay->stage != stage) {
                 core::LogWarning("the best run " + core::Escaped(file.string()) +
                                  " is of another stage; it is left out");
+            } else if (decoded.replay->speed != GameSpeedSetting::Full) {
+                core::LogInfo("the best run " + core::Escaped(file.string()) +
+                              " is left out: it was played at " + std::to_string(decoded.replay->speed) +
+                              " % speed");
             } else if (const std::string why = ReplayPlayableHere(*decoded.replay); !why.empty()) {
                 core::LogInfo("the best run " + core::Escaped(file.string()) + " is left out: " + why);
             } else {
@@ -80,7 +85,9 @@ const Replay* BestRuns::Of(int stage) {
 }
 
 bool BestRuns::Offer(const Replay& run) {
-    if (!Valid(run.stage)) return false;
+    // A slowed run is an aid: its frames do not compare with full-speed ones, and the best run is
+    // what a ghost races at full speed.
+    if (!Valid(run.stage) || run.speed != GameSpeedSetting::Full) return false;
     const Replay* best = Of(run.stage);
     if (best != nullptr && !BetterRun(run, *best)) return false;
     if (const std::string problem = Write(run); !problem.empty()) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/printable.h"
 #include "engine/platform/stored_file.h"
+#include "state/game_speed_setting.h"
 #include "state/level.h"
 
 namespace brindle {
@@ -89,6 +90,21 @@ DecodedReplay Refuse(std::string why) {
 
 constexpr std::size_t ChecksumBytes = 4;
 
+constexpr std::uint32_t TurtleFlag = 1u;
+constexpr int SpeedShift = 1;
+constexpr std::uint32_t SpeedMask = 3u << SpeedShift;
+constexpr std::uint32_t KnownFlags = TurtleFlag | SpeedMask;
+
+// A game speed's code in the flags: its place among the choices, full speed 0, so a file from
+// before the setting reads as full speed.
+std::uint32_t SpeedCode(int percent) {
+    const int speed = GameSpeedSetting::Nearest(percent);
+    for (std::size_t i = 0; i < GameSpeedSetting::Choices.size(); ++i) {
+        if (GameSpeedSetting::Choices[i] == speed) return static_cast<std::uint32_t>(i);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -112,7 +128,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
     for (const char c : ReplayMagic) out.push_back(static_cast<std::uint8_t>(c));
     PutU16(out, ReplayFormatVersion);
     PutU16(out, static_cast<std::uint32_t>(replay.stage));
-    PutU8(out, replay.turtle ? 1 : 0);
+    PutU8(out, (replay.turtle ? TurtleFlag : 0u) | (SpeedCode(replay.speed) << SpeedShift));
     const std::size_t versionBytes = std::min(replay.gameVersion.size(), MaxGameVersionBytes);
     PutU8(out, static_cast<std::uint32_t>(versionBytes));
     for (std::size_t i = 0; i < versionBytes; ++i)
@@ -170,7 +186,9 @@ DecodedReplay DecodeReplay(std::span<const std::uint8_t> bytes) {
         return Refuse("its stage " + std::to_string(stage) + " is out of range (0 to " +
                       std::to_string(Level::LevelMax) + ")");
     }
-    if ((flags & ~1u) != 0) return Refuse("its header has unknown flags");
+    if ((flags & ~KnownFlags) != 0) return Refuse("its header has unknown flags");
+    const std::uint32_t speedCode = (flags & SpeedMask) >> SpeedShift;
+    if (speedCode >= GameSpeedSetting::Choices.size()) return Refuse("its game speed is unknown");
     if (versionBytes == 0 || versionBytes > MaxGameVersionBytes)
         return Refuse("its game version is malformed");
     const std::uint8_t* version = nullptr;
@@ -179,7 +197,8 @@ DecodedReplay DecodeReplay(std::span<const std::uint8_t> bytes) {
         if (version[i] < 0x21 || version[i] > 0x7e) return Refuse("its game version is malformed");
     }
     replay.stage = static_cast<int>(stage);
-    replay.turtle = (flags & 1u) != 0;
+    replay.turtle = (flags & TurtleFlag) != 0;
+    replay.speed = GameSpeedSetting::Choices[speedCode];
     replay.gameVersion.assign(reinterpret_cast<const char*>(version), versionBytes);
 
     std::uint32_t frames = 0, end = 0, finalStage = 0, stars = 0, gems = 0, furthest = 0, death = 0,

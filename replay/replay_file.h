@@ -36,6 +36,7 @@ struct RunOutcome {
 struct Replay {
     int stage = 0;
     bool turtle = false;
+    int speed = 100;  // the game speed in percent it was played at (100, 85 or 70)
     std::string gameVersion;
     // Of the stage's map code and tuning when it was recorded (StageDigest).
     std::uint64_t stageDigest = 0;
@@ -46,7 +47,8 @@ struct Replay {
 };
 
 // The replay file, all integers little-endian:
-//   "BRPL", u16 format version, u16 stage, u8 flags (bit 0: turtle), u8 n + n bytes game version,
+//   "BRPL", u16 format version, u16 stage, u8 flags (bit 0: turtle; bits 1-2: game speed, 0 full,
+//   1 85 %, 2 70 %), u8 n + n bytes game version,
 //   u64 stage digest, u32 frames, u8 end, u16 final stage, u8 stars, u8 gems, i32 furthest tile,
 //   i32 death tile, u32 tap count, the taps as unsigned LEB128 gaps (the first from frame 0), and a
 //   CRC-32 of everything before it. docs/replay-format.md describes it.

@@ -82,7 +82,7 @@ std::string ReplayWatch::Watch(const Replay& replay, GameStarter& starter) {
     auto& watch = Instance();
     watch.replay = replay;
     watch.speed = 1;
-    RunTaps::SetReplay(watch.replay.taps);
+    RunTaps::SetReplay(watch.replay.taps, watch.replay.speed);
     GameStartDataBoard::IsReplay = true;
     GameStartDataBoard::IsTurtle = replay.turtle;
     watch.replaying.SetValue(true);

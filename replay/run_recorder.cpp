@@ -68,6 +68,7 @@ struct Recorder {
         Replay run;
         run.stage = start.stage;
         run.turtle = start.turtle;
+        run.speed = start.speed;
         run.gameVersion = std::string(GameVersion);
         RunOutcome& outcome = run.outcome;
         outcome.frames = std::min(frames, MaxReplayFrames);

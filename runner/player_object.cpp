@@ -9,8 +9,10 @@
 #include "engine/physics/scene_bridge.h"
 #include "runner/run_taps.h"
 #include "runner/touch_input.h"
+#include "state/game_speed_setting.h"
 #include "state/game_start_data_board.h"
 #include "state/level.h"
+#include "state/run_speed.h"
 #include "state/session.h"
 
 namespace brindle {
@@ -67,7 +69,19 @@ void PlayerObject::Start() {
         .GetTimers()
         .After(core::TimeDomain::Game, StartDelay, [this] { _moving = true; })
         .AddTo(Lifetime());
-    RunTaps::BeginRun(Level::Current().Value(), GameStartDataBoard::IsTurtle);
+    // The speed is fixed for the whole run: a replay plays at its own, a run at the setting's as it
+    // begins. Every step stays 1/60 s of real time and runs speed x 1/60 s of game time, so the
+    // track, the death rules and the tap timing keep their game-time meaning and a run is as
+    // deterministic as at full speed. The rate ends with the run: a fall and what follows play at
+    // full pace.
+    const int speed = RunTaps::Replaying() ? RunTaps::ReplaySpeed() : GameSpeedSetting::Percent().Value();
+    RunSpeed::Set(speed);
+    core::MainLoop().GetClock().SetRate(static_cast<float>(RunSpeed::Percent().Value()) /
+                                        static_cast<float>(GameSpeedSetting::Full));
+    RunTaps::OnRunEnd()
+        .Subscribe([](const rx::Unit&) { core::MainLoop().GetClock().SetRate(1.0f); })
+        .AddTo(Lifetime());
+    RunTaps::BeginRun({Level::Current().Value(), GameStartDataBoard::IsTurtle, RunSpeed::Percent().Value()});
     Player::OnPlayerDead().Subscribe([](const int& tileId) { RunTaps::Fall(tileId); }).AddTo(Lifetime());
     _player->TileSteppingOn()
         .Subscribe([](Tile* const& tile) {
@@ -94,6 +108,7 @@ void PlayerObject::Update() {
 
 void PlayerObject::OnDestroy() {
     RunTaps::EndRun(RunTaps::Ending::Left);
+    core::MainLoop().GetClock().SetRate(1.0f);
 }
 
 void PlayerObject::InstallSpeedController(int level) {

@@ -19,6 +19,7 @@ struct Registers {
     bool replaying = false;
     bool waiting = false;
     std::span<const std::uint32_t> replay;
+    int replaySpeed = 100;
     std::size_t next = 0;  // the replay's next tap
     rx::Subject<rx::Unit> begin;
     rx::Subject<std::uint32_t> tap;
@@ -31,10 +32,11 @@ Registers& Instance() {
 
 }  // namespace
 
-void RunTaps::SetReplay(std::span<const std::uint32_t> taps) {
+void RunTaps::SetReplay(std::span<const std::uint32_t> taps, int speed) {
     Registers& r = Instance();
     r.replaying = true;
     r.replay = taps;
+    r.replaySpeed = speed;
     r.next = 0;
 }
 
@@ -42,11 +44,16 @@ void RunTaps::ClearReplay() {
     Registers& r = Instance();
     r.replaying = false;
     r.replay = {};
+    r.replaySpeed = 100;
     r.next = 0;
 }
 
 bool RunTaps::Replaying() {
     return Instance().replaying;
+}
+
+int RunTaps::ReplaySpeed() {
+    return Instance().replaySpeed;
 }
 
 const RunTaps::Start& RunTaps::RunStart() {
@@ -101,10 +108,10 @@ rx::Observable<rx::Unit> RunTaps::OnRunEnd() {
     return Instance().end.AsObservable();
 }
 
-void RunTaps::BeginRun(int stage, bool turtle) {
+void RunTaps::BeginRun(const Start& start) {
     Registers& r = Instance();
     if (r.active) EndRun(Ending::Left);
-    r.start = {stage, turtle};
+    r.start = start;
     r.taps.clear();
     r.frames = 0;
     r.furthest = -1;

@@ -25,14 +25,17 @@ public:
     struct Start {
         int stage = 0;
         bool turtle = false;
+        int speed = 100;  // the game speed in percent
     };
     enum class Ending { Fell, Left, Finished };
 
     // The next run plays these taps instead of the screen's; the span must stay valid while it
-    // runs. Empty taps with `replay` true play a run with no tap at all.
-    static void SetReplay(std::span<const std::uint32_t> taps);
+    // runs. Empty taps with `replay` true play a run with no tap at all. `speed` is the game speed
+    // (percent) the replay was recorded at, which it must be played at.
+    static void SetReplay(std::span<const std::uint32_t> taps, int speed);
     static void ClearReplay();
     static bool Replaying();
+    static int ReplaySpeed();
 
     // The run's start, taps and frames so far (valid until the next run begins).
     static const Start& RunStart();
@@ -53,7 +56,7 @@ public:
     static rx::Observable<rx::Unit> OnRunEnd();
 
     // The player driver's side.
-    static void BeginRun(int stage, bool turtle);
+    static void BeginRun(const Start& start);
     // Counts the frame when game time passed in it, or the game waits for the runner's tap; returns
     // the run frame.
     static std::uint32_t AdvanceFrame(bool timePassed);

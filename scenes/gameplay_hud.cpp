@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "scenes/ui_style.h"
 #include "ui/hud/clear_text.h"
+#include "ui/hud/hud_speed_mark.h"
 #include "ui/hud/in_game_star_slot.h"
 #include "ui/hud/in_game_star_slot_panel.h"
 #include "ui/hud/in_game_ui_element_group.h"
@@ -39,6 +40,10 @@ constexpr float StageLabelFontSize = 28.0f;
 // A soft dark plate under the label and the slots, so they read on the snow as on the night city.
 constexpr glm::vec4 PlateColor{0.05f, 0.07f, 0.14f, 0.35f};
 constexpr glm::vec2 PlatePadding{16.0f, 8.0f};
+// The reduced game speed's mark, under the stage label on a plate of its own.
+constexpr glm::vec2 SpeedMarkPosition{66.0f, -100.0f};
+constexpr glm::vec2 SpeedMarkSize{80.0f, 28.0f};
+constexpr float SpeedMarkFontSize = 22.0f;
 constexpr glm::vec2 SlotPanelPosition{-112.0f, -40.0f};
 constexpr glm::vec2 SlotPanelSize{150.0f, 48.0f};
 constexpr float SlotSpacing = 48.0f;
@@ -113,6 +118,15 @@ void AddStarSlots(scene::GameObject& bar, const art::ArtLibrary* art) {
     panel.crownImage = &AddImage(crown, SpriteOf(art, art::regions::CrownMark), glm::vec4(1.0f));
 }
 
+void AddSpeedMark(scene::GameObject& parent, const art::ArtLibrary* art) {
+    scene::GameObject& mark = parent.AddChild("HudSpeedMark");
+    Place(mark, TopLeft, SpeedMarkPosition, SpeedMarkSize);
+    AddPlate(mark, "HudSpeedMarkPlate", {0.5f, 0.5f}, {0.0f, 0.0f}, SpeedMarkSize, art);
+    scene::GameObject& label = mark.AddChild("HudSpeedMarkLabel");
+    Place(label, {0.5f, 0.5f}, {0.0f, 0.0f}, SpeedMarkSize);
+    mark.AddComponent<HudSpeedMark>().label = &AddText(label, "", SpeedMarkFontSize);
+}
+
 void AddClearText(scene::GameObject& root) {
     scene::GameObject& word = root.AddChild("ClearText");
     Place(word, {0.5f, 0.5f}, ClearTextPosition, {LetterSpacing * LetterCount, LetterFontSize * 1.4f});
@@ -158,6 +172,7 @@ scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, con
     AddText(stage, "", StageLabelFontSize);
     stage.AddComponent<StageText>();
 
+    AddSpeedMark(content, art);
     AddStarSlots(content, art);
     AddClearText(root);
     return root;

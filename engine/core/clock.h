@@ -27,6 +27,12 @@ public:
     // Takes effect from the next Advance. Negative or non-finite scales count as 0.
     void SetTimeScale(float scale);
 
+    // A second factor on game time, for a game slowed as a whole: game time runs at rate x time
+    // scale. Kept apart from the time scale, which stops and restarts time (0 and back), so stopping
+    // never forgets the rate. Takes effect from the next Advance; outside (0, 1] it counts as 1.
+    float Rate() const { return _rate; }
+    void SetRate(float rate);
+
     // Frames advanced so far; the first frame is 1.
     std::int64_t FrameCount() const { return _frameCount; }
 
@@ -38,6 +44,7 @@ private:
     double _time = 0.0;
     double _realTime = 0.0;
     float _timeScale = 1.0f;
+    float _rate = 1.0f;
     std::int64_t _frameCount = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "flow/level_flow/game_scene_handler.h"
 #include "flow/turtle/turtle_item_manager.h"
+#include "state/game_speed_setting.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -44,7 +45,9 @@ void GameStarter::StartNextLevel() {
 
 void GameStarter::StartGameWithTurtle(int level) {
     if (!TurtleItemManager::HasItem()) return;
-    TurtleItemManager::Use();
+    // The run about to start plays at the setting's speed; slowed, the item still slows it further
+    // but earns no skip progress.
+    TurtleItemManager::Use(!GameSpeedSetting::Reduced());
     GameStartDataBoard::IsTurtle = true;
     StartGame(level);
     OnStartLevelWithTurtle.Invoke(level);

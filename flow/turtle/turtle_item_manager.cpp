@@ -70,9 +70,10 @@ bool TurtleItemManager::HasItem() {
     return Held() && Held()->turtleItem.Value() > 0;
 }
 
-void TurtleItemManager::Use() {
+void TurtleItemManager::Use(bool towardSkip) {
     if (!HasItem()) return;
     Held()->turtleItem.SetValue(Held()->turtleItem.Value() - 1);
+    if (!towardSkip) return;
     Held()->usageAccumulated.SetValue(std::min(Held()->usageAccumulated.Value() + 1, MaxStoredCount));
 }
 

@@ -22,8 +22,9 @@ public:
     static constexpr int MinLeastUsageToSkip = 1;
 
     static bool HasItem();
-    // Spends one item towards the next skip; nothing without an item.
-    static void Use();
+    // Spends one item, towards the next skip unless `towardSkip` is false (a run at reduced game
+    // speed earns nothing for the turtle); nothing without an item.
+    static void Use(bool towardSkip = true);
     static void Gain(int count);
     static bool CanSkip();
     // Starts the count towards the next skip again; a surplus is not kept.

@@ -1,10 +1,13 @@
 // Every stage, played by the autopilot from its own start, is cleared with all three stars and
 // every gem piece (its crown); each stage's recorded run, played again on a fresh game, does the
-// same to the frame. Blocks of stages are separate cases so ctest -j runs them in parallel.
+// same to the frame. At 70 % game speed every stage is cleared with its stars and gem pieces but
+// saves no crown, and its run, played again on a fresh game at full speed, keeps to its own speed.
+// Blocks of stages are separate cases so ctest -j runs them in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "play/replay_run.h"
 #include "progress/level_progress_manager.h"
 #include "replay/run_recorder.h"
+#include "state/game_speed_setting.h"
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "tests/support/temp_directory.h"
@@ -21,9 +25,21 @@ namespace {
 
 constexpr int BlockSize = 25;
 
-class StageSweepTest : public ::testing::TestWithParam<int> {
+struct Sweep {
+    int speed;  // game speed in percent
+    int first;  // the block's first stage
+};
+
+void PrintTo(const Sweep& sweep, std::ostream* out) {
+    *out << sweep.speed << " % from stage " << sweep.first;
+}
+
+class StageSweepTest : public ::testing::TestWithParam<Sweep> {
 protected:
-    void SetUp() override { harness.SetUp(dataDirectory.Path()); }
+    void SetUp() override {
+        harness.SetUp(dataDirectory.Path());
+        GameSpeedSetting::SetPercent(GetParam().speed);
+    }
     void TearDown() override { harness.TearDown(); }
 
     test_support::TempDirectory dataDirectory{"harness"};
@@ -31,15 +47,17 @@ protected:
 };
 
 TEST_P(StageSweepTest, EveryStageIsClearedWithItsCrownAndItsRecordPlaysTheSame) {
+    const int speed = GetParam().speed;
+    const int first = GetParam().first;
     std::vector<StageReport> reports;
     std::vector<Replay> runs;
     rx::Subscription recorded =
         RunRecorder::OnRunRecorded().Subscribe([&runs](const Replay& run) { runs.push_back(run); });
-    for (int stage = GetParam(); stage < GetParam() + BlockSize && stage <= Level::LevelMax; ++stage) {
+    for (int stage = first; stage < first + BlockSize && stage <= Level::LevelMax; ++stage) {
         const StageReport r = PlayStage(harness, stage);
         EXPECT_TRUE(r.cleared) << "stage " << stage << " fell on tile " << r.deathTileId.value_or(-1);
         EXPECT_EQ(r.stars, 3) << "stage " << stage;
-        EXPECT_TRUE(r.crown) << "stage " << stage;
+        EXPECT_EQ(r.crown, speed == GameSpeedSetting::Full) << "stage " << stage;
         EXPECT_EQ(r.gems, r.gemObjective) << "stage " << stage;
         reports.push_back(r);
     }
@@ -52,6 +70,7 @@ TEST_P(StageSweepTest, EveryStageIsClearedWithItsCrownAndItsRecordPlaysTheSame) 
     fresh.SetUp();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const StageReport& r = reports[i];
+        EXPECT_EQ(runs[i].speed, speed) << "stage " << r.stage;
         const ReplayReport played = PlayReplay(fresh, runs[i]);
         ASSERT_TRUE(played.outcome) << "stage " << r.stage;
         EXPECT_EQ(OutcomeDifference(runs[i].outcome, *played.outcome), "") << "stage " << r.stage;
@@ -65,13 +84,22 @@ TEST_P(StageSweepTest, EveryStageIsClearedWithItsCrownAndItsRecordPlaysTheSame) 
     fresh.TearDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, StageSweepTest, ::testing::Range(0, Level::LevelMax + 1, BlockSize),
-                         [](const auto& param) {
-                             char name[32];
-                             std::snprintf(name, sizeof name, "Stages%03dTo%03d", param.param,
-                                           param.param + BlockSize - 1);
-                             return std::string(name);
-                         });
+std::vector<Sweep> Blocks(int speed) {
+    std::vector<Sweep> blocks;
+    for (int first = 0; first <= Level::LevelMax; first += BlockSize) blocks.push_back({speed, first});
+    return blocks;
+}
+
+std::string BlockName(const ::testing::TestParamInfo<Sweep>& info) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Stages%03dTo%03d", info.param.first, info.param.first + BlockSize - 1);
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, StageSweepTest, ::testing::ValuesIn(Blocks(GameSpeedSetting::Full)),
+                         BlockName);
+// The slowest game speed: the track, the death rules and the autopilot's timing hold at it too.
+INSTANTIATE_TEST_SUITE_P(Slowed70, StageSweepTest, ::testing::ValuesIn(Blocks(70)), BlockName);
 
 }  // namespace
 }  // namespace brindle

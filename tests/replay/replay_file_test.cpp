@@ -42,7 +42,11 @@ TEST(ReplayFile, RoundTripsEveryField) {
     farApart.outcome.frames = MaxReplayFrames;
     farApart.taps = {1, 128, 16384, MaxReplayFrames};  // gaps of one, two, three and four bytes
     farApart.outcome.end = RunEnd::Finished;
-    for (const Replay& replay : {Sample(), noTaps, farApart}) {
+    Replay slowed = Sample();
+    slowed.speed = 70;
+    Replay lessSlowed = noTaps;
+    lessSlowed.speed = 85;
+    for (const Replay& replay : {Sample(), noTaps, farApart, slowed, lessSlowed}) {
         const DecodedReplay decoded = DecodeReplay(EncodeReplay(replay));
         ASSERT_TRUE(decoded.replay) << decoded.error;
         EXPECT_EQ(*decoded.replay, replay);
@@ -91,7 +95,8 @@ TEST(ReplayFile, DamagedOrMadeUpContentIsRefusedWithItsReason) {
         {"format version", [&] { return changed(4, 2); }, "format version 2"},
         {"one bit flipped", [&] { return changed(TapsAt + 2, 65, false); }, "checksum"},
         {"stage out of range", [&] { return changed(StageAt + 1, 0x02); }, "stage 554 is out of range"},
-        {"unknown flag", [&] { return changed(FlagsAt, 3); }, "unknown flags"},
+        {"unknown flag", [&] { return changed(FlagsAt, 9); }, "unknown flags"},
+        {"a fourth game speed", [&] { return changed(FlagsAt, 7); }, "game speed is unknown"},
         {"control byte in the version", [&] { return changed(VersionAt + 1, '\n'); }, "game version"},
         {"more stars than a stage has", [&] { return changed(StarsAt, 4); }, "star count 4"},
         {"two taps in one frame", [&] { return changed(TapsAt + 1, 0); }, "out of order (tap 2)"},
