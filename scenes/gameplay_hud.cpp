@@ -41,9 +41,9 @@ constexpr float StageLabelFontSize = 28.0f;
 constexpr glm::vec4 PlateColor{0.05f, 0.07f, 0.14f, 0.35f};
 constexpr glm::vec2 PlatePadding{16.0f, 8.0f};
 // The reduced game speed's mark, under the stage label on a plate of its own.
-constexpr glm::vec2 SpeedMarkPosition{66.0f, -100.0f};
-constexpr glm::vec2 SpeedMarkSize{80.0f, 28.0f};
-constexpr float SpeedMarkFontSize = 22.0f;
+constexpr glm::vec2 SpeedMarkPosition{101.0f, -100.0f};
+constexpr glm::vec2 SpeedMarkSize{150.0f, 28.0f};
+constexpr float SpeedMarkFontSize = 20.0f;
 constexpr glm::vec2 SlotPanelPosition{-112.0f, -40.0f};
 constexpr glm::vec2 SlotPanelSize{150.0f, 48.0f};
 constexpr float SlotSpacing = 48.0f;

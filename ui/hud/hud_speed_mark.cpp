@@ -11,7 +11,7 @@ namespace brindle {
 void HudSpeedMark::Start() {
     RunSpeed::Percent()
         .Subscribe([this](const int& percent) {
-            if (label) label->text = std::to_string(percent) + "%";
+            if (label) label->text = "SPEED " + std::to_string(percent) + "%";
             Object().SetActive(RunSpeed::Reduced());
         })
         .AddTo(Lifetime());

@@ -8,8 +8,8 @@ class Text;
 
 namespace brindle {
 
-// The small mark in the HUD while the run plays at a reduced game speed: the speed in percent
-// ("70%"), hidden at full speed. It follows the run's speed, so a replay shows the speed it plays at.
+// The small mark in the HUD while the run plays at a reduced game speed ("SPEED 70%"), hidden at full
+// speed. It follows the run's speed, so a replay shows the speed it plays at.
 class HudSpeedMark : public scene::Component {
 public:
     // Set in the scene: the mark's label, on the object this component shows and hides.
