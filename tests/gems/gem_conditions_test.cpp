@@ -18,6 +18,8 @@
 #include "runner/tile_step_controller.h"
 #include "runner/touch_input.h"
 #include "services/platform/credits_button.h"
+#include "state/game_speed_setting.h"
+#include "state/run_speed.h"
 #include "tests/gems/gem_fixture.h"
 
 namespace brindle {
@@ -118,6 +120,13 @@ const ConditionCase Cases[] = {
      },
      false},
     {"LepusLazuliRabbitWhileTurtle", Add<LepusLazuli>(), [] { Player::OnTurtleRabbit.Invoke(); }, true},
+    // A slowed game earns nothing the turtle earns.
+    {"LepusLazuliNotInASlowedRun", Add<LepusLazuli>(),
+     [] {
+         RunSpeed::Set(70);
+         Player::OnTurtleRabbit.Invoke();
+     },
+     false},
     {"ShortCutQuartzSkipThenClear", Add<ShortCutQuartz>(),
      [] {
          TileStepController::OnSkipTile.Invoke();
@@ -158,6 +167,20 @@ const ConditionCase Cases[] = {
      [] {
          for (int i = 0; i < 12; ++i) TurtleStart();
          RunFrames(50);
+     },
+     false},
+    {"SilverOracleBoneNotAtAReducedSpeed", Add<SilverOracleBone>(),
+     [] {
+         GameSpeedSetting::SetPercent(70);
+         TurtleStart();
+         RunFrames(61);
+     },
+     false},
+    {"GoldenOracleBoneNotAtAReducedSpeed", Add<GoldenOracleBone>(),
+     [] {
+         GameSpeedSetting::SetPercent(85);
+         for (int i = 0; i < 12; ++i) TurtleStart();
+         RunFrames(61);
      },
      false},
     {"GoldenOracleBoneElevenStarts", Add<GoldenOracleBone>(),

@@ -85,6 +85,18 @@ TEST_F(BestRunsTest, ADamagedOrOutdatedFileIsNoBestRunAndTheNextRunTakesItsPlace
     EXPECT_EQ(BestRuns::Of(20)->outcome.stars, 0);
 }
 
+// A slowed run is no best run, offered or found in the file: best runs count frames at full speed.
+TEST_F(BestRunsTest, ASlowedRunIsNeverABestRun) {
+    Replay slowed = RunOf(3, 20050, 100);
+    slowed.speed = 70;
+    EXPECT_FALSE(BestRuns::Offer(slowed));
+    EXPECT_FALSE(std::filesystem::exists(dir / "replays/stage-020.brpl"));
+    ASSERT_EQ(BestRuns::Write(slowed), "");
+    BestRuns::Forget();
+    EXPECT_EQ(BestRuns::Of(20), nullptr);
+    EXPECT_TRUE(BestRuns::Offer(RunOf(0, 20002, 100)));
+}
+
 // A child writes the best run over and over, alternating two runs, and is killed at a random moment:
 // the file is always one of the two, whole.
 TEST_F(BestRunsTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole) {
