@@ -39,6 +39,9 @@ ArtSet ArtSet::Build() {
         const auto i = static_cast<std::size_t>(gimmick);
         jobs.push_back([&set, gimmick, i] { set.plains[i] = MakePlainTexture(gimmick); });
         jobs.push_back([&set, gimmick, i] {
+            set.highContrastPlains[i] = MakePlainTexture(gimmick, HighContrastPaletteOf(gimmick));
+        });
+        jobs.push_back([&set, gimmick, i] {
             set.portals[i] = MakePortalTexture(gimmick);
             set.backgroundMeshes[i] = MakeBackgroundMeshes(gimmick);
         });
@@ -93,11 +96,14 @@ bool ArtLibrary::Load(render::Renderer& renderer) {
     const glm::vec4 cream = palette::TileTop(), carrot = palette::RabbitTile();
     _rabbitTileMaterial = lit({carrot.r / cream.r, carrot.g / cream.g, carrot.b / cream.b, 1.0f});
     _backgroundMaterial = lit(glm::vec4(1.0f));
+    _tileMarkMaterial = lit(glm::vec4(1.0f));
+    _rabbitTileMarkMaterial = lit(glm::vec4(1.0f));
 
     for (LevelGimmick::Gimmick gimmick : AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);
         const std::string name(LevelGimmick::Name(gimmick));
         _plains[i] = texture(_set.plains[i], "plain_" + name);
+        _highContrastPlains[i] = texture(_set.highContrastPlains[i], "plain_high_contrast_" + name);
         _portals[i] = texture(_set.portals[i], "portal_" + name);
         _objects[i].clear();
         for (const BackgroundMesh& mesh : _set.backgroundMeshes[i]) {
@@ -120,6 +126,7 @@ bool ArtLibrary::Load(render::Renderer& renderer) {
     // The renderer holds its own copies now; only the sheets' sizes and regions are read again.
     for (SpriteSheet& sheet : _set.sheets) std::vector<std::uint8_t>().swap(sheet.texture.pixels);
     for (render::TextureDesc& plain : _set.plains) std::vector<std::uint8_t>().swap(plain.pixels);
+    for (render::TextureDesc& plain : _set.highContrastPlains) std::vector<std::uint8_t>().swap(plain.pixels);
     for (render::TextureDesc& portal : _set.portals) std::vector<std::uint8_t>().swap(portal.pixels);
     for (auto& meshes : _set.backgroundMeshes) std::vector<BackgroundMesh>().swap(meshes);
     return ok;
@@ -129,11 +136,13 @@ void ArtLibrary::Release() {
     if (_renderer == nullptr) return;
     for (render::TextureHandle& t : _sheetTextures) _renderer->DestroyTexture(std::exchange(t, {}));
     for (render::TextureHandle& t : _plains) _renderer->DestroyTexture(std::exchange(t, {}));
+    for (render::TextureHandle& t : _highContrastPlains) _renderer->DestroyTexture(std::exchange(t, {}));
     for (render::TextureHandle& t : _portals) _renderer->DestroyTexture(std::exchange(t, {}));
     for (render::MeshHandle m : _meshes) _renderer->DestroyMesh(m);
     _meshes.clear();
     for (auto& list : _objects) list.clear();
-    for (render::MaterialHandle* m : {&_tileMaterial, &_rabbitTileMaterial, &_backgroundMaterial})
+    for (render::MaterialHandle* m : {&_tileMaterial, &_rabbitTileMaterial, &_backgroundMaterial,
+                                      &_tileMarkMaterial, &_rabbitTileMarkMaterial})
         _renderer->DestroyMaterial(std::exchange(*m, {}));
     _renderer = nullptr;
 }
@@ -152,6 +161,10 @@ SpriteRef ArtLibrary::Sprite(Sheet sheet, std::string_view region) const {
 
 render::TextureHandle ArtLibrary::PlainTexture(LevelGimmick::Gimmick gimmick) const {
     return _plains[Index(gimmick)];
+}
+
+render::TextureHandle ArtLibrary::HighContrastPlainTexture(LevelGimmick::Gimmick gimmick) const {
+    return _highContrastPlains[Index(gimmick)];
 }
 
 render::TextureHandle ArtLibrary::PortalTexture(LevelGimmick::Gimmick gimmick) const {

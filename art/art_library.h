@@ -19,7 +19,8 @@ inline constexpr int SheetCount = 9;
 // the same bytes, and the game's random generator is never touched.
 struct ArtSet {
     std::array<SpriteSheet, SheetCount> sheets;
-    std::array<render::TextureDesc, 7> plains;   // by gimmick value
+    std::array<render::TextureDesc, 7> plains;  // by gimmick value
+    std::array<render::TextureDesc, 7> highContrastPlains;
     std::array<render::TextureDesc, 7> portals;  // by gimmick value
     std::array<std::vector<BackgroundMesh>, 7> backgroundMeshes;
 
@@ -53,6 +54,8 @@ public:
 
     // Gimmick values outside the enumeration answer Basic, as the art tables do.
     render::TextureHandle PlainTexture(LevelGimmick::Gimmick gimmick) const;
+    // The ground of the high-contrast track.
+    render::TextureHandle HighContrastPlainTexture(LevelGimmick::Gimmick gimmick) const;
     render::TextureHandle PortalTexture(LevelGimmick::Gimmick gimmick) const;
     SpriteRef ButtonSprite(LevelGimmick::Gimmick gimmick) const;
     SpriteRef LockedButtonSprite() const { return Sprite(Sheet::StageButtons, "button_locked"); }
@@ -62,6 +65,10 @@ public:
     render::MaterialHandle TileMaterial() const { return _tileMaterial; }
     render::MaterialHandle RabbitTileMaterial() const { return _rabbitTileMaterial; }
     render::MaterialHandle BackgroundMaterial() const { return _backgroundMaterial; }
+    // The marks the high-contrast track draws on its special tiles, one for marks on track-coloured
+    // tiles and one for marks on rabbit tiles (each tinted to its world).
+    render::MaterialHandle TileMarkMaterial() const { return _tileMarkMaterial; }
+    render::MaterialHandle RabbitTileMarkMaterial() const { return _rabbitTileMarkMaterial; }
 
 private:
     static int Index(LevelGimmick::Gimmick gimmick);
@@ -70,12 +77,15 @@ private:
     ArtSet _set;
     std::array<render::TextureHandle, SheetCount> _sheetTextures{};
     std::array<render::TextureHandle, 7> _plains{};
+    std::array<render::TextureHandle, 7> _highContrastPlains{};
     std::array<render::TextureHandle, 7> _portals{};
     std::array<std::vector<MeshMaterialPair>, 7> _objects{};
     std::vector<render::MeshHandle> _meshes;
     render::MaterialHandle _tileMaterial;
     render::MaterialHandle _rabbitTileMaterial;
     render::MaterialHandle _backgroundMaterial;
+    render::MaterialHandle _tileMarkMaterial;
+    render::MaterialHandle _rabbitTileMarkMaterial;
 };
 
 }  // namespace brindle::art

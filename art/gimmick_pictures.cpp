@@ -35,7 +35,10 @@ float GridDistance(float v, float period) {
 // ---- [plain] ---------------------------------------------------------------------------------
 
 render::TextureDesc MakePlainTexture(LevelGimmick::Gimmick gimmick, int size) {
-    const GimmickPalette pal = PaletteOf(gimmick);
+    return MakePlainTexture(gimmick, PaletteOf(gimmick), size);
+}
+
+render::TextureDesc MakePlainTexture(LevelGimmick::Gimmick gimmick, const GimmickPalette& pal, int size) {
     const auto seed =
         static_cast<std::uint32_t>(LevelGimmick::IsMember(gimmick) ? static_cast<int>(gimmick) : 0);
     const TileableNoise noise(0xB41Du + seed * 131u, 4);

@@ -1,5 +1,8 @@
 #include "art/palette.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "art/image.h"
 
 namespace brindle::art {
@@ -63,6 +66,63 @@ GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick) {
             return {Hex("#4A9A4E"), Hex("#3F8A48"),     Hex("#2F7A3A"), Hex("#8B6A4E"),
                     Hex("#4CCB6A"), palette::TileTop(), Hex("#FFFA30")};
     }
+}
+
+GimmickPalette HighContrastPaletteOf(LevelGimmick::Gimmick gimmick) {
+    using G = LevelGimmick::Gimmick;
+    GimmickPalette pal = PaletteOf(gimmick);
+    // ground, groundAlt, track, rabbit; a white track over a dark ground, or the other way round.
+    auto set = [&pal](const char* ground, const char* groundAlt, const char* track, const char* rabbit) {
+        pal.ground = Hex(ground);
+        pal.groundAlt = Hex(groundAlt);
+        pal.track = Hex(track);
+        pal.rabbit = Hex(rabbit);
+    };
+    switch (gimmick) {
+        case G::Zoom:
+            set("#FFE6B0", "#F7D592", "#1A120C", "#6E1000");
+            break;
+        case G::Fast:
+            set("#0E1430", "#17204A", "#FFFFFF", "#FFC850");
+            // The grid lines of the night city stay dim enough not to lift the ground.
+            pal.accentAlt = Hex("#2A4E70");
+            break;
+        case G::Small:
+            set("#2A1B44", "#22163A", "#FFFFFF", "#FFE830");
+            break;
+        case G::Roll:
+            set("#08203A", "#071A30", "#FFFFFF", "#FFF060");
+            break;
+        case G::Rabbit:
+            set("#F5D39A", "#FFE7B8", "#1E120A", "#6E1000");
+            break;
+        case G::Narrow:
+            set("#F2F8FF", "#D8E8F8", "#101A2C", "#7A1800");
+            break;
+        case G::Basic:
+        default:
+            set("#173A1C", "#1F4A24", "#FFFFFF", "#FFF030");
+            break;
+    }
+    return pal;
+}
+
+float RelativeLuminance(glm::vec4 color) {
+    auto linear = [](float c) {
+        c = std::clamp(c, 0.0f, 1.0f);
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+float ContrastRatio(glm::vec4 a, glm::vec4 b) {
+    const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec4 MarkColorOn(glm::vec4 tile) {
+    const glm::vec4 dark = Hex("#14101C"), light = Hex("#FFFFFF");
+    return ContrastRatio(tile, dark) >= ContrastRatio(tile, light) ? dark : light;
 }
 
 }  // namespace brindle::art

@@ -44,4 +44,18 @@ inline constexpr std::array<LevelGimmick::Gimmick, 7> AllGimmicks = {
 // Values outside the enumeration get the Basic palette, as everywhere else in the art.
 GimmickPalette PaletteOf(LevelGimmick::Gimmick gimmick);
 
+// The same worlds for the high-contrast track: the ground pushed dark under a white track, or light
+// under a near-black one, so tiles and ground stand 7 : 1 or more apart (relative luminance) with the
+// tiles lit; rabbit tiles keep their warm hue at the track's end of the scale. The accents, swirl
+// and objects stay those of PaletteOf.
+GimmickPalette HighContrastPaletteOf(LevelGimmick::Gimmick gimmick);
+
+// The WCAG relative luminance of a colour (its alpha ignored), and the contrast ratio of two.
+float RelativeLuminance(glm::vec4 color);
+float ContrastRatio(glm::vec4 a, glm::vec4 b);
+
+// The colour of the marks drawn on a tile of this colour: near-black on a light tile, white on a
+// dark one, whichever stands farther from it.
+glm::vec4 MarkColorOn(glm::vec4 tile);
+
 }  // namespace brindle::art

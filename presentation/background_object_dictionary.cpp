@@ -16,6 +16,7 @@ using Gimmick = LevelGimmick::Gimmick;
 struct Entry {
     std::vector<MeshMaterialPair> objects;
     render::TextureHandle plainTexture;
+    render::TextureHandle highContrastPlainTexture;
     render::TextureHandle portalTexture;
     BackgroundObjectDictionary::SpriteAsset buttonSprite;
 };
@@ -58,7 +59,8 @@ void BackgroundObjectDictionary::Awake() {
                              "\" is listed twice; the first entry is kept");
             continue;
         }
-        slot = Entry{data.objectList, data.plainSprite.texture, data.portalSprite.texture, data.buttonSprite};
+        slot = Entry{data.objectList, data.plainSprite.texture, data.highContrastPlainSprite.texture,
+                     data.portalSprite.texture, data.buttonSprite};
     }
     tables.isReady = true;
 }
@@ -74,6 +76,12 @@ MeshMaterialPair BackgroundObjectDictionary::GetRandomMeshMaterial(Gimmick gimmi
 render::TextureHandle BackgroundObjectDictionary::GetTexture(Gimmick gimmick) {
     const Entry* entry = Find(gimmick);
     return entry ? entry->plainTexture : render::TextureHandle{};
+}
+
+render::TextureHandle BackgroundObjectDictionary::GetHighContrastTexture(Gimmick gimmick) {
+    const Entry* entry = Find(gimmick);
+    if (entry == nullptr) return {};
+    return entry->highContrastPlainTexture.IsValid() ? entry->highContrastPlainTexture : entry->plainTexture;
 }
 
 render::TextureHandle BackgroundObjectDictionary::GetPortalTexture(Gimmick gimmick) {
@@ -102,6 +110,7 @@ std::vector<BackgroundObjectDictionary::BackgroundData> BackgroundObjectDictiona
         entry.gimmick = gimmick;
         entry.objectList = art.BackgroundObjects(gimmick);
         entry.plainSprite = {art.PlainTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
+        entry.highContrastPlainSprite = {art.HighContrastPlainTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
         entry.portalSprite = {art.PortalTexture(gimmick), {0.0f, 0.0f, 1.0f, 1.0f}};
         const art::SpriteRef button = art.ButtonSprite(gimmick);
         entry.buttonSprite = {button.texture, button.uvRect};

@@ -34,6 +34,7 @@ public:
         Gimmick gimmick = Gimmick::Basic;
         std::vector<MeshMaterialPair> objectList;
         SpriteAsset plainSprite;
+        SpriteAsset highContrastPlainSprite;  // none: the plain one serves
         SpriteAsset portalSprite;
         SpriteAsset buttonSprite;
     };
@@ -46,6 +47,8 @@ public:
     // objects answers none.
     static MeshMaterialPair GetRandomMeshMaterial(Gimmick gimmick);
     static render::TextureHandle GetTexture(Gimmick gimmick);
+    // The ground for the high-contrast track (the plain one when the entry has none).
+    static render::TextureHandle GetHighContrastTexture(Gimmick gimmick);
     static render::TextureHandle GetPortalTexture(Gimmick gimmick);
     static SpriteAsset GetButtonSprite(Gimmick gimmick);
     static bool IsReady();

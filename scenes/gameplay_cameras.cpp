@@ -13,6 +13,7 @@
 #include "presentation/camera/background_camera.h"
 #include "presentation/camera/level_bird_eye_cam.h"
 #include "runner/player_object.h"
+#include "state/contrast_setting.h"
 #include "state/level.h"
 #include "track/tile_id_decoder.h"
 #include "world/map_generator.h"
@@ -48,10 +49,13 @@ void BrainCameraAdapter::LateUpdate() {
 
 void BackgroundLook::Start() {
     if (camera == nullptr) return;
-    Lifetime().Add(Level::Current().Subscribe([this](const int& level) {
-        const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(level);
-        camera->backgroundColor = art::PaletteOf(gimmick).ground;
-    }));
+    auto apply = [this] {
+        const LevelGimmick::Gimmick gimmick = LevelGimmick::Get(Level::Current().Value());
+        camera->backgroundColor =
+            (ContrastSetting::High() ? art::HighContrastPaletteOf(gimmick) : art::PaletteOf(gimmick)).ground;
+    };
+    Lifetime().Add(Level::Current().Subscribe([apply](const int&) { apply(); }));
+    Lifetime().Add(ContrastSetting::Property().Subscribe([apply](const int&) { apply(); }));
 }
 
 CameraRig AddGamePlayCameras(scene::Scene& scene, PlayerObject& runner, StartTileManager& startTiles,

@@ -134,6 +134,8 @@ void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
     dictionary.renderer = settings.renderer;
     dictionary.tileMaterial = settings.art->TileMaterial();
     dictionary.rabbitTileMaterial = settings.art->RabbitTileMaterial();
+    dictionary.markMaterial = settings.art->TileMarkMaterial();
+    dictionary.rabbitMarkMaterial = settings.art->RabbitTileMarkMaterial();
     auto& tint = scene.CreateObject("TrackTint").AddComponent<TrackTint>();
     tint.renderer = settings.renderer;
     tint.material = settings.art->TileMaterial();
@@ -141,6 +143,14 @@ void AddTileMeshes(scene::Scene& scene, const GamePlaySettings& settings) {
     rabbitTint.renderer = settings.renderer;
     rabbitTint.material = settings.art->RabbitTileMaterial();
     rabbitTint.colorOf = RabbitTileColorOf;
+    auto& markTint = scene.CreateObject("TileMarkTint").AddComponent<TrackTint>();
+    markTint.renderer = settings.renderer;
+    markTint.material = settings.art->TileMarkMaterial();
+    markTint.colorOf = TrackMarkColorOf;
+    auto& rabbitMarkTint = scene.CreateObject("RabbitTileMarkTint").AddComponent<TrackTint>();
+    rabbitMarkTint.renderer = settings.renderer;
+    rabbitMarkTint.material = settings.art->RabbitTileMarkMaterial();
+    rabbitMarkTint.colorOf = RabbitTileMarkColorOf;
 }
 
 PlayerAudio& AddRunnerAudio(PlayerObject& runner, const GameSounds& sounds) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "generation/level_gimmick.h"
 
 namespace brindle::render {
 class MeshRenderer;
@@ -12,7 +15,9 @@ class MeshRenderer;
 namespace brindle {
 
 // The ground plane cross-fades to the new stage's ground picture on every stage change: the new
-// picture goes into the slot the plane is not showing and "_Fading" moves over to it.
+// picture goes into the slot the plane is not showing and "_Fading" moves over to it. With the
+// high-contrast track on, the pictures are the worlds' high-contrast grounds, swapped at once when
+// the setting changes.
 class BackgroundPlainSetter : public scene::Component {
 public:
     static constexpr float FadeSeconds = 0.7f;
@@ -32,12 +37,17 @@ protected:
 
 private:
     void SetFading(float fading);
+    void ShowIn(int slot, LevelGimmick::Gimmick gimmick);
 
     tween::TweenManager& _tweens;
     render::PropertyId _fadingId;
     render::PropertyId _mainTexId;
     render::PropertyId _mainTex2Id;
     bool _pingpong = false;
+    // The world each slot shows, so a change of the contrast setting can draw both again.
+    std::array<LevelGimmick::Gimmick, 2> _slotGimmicks{LevelGimmick::Gimmick::Basic,
+                                                       LevelGimmick::Gimmick::Basic};
+    std::array<bool, 2> _slotUsed{false, false};
     float _fading = 0.0f;
     tween::Tween _fade;
 };

@@ -61,6 +61,8 @@ bool TileDataDictionary::Build(render::Renderer& target) {
 
     set.tileMaterial = tileMaterial;
     set.rabbitTileMaterial = rabbitTileMaterial;
+    set.markMaterial = markMaterial;
+    set.rabbitMarkMaterial = rabbitMarkMaterial;
     set.normal = originalTileMesh;
     if (!set.normal.handle.IsValid()) {
         // No mesh set in the scene: a plain square slab keeps every normal tile visible.
@@ -74,6 +76,10 @@ bool TileDataDictionary::Build(render::Renderer& target) {
     for (int level = 0; level < 4; ++level)
         set.narrow[static_cast<std::size_t>(level)] =
             upload(tile_mesh::Box(Tile::GetWidth(level), side, thickness, top, sideColor), "narrow");
+    // Cream like the tops, so the tints that turn the tops into their world's colours work on them.
+    for (TileMarkKind kind : {TileMarkKind::Rabbit, TileMarkKind::Narrow, TileMarkKind::End})
+        set.marks[static_cast<std::size_t>(kind)] =
+            upload(tile_mesh::Mark(kind, side, thickness, top), "mark");
     set.start = upload(tile_mesh::Box(3.0f * side, 3.0f * side, 2.0f * thickness, art::palette::StartTile(),
                                       art::Shade(art::palette::StartTile(), 0.88f)),
                        "start");

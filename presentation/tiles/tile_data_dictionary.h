@@ -32,6 +32,9 @@ public:
     float turnRadius = 0.6f;
     render::MaterialHandle tileMaterial;
     render::MaterialHandle rabbitTileMaterial;
+    // The high-contrast track's marks: on track-coloured tiles, and on rabbit tiles.
+    render::MaterialHandle markMaterial;
+    render::MaterialHandle rabbitMarkMaterial;
     // Where the meshes are uploaded; the scene's render system's renderer when none.
     render::Renderer* renderer = nullptr;
 
@@ -45,6 +48,12 @@ public:
     static const std::array<TileMesh, 4>& NarrowTileMeshes() { return Shared().narrow; }
     static render::MaterialHandle TileMaterial() { return Shared().tileMaterial; }
     static render::MaterialHandle RabbitTileMaterial() { return Shared().rabbitTileMaterial; }
+    // The mark mesh of a kind (an invalid handle for None) and the materials marks draw with.
+    static const TileMesh& MarkMesh(TileMarkKind kind) {
+        return Shared().marks[static_cast<std::size_t>(kind)];
+    }
+    static render::MaterialHandle MarkMaterial() { return Shared().markMaterial; }
+    static render::MaterialHandle RabbitMarkMaterial() { return Shared().rabbitMarkMaterial; }
 
     // The mesh of a choice from the rules in tile_mesh_choice.h.
     static const TileMesh& MeshFor(TileMeshChoice choice);
@@ -65,7 +74,8 @@ private:
     struct Set {
         TileMesh normal, leftTurn, rightTurn, jumpStart, jumpEnd, jumpSingle, start;
         std::array<TileMesh, 4> narrow{};
-        render::MaterialHandle tileMaterial, rabbitTileMaterial;
+        std::array<TileMesh, TileMarkKinds> marks{};
+        render::MaterialHandle tileMaterial, rabbitTileMaterial, markMaterial, rabbitMarkMaterial;
     };
     // The current engine context's set: it names meshes of that context's renderer.
     static Set& Shared();

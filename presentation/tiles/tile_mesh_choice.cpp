@@ -48,4 +48,12 @@ TileMeshChoice ChooseEntityMesh(const Tile& tile) {
     return {TileMeshKind::Normal};
 }
 
+TileMarkKind ChooseMark(const Tile& tile) {
+    if (tile.Type == TileType::End) return TileMarkKind::End;
+    if (tile.Type == TileType::Empty) return TileMarkKind::None;
+    if (tile.IsRabbit) return TileMarkKind::Rabbit;
+    if (tile.Type == TileType::Narrow) return TileMarkKind::Narrow;
+    return TileMarkKind::None;
+}
+
 }  // namespace brindle

@@ -4,6 +4,7 @@
 #include "engine/entities/components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "state/contrast_setting.h"
 #include "world/tile_object.h"
 
 namespace brindle {
@@ -60,11 +61,25 @@ void TileMeshEntityGenerator::GenerateEntity(const Tile& tile) {
                                                             tile.Scale * _originalScale.y, _originalScale.z};
     *world.Get<entities::RenderBounds>(_entity) = mesh.bounds;
     world.Get<entities::Rotation>(_entity)->value = transform.Rotation();
+
+    const TileMarkKind markKind = ContrastSetting::High() ? ChooseMark(tile) : TileMarkKind::None;
+    const TileMesh& markMesh = TileDataDictionary::MarkMesh(markKind);
+    if (markKind == TileMarkKind::None || !markMesh.handle.IsValid()) return;
+    _mark = world.Create(Archetype());
+    const render::MaterialHandle markMaterial =
+        tile.IsRabbit ? TileDataDictionary::RabbitMarkMaterial() : TileDataDictionary::MarkMaterial();
+    *world.Get<entities::RenderMesh>(_mark) = {markMesh.handle, markMaterial, 0};
+    world.Get<entities::Translation>(_mark)->value = world.Get<entities::Translation>(_entity)->value;
+    world.Get<entities::NonUniformScale>(_mark)->value = world.Get<entities::NonUniformScale>(_entity)->value;
+    *world.Get<entities::RenderBounds>(_mark) = markMesh.bounds;
+    world.Get<entities::Rotation>(_mark)->value = transform.Rotation();
 }
 
 void TileMeshEntityGenerator::DestroyEntity() {
     if (_entity.IsValid() && _world != nullptr) _world->Destroy(_entity);
+    if (_mark.IsValid() && _world != nullptr) _world->Destroy(_mark);
     _entity = {};
+    _mark = {};
     _world = nullptr;
 }
 

@@ -14,6 +14,8 @@ class TileObject;
 
 // Draws its tile object's tile as one entity of the default entity world, made when the tile is
 // linked and destroyed when it is removed. The entity is placed once and does not follow the object.
+// With the high-contrast track on when the tile is linked, a special tile gets a second entity, its
+// mark, placed and removed with it.
 class TileMeshEntityGenerator : public scene::Component {
 public:
     // Set in the scene; the object's own TileObject when none.
@@ -27,6 +29,8 @@ public:
     void GenerateEntity(const Tile& tile);
     void DestroyEntity();
     entities::Entity CurrentEntity() const { return _entity; }
+    // The high-contrast mark over the tile, while one is shown.
+    entities::Entity CurrentMark() const { return _mark; }
 
     static bool PrevTileEmpty(const Tile& tile) { return brindle::PrevTileEmpty(tile); }
     static bool NextTileEmpty(const Tile& tile) { return brindle::NextTileEmpty(tile); }
@@ -40,7 +44,8 @@ private:
     static constexpr glm::vec3 _originalScale{0.95f, 0.95f, 0.1f};
 
     entities::Entity _entity;
-    entities::World* _world = nullptr;  // the one _entity lives in
+    entities::Entity _mark;
+    entities::World* _world = nullptr;  // the one _entity and _mark live in
 };
 
 }  // namespace brindle

@@ -106,6 +106,56 @@ render::MeshData Box(float width, float height, float thick, glm::vec4 top, glm:
     return mesh;
 }
 
+render::MeshData Mark(TileMarkKind kind, float side, float thick, glm::vec4 color) {
+    render::MeshData mesh;
+    // Above the top face by half the thickness: clear of it in the depth buffer at any distance the
+    // camera takes, and still flat on the tile to the eye.
+    const float z = -thick;
+    // A quad from four corners in tile units (x across, y along the running direction, side 1),
+    // drawn on both faces so no winding is culled.
+    auto quad = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+        const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (glm::vec2 p : {a, b, c, d}) {
+            render::Vertex v;
+            v.position = {p.x * side, p.y * side, z};
+            v.normal = {0.0f, 0.0f, -1.0f};
+            v.uv = {p.x + 0.5f, 0.5f - p.y};
+            v.color = color;
+            mesh.vertices.push_back(v);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u})
+            mesh.indices.push_back(first + i);
+    };
+    switch (kind) {
+        case TileMarkKind::Rabbit:
+            // Two chevrons pointing the way the runner goes (+y).
+            for (float base : {-0.27f, 0.03f}) {
+                const float rise = 0.3f, width = 0.13f;
+                quad({-0.3f, base - width}, {-0.3f, base}, {0.0f, base + rise}, {0.0f, base + rise - width});
+                quad({0.0f, base + rise - width}, {0.0f, base + rise}, {0.3f, base}, {0.3f, base - width});
+            }
+            break;
+        case TileMarkKind::Narrow:
+            quad({-0.05f, -0.42f}, {-0.05f, 0.42f}, {0.05f, 0.42f}, {0.05f, -0.42f});
+            break;
+        case TileMarkKind::End: {
+            // Five squares across in two rows, every other one filled.
+            const float cell = 0.18f;
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 5; ++column) {
+                    if ((row + column) % 2 != 0) continue;
+                    const float x = -0.45f + cell * static_cast<float>(column);
+                    const float y = -cell + cell * static_cast<float>(row);
+                    quad({x, y}, {x, y + cell}, {x + cell, y + cell}, {x + cell, y});
+                }
+            break;
+        }
+        case TileMarkKind::None:
+            break;
+    }
+    return mesh;
+}
+
 void RecalculateNormals(render::MeshData& mesh) {
     std::vector<glm::vec3> sums(mesh.vertices.size(), glm::vec3(0.0f));
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {

@@ -5,6 +5,7 @@
 
 #include "engine/entities/components.h"
 #include "engine/render/mesh.h"
+#include "presentation/tiles/tile_mesh_choice.h"
 
 namespace brindle {
 
@@ -43,6 +44,10 @@ render::MeshData RoundedSlab(const TileMeshParameters& parameters, std::array<fl
 
 // The 8-vertex, 36-index box; vertices 4..7 are the face towards the camera.
 render::MeshData Box(float width, float height, float thick, glm::vec4 top, glm::vec4 side);
+
+// The flat mark of a special tile (see TileMarkKind), a hair above the top face of a tile of that
+// side and thickness, facing the camera on both sides, in `color`; empty for None.
+render::MeshData Mark(TileMarkKind kind, float side, float thick, glm::vec4 color);
 
 // Area-weighted vertex normals from the triangles (shared vertices shade smoothly).
 void RecalculateNormals(render::MeshData& mesh);

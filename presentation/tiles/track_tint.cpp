@@ -3,16 +3,33 @@
 #include "art/palette.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
+#include "state/contrast_setting.h"
 #include "state/level.h"
 
 namespace brindle {
 
+namespace {
+
+art::GimmickPalette ShownPalette(LevelGimmick::Gimmick gimmick) {
+    return ContrastSetting::High() ? art::HighContrastPaletteOf(gimmick) : art::PaletteOf(gimmick);
+}
+
+}  // namespace
+
 glm::vec4 TrackColorOf(LevelGimmick::Gimmick gimmick) {
-    return art::PaletteOf(gimmick).track;
+    return ShownPalette(gimmick).track;
 }
 
 glm::vec4 RabbitTileColorOf(LevelGimmick::Gimmick gimmick) {
-    return art::PaletteOf(gimmick).rabbit;
+    return ShownPalette(gimmick).rabbit;
+}
+
+glm::vec4 TrackMarkColorOf(LevelGimmick::Gimmick gimmick) {
+    return art::MarkColorOn(TrackColorOf(gimmick));
+}
+
+glm::vec4 RabbitTileMarkColorOf(LevelGimmick::Gimmick gimmick) {
+    return art::MarkColorOn(RabbitTileColorOf(gimmick));
 }
 
 glm::vec4 TrackTint::TintFor(glm::vec4 color) {
@@ -42,6 +59,14 @@ void TrackTint::Start() {
             _fade = _tweens.To([this] { return _tint; }, [this](const glm::vec4& t) { SetTint(t); }, target,
                                FadeSeconds);
             _fade.SetTarget(Object());
+        })
+        .AddTo(Lifetime());
+    // A change of the contrast setting shows at once, as the ground's does.
+    ContrastSetting::Property()
+        .Subscribe([this](const int&) {
+            if (_first) return;
+            _fade.Kill(false);
+            SetTint(TintFor(colorOf(LevelGimmick::Get(Level::Current().Value()))));
         })
         .AddTo(Lifetime());
 }

@@ -19,6 +19,10 @@ namespace brindle {
 glm::vec4 TrackColorOf(LevelGimmick::Gimmick gimmick);
 // The top colour of a world's rabbit tiles: warm, apart from the track and from the ground.
 glm::vec4 RabbitTileColorOf(LevelGimmick::Gimmick gimmick);
+// Both follow the contrast setting: with it on, they are the high-contrast palette's.
+// The colour of the marks the high-contrast track draws on track-coloured tiles and on rabbit tiles.
+glm::vec4 TrackMarkColorOf(LevelGimmick::Gimmick gimmick);
+glm::vec4 RabbitTileMarkColorOf(LevelGimmick::Gimmick gimmick);
 
 // Tints a shared tile material (the track's, or the rabbit tiles') to the shown stage's colour for it,
 // fading along with the ground (the tile vertices are cream; the tint scales them to that colour).

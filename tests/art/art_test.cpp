@@ -51,6 +51,8 @@ std::vector<Named> AllTextures() {
     for (G gimmick : AllGimmicks) {
         const auto i = static_cast<std::size_t>(gimmick);
         all.push_back({"plain " + std::string(LevelGimmick::Name(gimmick)), &Set().plains[i]});
+        all.push_back({"high-contrast plain " + std::string(LevelGimmick::Name(gimmick)),
+                       &Set().highContrastPlains[i]});
         all.push_back({"portal " + std::string(LevelGimmick::Name(gimmick)), &Set().portals[i]});
     }
     return all;
@@ -64,6 +66,7 @@ TEST(ArtSet, BuildsTheSameBytesTwice) {
     }
     for (std::size_t g = 0; g < 7; ++g) {
         EXPECT_EQ(again.plains[g].pixels, Set().plains[g].pixels) << g;
+        EXPECT_EQ(again.highContrastPlains[g].pixels, Set().highContrastPlains[g].pixels) << g;
         EXPECT_EQ(again.portals[g].pixels, Set().portals[g].pixels) << g;
         ASSERT_EQ(again.backgroundMeshes[g].size(), Set().backgroundMeshes[g].size());
         for (std::size_t m = 0; m < again.backgroundMeshes[g].size(); ++m) {
@@ -184,6 +187,35 @@ TEST(ArtSet, GroundTexturesAreOpaqueTileAndCarryTheirWorldsColours) {
     }
 }
 
+// The high-contrast ground against its track and rabbit tiles, pixel by pixel: the darkest and the
+// lightest pixel of the picture stand 7 : 1 or more from both tile colours, taken as lit tops show
+// them (about 0.95 of the colour). The window test measures the drawn frame; this one finds a
+// pattern or grain that lifts a part of the ground too near the tiles.
+TEST(ArtSet, HighContrastGroundsStandSevenToOneFromTheirTiles) {
+    for (G gimmick : AllGimmicks) {
+        SCOPED_TRACE(std::string(LevelGimmick::Name(gimmick)));
+        const GimmickPalette pal = HighContrastPaletteOf(gimmick);
+        const render::TextureDesc& t = Set().highContrastPlains[static_cast<std::size_t>(gimmick)];
+        float darkest = 1.0f, lightest = 0.0f;
+        for (std::size_t p = 0; p + 3 < t.pixels.size(); p += 4) {
+            const glm::vec4 c(t.pixels[p] / 255.0f, t.pixels[p + 1] / 255.0f, t.pixels[p + 2] / 255.0f, 1.0f);
+            const float l = RelativeLuminance(c);
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+        for (glm::vec4 tile : {pal.track, pal.rabbit}) {
+            const float lit = RelativeLuminance(glm::vec4(glm::vec3(tile) * 0.95f, 1.0f));
+            const float worst =
+                lit > lightest ? (lit + 0.05f) / (lightest + 0.05f) : (darkest + 0.05f) / (lit + 0.05f);
+            EXPECT_GE(worst, 7.0f) << "tile luminance " << lit << ", ground " << darkest << " to "
+                                   << lightest;
+        }
+        // The marks stand out from the tiles they are drawn on.
+        EXPECT_GE(ContrastRatio(MarkColorOn(pal.track), pal.track), 7.0f);
+        EXPECT_GE(ContrastRatio(MarkColorOn(pal.rabbit), pal.rabbit), 4.5f);
+    }
+}
+
 TEST(Canvas, CoverageOfADiscMatchesItsArea) {
     Image image(64, 64);
     Canvas canvas(image);
@@ -263,7 +295,8 @@ TEST(ArtLibrary, UploadsEverythingAndFillsTheArtTables) {
     render::NullRenderer renderer;
     ArtLibrary library;
     ASSERT_TRUE(library.Load(renderer));
-    EXPECT_EQ(renderer.TextureCount(), static_cast<std::size_t>(SheetCount + 2 * 7));
+    // The sheets, and for each world its ground, its high-contrast ground and its portal.
+    EXPECT_EQ(renderer.TextureCount(), static_cast<std::size_t>(SheetCount + 3 * 7));
     const auto data = BackgroundObjectDictionary::DataFrom(library);
     ASSERT_EQ(data.size(), 7u);
     std::set<std::uint32_t> plains;
@@ -276,8 +309,9 @@ TEST(ArtLibrary, UploadsEverythingAndFillsTheArtTables) {
         EXPECT_TRUE(entry.portalSprite.texture.IsValid());
         EXPECT_TRUE(entry.buttonSprite.texture.IsValid());
         plains.insert(entry.plainSprite.texture.index);
+        plains.insert(entry.highContrastPlainSprite.texture.index);
     }
-    EXPECT_EQ(plains.size(), 7u);
+    EXPECT_EQ(plains.size(), 14u);
 
     // Values outside the enumeration answer the Basic art.
     const auto outside = static_cast<G>(9);

@@ -77,6 +77,7 @@ protected:
         std::filesystem::create_directories(dataDir / "save");
         platform::SetDataDirectory(dataDir);
         prefs::ReopenStore();
+        for (const auto& [key, value] : storedPrefs) prefs::Store().SetInt(key, value);
 
         WindowGameSettings settings;
         settings.window.width = width;
@@ -135,6 +136,8 @@ protected:
     static constexpr int WipeOpenFrames = 22;
 
     test_support::TempDirectory temp{"window"};
+    // Stored before the game starts, as a player's earlier choices.
+    std::vector<std::pair<std::string, int>> storedPrefs;
     bool autoplay = false;
     int width = Width, height = Height;
     std::filesystem::path dataDir;
@@ -435,18 +438,28 @@ double Contrast(double a, double b) {
 // tile material given the rabbit tiles' material colour (both are lit the same way), which puts a
 // rabbit tile under every world's light and on every world's ground, not only the farm's. Both sides
 // are medians, so the runner, items, decorations and the HUD over either side do not move the figure.
-class TrackContrastTest : public WindowGameTest,
-                          public ::testing::WithParamInterface<LevelGimmick::Gimmick> {};
+// With the high-contrast track stored, both stand 7 : 1 or more from the ground, and on the worlds
+// with rabbit and narrow tiles their marks are drawn.
+struct ContrastCase {
+    LevelGimmick::Gimmick gimmick;
+    bool highContrast;
+};
+
+class TrackContrastTest : public WindowGameTest, public ::testing::WithParamInterface<ContrastCase> {};
 
 TEST_P(TrackContrastTest, TilesStandOutFromTheGround) {
+    const LevelGimmick::Gimmick gimmick = GetParam().gimmick;
+    const bool high = GetParam().highContrast;
+    const double least = high ? 7.0 : 3.0;
     int stage = 4;  // past the tutorial stages, which stop for every tap
-    while (stage < 500 && LevelGimmick::Get(stage) != GetParam()) ++stage;
+    while (stage < 500 && LevelGimmick::Get(stage) != gimmick) ++stage;
     ASSERT_LT(stage, 500);
     autoplay = true;
+    if (high) storedPrefs.emplace_back("high_contrast", 1);
     ASSERT_NO_FATAL_FAILURE(Start(stage));
     ASSERT_TRUE(RunUntilRunShows());
     for (int i = 0; i < 60; ++i) Step();  // the ground's fade and the camera settle
-    const std::string name(LevelGimmick::Name(GetParam()));
+    const std::string name = std::string(LevelGimmick::Name(gimmick)) + (high ? "_high_contrast" : "");
     const Picture shot = Shot(("track_" + name + ".png").c_str());
 
     render::Renderer& renderer = game->Renderer();
@@ -508,8 +521,9 @@ TEST_P(TrackContrastTest, TilesStandOutFromTheGround) {
     }
     ASSERT_FALSE(ground.empty());
     const double t = Median(track), r = Median(rabbits), g = Median(ground);
-    EXPECT_GE(Contrast(t, g), 3.0) << name << " stage " << stage << ": track " << t << ", ground " << g;
-    EXPECT_GE(Contrast(r, g), 3.0) << name << " stage " << stage << ": rabbit tile " << r << ", ground " << g;
+    EXPECT_GE(Contrast(t, g), least) << name << " stage " << stage << ": track " << t << ", ground " << g;
+    EXPECT_GE(Contrast(r, g), least) << name << " stage " << stage << ": rabbit tile " << r << ", ground "
+                                     << g;
 
     // A rabbit tile reads as one: warm (more red than blue) and of another colour than the track.
     std::array<double, 3> trackColor{}, rabbitColor{};
@@ -522,6 +536,32 @@ TEST_P(TrackContrastTest, TilesStandOutFromTheGround) {
     EXPECT_GE(rabbitColor[0], rabbitColor[2] + 80.0) << name << ": the rabbit tile is not warm";
     EXPECT_GE(apart, 60.0) << name << ": the rabbit tile looks like the track";
 
+    // The marks of the special tiles: drawn in green over the magenta track, they change pixels of the
+    // frame (only they: the frame is drawn again as it was). The first rabbit tile and narrow tiles
+    // are in sight, a few tiles ahead, so their marks are small at this size.
+    const bool hasMarks =
+        gimmick == LevelGimmick::Gimmick::Rabbit || gimmick == LevelGimmick::Gimmick::Narrow;
+    if (high && hasMarks) {
+        render::MaterialDesc* mark = renderer.EditMaterial(gimmick == LevelGimmick::Gimmick::Rabbit
+                                                               ? TileDataDictionary::RabbitMarkMaterial()
+                                                               : TileDataDictionary::MarkMaterial());
+        ASSERT_NE(mark, nullptr);
+        game->Frame(0.0f);
+        const Picture before = Shot(("track_" + name + "_before_marks.png").c_str());
+        game->Present();
+        mark->SetColor(render::properties::Color(), {0.0f, 1.0f, 0.0f, 1.0f});
+        game->Frame(0.0f);
+        const Picture marks = Shot(("track_" + name + "_marks.png").c_str());
+        game->Present();
+        int changed = 0;
+        for (std::size_t p = 0; p + 3 < marks.rgba.size(); p += 4)
+            if (std::abs(marks.rgba[p] - before.rgba[p]) + std::abs(marks.rgba[p + 1] - before.rgba[p + 1]) >
+                120)
+                ++changed;
+        EXPECT_GE(changed, 5) << name << ": no mark in sight";
+        std::printf("%s: %d pixels of marks\n", name.c_str(), changed);
+    }
+
     RecordProperty("contrast", std::to_string(Contrast(t, g)));
     RecordProperty("rabbit_contrast", std::to_string(Contrast(r, g)));
     std::printf(
@@ -530,9 +570,17 @@ TEST_P(TrackContrastTest, TilesStandOutFromTheGround) {
         name.c_str(), stage, Contrast(t, g), Contrast(r, g), t, r, g, apart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, TrackContrastTest, ::testing::ValuesIn(art::AllGimmicks),
-                         [](const ::testing::TestParamInfo<LevelGimmick::Gimmick>& c) {
-                             return std::string(LevelGimmick::Name(c.param));
+std::vector<ContrastCase> ContrastCases() {
+    std::vector<ContrastCase> cases;
+    for (bool high : {false, true})
+        for (LevelGimmick::Gimmick gimmick : art::AllGimmicks) cases.push_back({gimmick, high});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TrackContrastTest, ::testing::ValuesIn(ContrastCases()),
+                         [](const ::testing::TestParamInfo<ContrastCase>& c) {
+                             return std::string(LevelGimmick::Name(c.param.gimmick)) +
+                                    (c.param.highContrast ? "HighContrast" : "");
                          });
 
 // In a real window of every shape, the title page's and the stage select's buttons are drawn where

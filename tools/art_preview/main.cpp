@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
         const auto i = static_cast<std::size_t>(gimmick);
         const std::string name(LevelGimmick::Name(gimmick));
         ok &= WritePng(dir / ("plain_" + name + ".png"), set.plains[i]);
+        ok &= WritePng(dir / ("plain_high_contrast_" + name + ".png"), set.highContrastPlains[i]);
         ok &= WritePng(dir / ("portal_" + name + ".png"), set.portals[i]);
         std::vector<const render::MeshData*> meshes;
         for (const art::BackgroundMesh& mesh : set.backgroundMeshes[i]) meshes.push_back(&mesh.mesh);

@@ -13,6 +13,7 @@
 #include "presentation/background/background_plain_setter.h"
 #include "presentation/background/background_swap_system.h"
 #include "presentation/background_object_dictionary.h"
+#include "state/contrast_setting.h"
 #include "state/level.h"
 #include "state/motion_setting.h"
 #include "tests/engine/prefs/temp_store.h"
@@ -91,6 +92,7 @@ protected:
         BackgroundObjectDictionary::BackgroundData basic;
         basic.objectList.push_back({{}, {}, glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f)});
         basic.plainSprite.texture = Texture(7);
+        basic.highContrastPlainSprite.texture = Texture(17);
         BackgroundObjectDictionary::BackgroundData zoom;
         zoom.gimmick = LevelGimmick::Gimmick::Zoom;
         zoom.plainSprite.texture = Texture(8);
@@ -261,6 +263,29 @@ TEST_F(BackgroundWorldTest, TheGroundCrossFadesBetweenItsTwoPicturesOnEveryChang
         Frames(30);
         EXPECT_FLOAT_EQ(plain.Fading(), step.fading);
     }
+}
+
+// The high-contrast ground replaces the shown one at once when the setting changes, and the
+// stages after it fade between high-contrast grounds (a world without one keeps its usual ground).
+TEST_F(BackgroundWorldTest, TheHighContrastGroundFollowsTheSetting) {
+    scene::GameObject& ground = scene.CreateObject("Ground");
+    ground.SetActive(false);
+    auto& mesh = ground.AddComponent<render::MeshRenderer>();
+    ground.AddComponent<BackgroundPlainSetter>(tweens).meshRenderer = &mesh;
+    ground.SetActive(true);
+    const render::PropertyId first = render::properties::MainTexture();
+    const render::PropertyId second = render::PropertyId::Of("_MainTex2");
+    Frames(60);
+    EXPECT_EQ(mesh.FindProperty(first)->texture, Texture(7));
+    ContrastSetting::SetHigh(true);
+    EXPECT_EQ(mesh.FindProperty(first)->texture, Texture(17));
+    Level::SetCurrentLevel(13);  // Zoom, which has no high-contrast ground here
+    EXPECT_EQ(mesh.FindProperty(second)->texture, Texture(8));
+    Level::SetCurrentLevel(12);
+    EXPECT_EQ(mesh.FindProperty(first)->texture, Texture(17));
+    ContrastSetting::SetHigh(false);
+    EXPECT_EQ(mesh.FindProperty(first)->texture, Texture(7));
+    EXPECT_EQ(mesh.FindProperty(second)->texture, Texture(8));
 }
 
 }  // namespace

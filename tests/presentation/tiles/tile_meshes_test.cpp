@@ -145,11 +145,12 @@ protected:
     render::NullRenderer renderer;
 };
 
-TEST_F(Dictionary, BuildsElevenSharedMeshesOnceAndMapsEveryChoice) {
+TEST_F(Dictionary, BuildsTheSharedMeshesOnceAndMapsEveryChoice) {
     TileDataDictionary first;
     first.tileMaterial = renderer.CreateMaterial({});
     ASSERT_TRUE(first.Build(renderer));
-    EXPECT_EQ(renderer.MeshCount(), 11u);  // seven shapes (normal from the box) and four widths
+    // Seven shapes (normal from the box), four widths and the three marks.
+    EXPECT_EQ(renderer.MeshCount(), 14u);
 
     std::set<std::uint32_t> handles;
     const TileMesh* all[] = {
@@ -171,12 +172,21 @@ TEST_F(Dictionary, BuildsElevenSharedMeshesOnceAndMapsEveryChoice) {
     EXPECT_EQ(TileDataDictionary::MeshFor({TileMeshKind::JumpEnd}).handle,
               TileDataDictionary::JumpEndTileMesh().handle);
     EXPECT_EQ(TileDataDictionary::TileMaterial(), first.tileMaterial);
+    // Each mark lies on the narrowest tile's top, in front of it (towards the camera, -z).
+    EXPECT_FALSE(TileDataDictionary::MarkMesh(TileMarkKind::None).handle.IsValid());
+    for (TileMarkKind kind : {TileMarkKind::Rabbit, TileMarkKind::Narrow, TileMarkKind::End}) {
+        const entities::RenderBounds& b = TileDataDictionary::MarkMesh(kind).bounds;
+        const float narrowest = kind == TileMarkKind::Narrow ? Tile::GetWidth(3) * 0.5f : 0.5f;
+        EXPECT_LE(std::abs(b.center.x) + b.extents.x, narrowest) << static_cast<int>(kind);
+        EXPECT_LE(std::abs(b.center.y) + b.extents.y, 0.5f) << static_cast<int>(kind);
+        EXPECT_LT(b.center.z + b.extents.z, -first.thickness * 0.5f) << static_cast<int>(kind);
+    }
 
     // A later game scene finds the set built and keeps it.
     TileDataDictionary second;
     second.side = 2.0f;
     EXPECT_FALSE(second.Build(renderer));
-    EXPECT_EQ(renderer.MeshCount(), 11u);
+    EXPECT_EQ(renderer.MeshCount(), 14u);
     EXPECT_NEAR(TileDataDictionary::StartTileMesh().bounds.extents.x, 1.5f, 1e-6f);
 }
 
@@ -185,7 +195,7 @@ TEST_F(Dictionary, TheSceneSetNormalMeshIsUsedAsItIs) {
     dictionary.originalTileMesh = {renderer.CreateMesh(render::MakeQuad({1.0f, 1.0f})), {}};
     ASSERT_TRUE(dictionary.Build(renderer));
     EXPECT_EQ(TileDataDictionary::NormalTileMesh().handle, dictionary.originalTileMesh.handle);
-    EXPECT_EQ(renderer.MeshCount(), 11u);  // the quad and the ten built ones
+    EXPECT_EQ(renderer.MeshCount(), 14u);  // the quad and the thirteen built ones
 }
 
 TEST(QuadExpanderMesh, TwoFacesWithReversedWindingJoinedAlongTheOutline) {

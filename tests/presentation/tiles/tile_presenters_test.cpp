@@ -7,6 +7,8 @@
 #include "engine/scene/scene_manager.h"
 #include "presentation/tiles/tile_data_dictionary.h"
 #include "presentation/tiles/tile_mesh_entity_generator.h"
+#include "state/contrast_setting.h"
+#include "tests/engine/prefs/temp_store.h"
 #include "world/tile_object.h"
 
 namespace brindle {
@@ -23,6 +25,8 @@ protected:
         dictionary.renderer = &renderer;
         dictionary.tileMaterial = renderer.CreateMaterial({});
         dictionary.rabbitTileMaterial = renderer.CreateMaterial({});
+        dictionary.markMaterial = renderer.CreateMaterial({});
+        dictionary.rabbitMarkMaterial = renderer.CreateMaterial({});
         Frame();
         tileObject = &object.AddComponent<TileObject>();
     }
@@ -46,6 +50,7 @@ protected:
     }
 
     // What the components point at outlives the scene, as the registry's tiles outlive a run.
+    prefs::testing::TempStore store;
     Tile tile, next, gap;
     render::NullRenderer renderer;
     scene::SceneManager manager;
@@ -111,6 +116,58 @@ TEST_F(TilePresenters, RabbitAfterTheLinkKeepsTheTileMaterialAndEmptyTilesGetNoE
     tileObject->LinkTile(gap);
     EXPECT_FALSE(generator.CurrentEntity().IsValid());
     EXPECT_EQ(world.AliveCount(), 0u);
+}
+
+// With the high-contrast track on, a rabbit, narrow or end tile carries its mark (the rabbit tile's in
+// the colour for marks on rabbit tiles), placed as the tile is and gone with it; other tiles, and
+// every tile with the setting off, carry none.
+TEST_F(TilePresenters, TheHighContrastTrackMarksTheSpecialTilesAndOnlyThem) {
+    auto& generator = object.AddComponent<TileMeshEntityGenerator>();
+    entities::World& world = entities::World::Default();
+    struct Case {
+        const char* what;
+        TileType type;
+        bool rabbit;
+        bool high;
+        TileMarkKind mark;
+    };
+    const Case cases[] = {
+        {"rabbit", TileType::Normal, true, true, TileMarkKind::Rabbit},
+        {"narrow", TileType::Narrow, false, true, TileMarkKind::Narrow},
+        {"end", TileType::End, false, true, TileMarkKind::End},
+        {"plain", TileType::Normal, false, true, TileMarkKind::None},
+        {"start", TileType::Start, false, true, TileMarkKind::None},
+        {"rabbit, setting off", TileType::Normal, true, false, TileMarkKind::None},
+        {"end, setting off", TileType::End, false, false, TileMarkKind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContrastSetting::SetHigh(c.high);
+        tile.Type = c.type;
+        tile.IsRabbit = c.rabbit;
+        tile.WidthLevel = c.type == TileType::Narrow ? 2 : 0;
+        tile.Scale = 0.8f;
+        tile.Position = {1.0f, 2.0f};
+        tileObject->LinkTile(tile);
+        const entities::Entity mark = generator.CurrentMark();
+        if (c.mark == TileMarkKind::None) {
+            EXPECT_FALSE(mark.IsValid());
+            EXPECT_EQ(world.AliveCount(), 1u);
+        } else {
+            ASSERT_TRUE(world.IsAlive(mark));
+            const entities::RenderMesh* look = world.Get<entities::RenderMesh>(mark);
+            EXPECT_EQ(look->mesh, TileDataDictionary::MarkMesh(c.mark).handle);
+            EXPECT_EQ(look->material, c.rabbit ? TileDataDictionary::RabbitMarkMaterial()
+                                               : TileDataDictionary::MarkMaterial());
+            const entities::Entity body = generator.CurrentEntity();
+            EXPECT_EQ(world.Get<entities::Translation>(mark)->value,
+                      world.Get<entities::Translation>(body)->value);
+            EXPECT_EQ(world.Get<entities::NonUniformScale>(mark)->value,
+                      world.Get<entities::NonUniformScale>(body)->value);
+        }
+        tileObject->Remove();
+        EXPECT_EQ(world.AliveCount(), 0u);
+    }
 }
 
 TEST_F(TilePresenters, DestroyingTheObjectTakesItsEntityWithIt) {

@@ -5,6 +5,7 @@
 #include "art/palette.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
+#include "state/contrast_setting.h"
 #include "state/level.h"
 #include "tests/engine/prefs/temp_store.h"
 #include "tests/presentation/presentation_loop.h"
@@ -66,6 +67,27 @@ TEST_F(TrackTintTest, TheTrackFollowsTheShownWorld) {
     // The cream vertices come out in the world's track colour.
     const glm::vec4 cream = art::palette::TileTop();
     EXPECT_NEAR(cream.r * Shown().r, TrackColorOf(LevelGimmick::Gimmick::Zoom).r, 1e-5f);
+}
+
+// The contrast setting changes the track at once, mid-stage, both ways.
+TEST_F(TrackTintTest, TheHighContrastTrackShowsAtOnce) {
+    const int meadow = 12;
+    Level::SetCurrentLevel(meadow);
+    scene::GameObject& object = scene.CreateObject("TrackTint");
+    object.SetActive(false);
+    auto& tint = object.AddComponent<TrackTint>(tweens);
+    tint.renderer = &renderer;
+    tint.material = material;
+    object.SetActive(true);
+    Frames(1);
+    const glm::vec4 usual = TrackTint::TintFor(art::PaletteOf(LevelGimmick::Gimmick::Basic).track);
+    const glm::vec4 high = TrackTint::TintFor(art::HighContrastPaletteOf(LevelGimmick::Gimmick::Basic).track);
+    ASSERT_NE(usual, high);
+    EXPECT_EQ(Shown(), usual);
+    ContrastSetting::SetHigh(true);
+    EXPECT_EQ(Shown(), high);
+    ContrastSetting::SetHigh(false);
+    EXPECT_EQ(Shown(), usual);
 }
 
 }  // namespace
