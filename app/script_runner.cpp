@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script_feedback_keys.h"
+#include "app/script_options_keys.h"
 #include "app/script_play_keys.h"
 #include "app/script_replay_keys.h"
 #include "engine/canvas/canvas.h"
@@ -20,6 +21,7 @@
 #include "engine/core/application_events.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/printable.h"
+#include "engine/platform/key_names.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -473,15 +475,19 @@ void ScriptRunner::SetCapture(Capture capture) {
 }
 
 const std::vector<std::string>& ScriptKeyNames() {
-    static const std::vector<std::string> names = {"space", "enter", "escape", "left",
-                                                   "right", "up",    "down",   "p"};
+    // Every key a player can bind, and the menus' own.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const std::string_view name : platform::KeyNames()) all.emplace_back(name);
+        return all;
+    }();
     return names;
 }
 
 const std::vector<std::string>& ScriptPadNames() {
     static const std::vector<std::string> names = {
-        "plug", "unplug", "a",          "b",           "start",    "left",      "right",
-        "up",   "down",   "stick-left", "stick-right", "stick-up", "stick-down"};
+        "plug", "unplug",     "a",           "b",        "start",      "left", "right", "up",
+        "down", "stick-left", "stick-right", "stick-up", "stick-down", "x",    "y"};
     return names;
 }
 
@@ -520,6 +526,7 @@ const std::vector<std::string>& ScriptRunner::Keys() {
         for (const std::string& key : PlayScriptKeys()) all.push_back(key);
         for (const std::string& key : FeedbackScriptKeys()) all.push_back(key);
         for (const std::string& key : ReplayScriptKeys()) all.push_back(key);
+        for (const std::string& key : OptionsScriptKeys()) all.push_back(key);
         return all;
     }();
     return keys;
@@ -580,6 +587,7 @@ std::string ScriptRunner::Value(const std::string& key) {
     if (std::optional<std::string> value = PlayScriptValue(key)) return *value;
     if (std::optional<std::string> value = FeedbackScriptValue(key)) return *value;
     if (std::optional<std::string> value = ReplayScriptValue(key)) return *value;
+    if (std::optional<std::string> value = OptionsScriptValue(key)) return *value;
     if (key.rfind(ActivePrefix, 0) == 0) {
         const scene::GameObject* object =
             FindByName(key.substr(std::char_traits<char>::length(ActivePrefix)));

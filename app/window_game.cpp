@@ -39,6 +39,7 @@
 #include "scenes/persistent_flow.h"
 #include "state/game_state.h"
 #include "state/level.h"
+#include "state/tap_keys.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/transition.h"
 #include "version/version.h"
@@ -141,6 +142,21 @@ bool WindowGame::Initialise(const WindowGameSettings& settings) {
     actions.confirm = [this] { return _keys.Confirm(); };
     actions.arrow = [this](platform::Key arrow) { _keys.Arrow(arrow); };
     actions.pauseRun = [this] { _keys.PauseRun(); };
+    actions.taps = [](const platform::InputEvent& key) {
+        // Every pad button but B, Start and the d-pad, whatever keys are chosen.
+        if (key.fromPad) return key.key == platform::Key::Enter || key.key == platform::Key::Other;
+        return TapKeys::Taps(key.keyName);
+    };
+    actions.capture = [](const platform::InputEvent& key) {
+        if (TapKeys::CaptureSlot().Value() < 0) return false;
+        // Escape (or B) gives up; a pad's other buttons and the keys the menus keep bind nothing.
+        if (key.key == platform::Key::Escape) {
+            TapKeys::CancelCapture();
+        } else if (!key.fromPad) {
+            (void)TapKeys::Capture(key.keyName);
+        }
+        return true;
+    };
     _input = std::make_unique<WindowInput>(canvas::PointerRouter::Main(), std::move(actions));
 
     (void)scenes.LoadAdditive(ScreenSceneName, BuildScreenScene);
@@ -209,10 +225,7 @@ void WindowGame::Autoplay() {
         view.velocity = runner->myRigidbody->Velocity();
     }
     if (!_autopilot->Decide(view)) return;
-    platform::InputEvent space;
-    space.type = platform::InputEventType::KeyDown;
-    space.key = platform::Key::Space;
-    _input->Handle(space);
+    _input->Handle(platform::KeyDownEvent(TapKeys::Names().front()));
 }
 
 bool WindowGame::Present() {

@@ -31,7 +31,7 @@ void WindowInput::Handle(const InputEvent& event) {
             if (IsHeld(event.pointer)) TouchInput::Move(event.pointer, {event.x, event.y});
             break;
         case InputEventType::KeyDown:
-            KeyDown(event.key);
+            KeyDown(event);
             break;
         case InputEventType::FocusLost:
             ReleaseAll();
@@ -78,15 +78,27 @@ void WindowInput::PointerUp(const InputEvent& event) {
     if (Unhold(event.pointer)) TouchInput::Release(event.pointer, {event.x, event.y});
 }
 
-void WindowInput::KeyDown(Key key) {
+void WindowInput::TapKey(const InputEvent& event) {
+    const bool taps =
+        _actions.taps ? _actions.taps(event) : event.key == Key::Space || event.key == Key::Enter;
+    if (!taps) return;
+    // Down and up in one go: TouchInput keeps a touch that began this frame until the next, so the
+    // press still counts as one tap.
+    TouchInput::Press(KeyPointer);
+    TouchInput::Release(KeyPointer);
+}
+
+void WindowInput::KeyDown(const InputEvent& event) {
+    if (_actions.capture && _actions.capture(event)) return;
+    const Key key = event.key;
     switch (key) {
         case Key::Space:
         case Key::Enter:
             if (_actions.confirm && _actions.confirm()) break;
-            // Down and up in one go: TouchInput keeps a touch that began this frame until the next,
-            // so the press still counts as one tap.
-            TouchInput::Press(KeyPointer);
-            TouchInput::Release(KeyPointer);
+            TapKey(event);
+            break;
+        case Key::Other:
+            TapKey(event);
             break;
         case Key::Escape:
             for (const std::function<bool()>& back : _actions.back)

@@ -32,12 +32,17 @@ struct WindowInputActions {
     std::function<void(platform::Key arrow)> arrow;
     // P or a gamepad's Start: pauses a run (or resumes it).
     std::function<void()> pauseRun;
+    // Whether a key or gamepad button not taken by the menus taps the game's screen; unset, Space
+    // and Enter do.
+    std::function<bool(const platform::InputEvent& key)> taps;
+    // Every key first: true when a "press a key" prompt took it, and it means nothing else.
+    std::function<bool(const platform::InputEvent& key)> capture;
 };
 
 // Turns the window's events into the game's one tap and the UI's pointer. A mouse press or a touch
 // goes to the UI first; one that no UI object takes is a tap on the game's screen (TouchInput).
-// Space and Enter confirm in the menus (their default button) and tap the screen otherwise; arrows only
-// ever reach the menus. Only the first pointer down drives the UI; further fingers while it is held only
+// Space and Enter confirm in the menus (their default button); the tap keys tap the screen otherwise; arrows
+// only ever reach the menus. Only the first pointer down drives the UI; further fingers while it is held only
 // tap, so a second finger cannot tear a scroll gesture apart. The mouse moving with nothing held hovers
 // the UI; a press hands the pointer back from the keys' focus, which it hides.
 class WindowInput {
@@ -64,7 +69,8 @@ private:
 
     void PointerDown(const platform::InputEvent& event);
     void PointerUp(const platform::InputEvent& event);
-    void KeyDown(platform::Key key);
+    void KeyDown(const platform::InputEvent& event);
+    void TapKey(const platform::InputEvent& event);
     void Hold(int pointer, glm::vec2 screen);
     bool IsHeld(int pointer) const;
     bool Unhold(int pointer);

@@ -10,6 +10,7 @@
 #include "engine/canvas/key_focus.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/pointer_target.h"
+#include "engine/canvas/slider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "flow/pause/run_pause.h"
@@ -86,13 +87,20 @@ bool PressActive(scene::GameObject* button) {
 // Escape on an open panel: its close button (the rating prompt's "not now").
 bool CloseOpenPanel() {
     constexpr std::pair<const char*, const char*> Closers[] = {
-        {GameOverSceneName, "RatingNotNowButton"},
-        {MenusSceneName, "LeaderboardCloseButton"},
-        {MenusSceneName, "CreditsCloseButton"},
+        {GameOverSceneName, "RatingNotNowButton"}, {MenusSceneName, "LeaderboardCloseButton"},
+        {MenusSceneName, "CreditsCloseButton"},    {MenusSceneName, "OptionsCloseButton"},
+        {GamePlaySceneName, "OptionsCloseButton"},
     };
     for (const auto& [sceneName, button] : Closers)
         if (PressActive(FindActiveIn(sceneName, button))) return true;
     return false;
+}
+
+// The Options panel's close button while the panel shows, over the title page or the pause panel.
+scene::GameObject* OpenOptionsClose() {
+    for (const char* sceneName : {GamePlaySceneName, MenusSceneName})
+        if (scene::GameObject* close = FindActiveIn(sceneName, "OptionsCloseButton")) return close;
+    return nullptr;
 }
 
 // The spotlight up now, over the game-over screen or the gem collection; none while none is open.
@@ -298,6 +306,11 @@ bool WindowKeys::Confirm() {
     if (InRun()) {
         RunPause* pause = HeldPause();
         if (pause == nullptr) return false;
+        // Over the pause panel the Options keep the keys: no focus shown, no resume.
+        if (OpenOptionsClose() != nullptr) {
+            (void)canvas::PressFocus(router);
+            return true;
+        }
         // Taken even while counting down: a tap then would land on a run that is not moving yet.
         if (pause->CurrentPhase() == RunPause::Phase::Paused && !canvas::PressFocus(router)) pause->Resume();
         return true;
@@ -313,6 +326,10 @@ bool WindowKeys::Confirm() {
 
 void WindowKeys::Arrow(Key arrow) {
     canvas::PointerRouter& router = canvas::PointerRouter::Main();
+    // Left and Right set a focused slider; Up and Down move on.
+    if ((arrow == Key::Left || arrow == Key::Right) &&
+        canvas::StepFocusedSlider(router, arrow == Key::Right ? 1 : -1))
+        return;
     if (InRun()) {
         RunPause* pause = HeldPause();
         if (pause == nullptr || pause->CurrentPhase() != RunPause::Phase::Paused) return;
@@ -346,6 +363,8 @@ void WindowKeys::PauseRun() {
         (void)PressSpotlightKey(*spotlight, false);
         return;
     }
+    // Over the Options panel it closes the panel, as over a spotlight.
+    if (PressActive(OpenOptionsClose())) return;
     if (!InRun()) return;
     if (RunPause* pause = RunPause::Current()) (void)pause->Toggle();
 }

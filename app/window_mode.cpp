@@ -16,6 +16,7 @@
 #include "engine/core/frame_pacer.h"
 #include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/key_names.h"
 #include "engine/platform/sdl/gamepads.h"
 #include "engine/platform/sdl/message_box.h"
 #include "engine/platform/sdl/open_link.h"
@@ -52,24 +53,10 @@ namespace {
 
 constexpr int MaxBootFrames = 60 * 20;
 
-platform::InputEvent KeyDown(platform::Key key) {
-    platform::InputEvent event;
-    event.type = platform::InputEventType::KeyDown;
-    event.key = key;
-    return event;
-}
-
 std::string InjectKey(WindowGame& game, const std::string& name) {
-    using platform::Key;
-    static const std::pair<const char*, Key> Keys[] = {
-        {"space", Key::Space}, {"enter", Key::Enter}, {"escape", Key::Escape}, {"left", Key::Left},
-        {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},     {"p", Key::Pause}};
-    for (const auto& [text, key] : Keys) {
-        if (name != text) continue;
-        game.Inject(KeyDown(key));
-        return {};
-    }
-    return "no such key";
+    if (!platform::IsKeyName(name)) return "no such key";
+    game.Inject(platform::KeyDownEvent(name));
+    return {};
 }
 
 // The script's gamepad goes through SDL as a real one does: the window's event pump reads it.
@@ -90,7 +77,9 @@ std::string UsePad(platform::VirtualGamepad& pad, const std::string& name, bool 
         {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
         {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
         {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
-        {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+        {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {"x", SDL_CONTROLLER_BUTTON_X},
+        {"y", SDL_CONTROLLER_BUTTON_Y}};
     for (const auto& [text, button] : Buttons) {
         if (name != text) continue;
         return pad.SetButton(button, down) ? std::string() : std::string("the gamepad is not plugged in");

@@ -24,6 +24,7 @@
 #include "menus/menu_widgets.h"
 #include "menus/title_progress.h"
 #include "scenes/credits_panel.h"
+#include "scenes/options_panel.h"
 #include "scenes/records_panel_scene.h"
 #include "scenes/services_panels.h"
 #include "scenes/sound_assets.h"
@@ -70,8 +71,9 @@ constexpr glm::vec2 ArrowSize{64.0f, 64.0f};
 constexpr glm::vec2 ToggleSize{116.0f, 58.0f};  // at least a finger high in a small portrait window
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 TitleOptionsSize{580.0f, 150.0f};
-constexpr glm::vec2 RecordsButtonPosition{110.0f, -44.0f};  // from the top left corner
-constexpr glm::vec2 RecordsButtonSize{190.0f, 58.0f};       // the switches, credits and privacy
+constexpr glm::vec2 RecordsButtonPosition{110.0f, -44.0f};   // from the top left corner
+constexpr glm::vec2 RecordsButtonSize{190.0f, 58.0f};        // the switches, credits and privacy
+constexpr glm::vec2 OptionsButtonPosition{110.0f, -108.0f};  // under Records
 constexpr glm::vec2 StarSize{24.0f, 24.0f};
 constexpr glm::vec2 CrownSize{30.0f, 24.0f};
 constexpr glm::vec4 Backdrop{0.13f, 0.15f, 0.24f, 1.0f};
@@ -342,6 +344,8 @@ canvas::Button& BuildTitlePage(scene::GameObject& page, FocusScrollView& mainVie
     // In the corner facing the services' column.
     AddButton(panel, "RecordsButton", "Records", {0.0f, 1.0f}, RecordsButtonPosition, RecordsButtonSize,
               pictures.button, SecondaryColor, 28.0f);
+    AddButton(panel, "OptionsButton", "Options", {0.0f, 1.0f}, OptionsButtonPosition, RecordsButtonSize,
+              pictures.button, SecondaryColor, 28.0f);
 
     scene::GameObject& progress = panel.AddChild("TitleProgress");
     Place(progress, {0.5f, 0.5f}, TitleProgressPosition, TitleProgressSize);
@@ -468,6 +472,8 @@ void BuildMenusScene(scene::Scene& scene, const MenusSettings& settings) {
                           pictures.ring, starter);
     }
     BuildLeaderboardPanel(root, settings.art);
+    if (scene::GameObject* options = title.Object().Find("TitlePanel/OptionsButton"))
+        BuildOptionsPanel(root, *options->GetComponent<canvas::Button>(), settings.art);
 }
 
 void RegisterMenusScene(scene::SceneManager& scenes, const MenusSettings& settings) {

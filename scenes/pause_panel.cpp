@@ -8,6 +8,7 @@
 #include "flow/level_flow/game_starter.h"
 #include "flow/pause/run_pause.h"
 #include "scenes/modal_panel.h"
+#include "scenes/options_panel.h"
 #include "scenes/ui_style.h"
 #include "ui/focus_scroll_view.h"
 #include "ui/pelago/ui_element_group.h"
@@ -19,7 +20,7 @@ namespace {
 using ui_style::AddButton;
 
 // Values set in the scene. Canvas units of the HUD's 960 x 600 reference.
-constexpr glm::vec2 BoxSize{360.0f, 330.0f};
+constexpr glm::vec2 BoxSize{360.0f, 394.0f};
 constexpr glm::vec2 ResumeSize{240.0f, 72.0f};
 constexpr glm::vec2 SmallSize{200.0f, 54.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
@@ -52,11 +53,13 @@ RunPause& AddPausePanel(scene::GameObject& hudRoot, const art::ArtLibrary* art) 
     const canvas::Sprite button = ui_style::ButtonSprite(art);
     ui_style::ModalPanel panel = ui_style::AddModalPanel(
         hudRoot, "PausePanel", "Paused", BoxSize, Picture(art, art::regions::Panel, art::PanelSlice()));
-    canvas::Button& resume = AddButton(*panel.box, "PauseResumeButton", "RESUME", Centre, {0.0f, 30.0f},
+    canvas::Button& resume = AddButton(*panel.box, "PauseResumeButton", "RESUME", Centre, {0.0f, 62.0f},
                                        ResumeSize, button, ui_style::ButtonColor, 34.0f);
-    canvas::Button& restart = AddButton(*panel.box, "PauseRestartButton", "Restart", Centre, {0.0f, -52.0f},
+    canvas::Button& restart = AddButton(*panel.box, "PauseRestartButton", "Restart", Centre, {0.0f, -20.0f},
                                         SmallSize, button, ui_style::SecondaryColor, 26.0f);
-    canvas::Button& menu = AddButton(*panel.box, "PauseMenuButton", "Menu", Centre, {0.0f, -118.0f},
+    canvas::Button& options = AddButton(*panel.box, "PauseOptionsButton", "Options", Centre, {0.0f, -86.0f},
+                                        SmallSize, button, ui_style::SecondaryColor, 26.0f);
+    canvas::Button& menu = AddButton(*panel.box, "PauseMenuButton", "Menu", Centre, {0.0f, -152.0f},
                                      SmallSize, button, ui_style::SecondaryColor, 26.0f);
 
     scene::GameObject& plate = hudRoot.AddChild("PauseCountdownPlate");
@@ -87,6 +90,8 @@ RunPause& AddPausePanel(scene::GameObject& hudRoot, const art::ArtLibrary* art) 
     resume.OnClick().Subscribe([handle](const rx::Unit&) { handle->Resume(); }).AddTo(pause.Lifetime());
     restart.OnClick().Subscribe([handle](const rx::Unit&) { handle->Restart(); }).AddTo(pause.Lifetime());
     menu.OnClick().Subscribe([handle](const rx::Unit&) { handle->Menu(); }).AddTo(pause.Lifetime());
+    // Over the pause panel, on the same canvas.
+    BuildOptionsPanel(hudRoot, options, art);
     return pause;
 }
 

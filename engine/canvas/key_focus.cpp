@@ -150,6 +150,8 @@ bool PressFocus(PointerRouter& router) {
     Selectable* focused = ReachableFocus(router);
     Rect rect;
     if (focused == nullptr || router.IsPointerDown() || !ScreenRectOf(*focused, rect)) return false;
+    // A press in its middle would set a slider to half way; the keys step it instead.
+    if (focused->TracksPointer()) return true;
     router.PointerDown(rect.Center());
     router.PointerUp(rect.Center());
     return true;

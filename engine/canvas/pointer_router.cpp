@@ -99,6 +99,10 @@ void PointerRouter::PointerMove(glm::vec2 screen) {
     if (!_down) return;
     const glm::vec2 delta = screen - _lastPosition;
     _lastPosition = screen;
+    if (_pressed && _pressed->TracksPointer()) {
+        _pressed->PointerMoveTo(screen);
+        return;
+    }
     if (!_dragging) {
         if (!_dragTarget || glm::length(screen - _downPosition) < dragThreshold) return;
         _dragging = true;

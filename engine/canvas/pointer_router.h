@@ -41,6 +41,8 @@ public:
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
     bool IsPointerDown() const { return _down; }
+    // Where the pointer last went down or moved to while down.
+    glm::vec2 PointerPosition() const { return _lastPosition; }
     // The mouse at rest or moving with no button held; a press in progress ignores it.
     void PointerHover(glm::vec2 screen);
     // The mouse left the window: nothing is hovered.

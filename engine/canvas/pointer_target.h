@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/scene/component.h"
 
 namespace brindle::canvas {
@@ -31,6 +33,8 @@ public:
     using PointerTarget::PointerTarget;
     bool interactable = true;
 
+    virtual bool TracksPointer() const { return false; }
+
 protected:
     friend class PointerRouter;
     virtual void PointerDown() {}
@@ -38,6 +42,9 @@ protected:
     virtual void PointerClick() {}
     virtual void PointerEnter() {}
     virtual void PointerExit() {}
+    // A target that tracks the pointer (a slider) hears every move while pressed (its press never
+    // turns into a drag of the scroll area around it), and a key's press of it means nothing.
+    virtual void PointerMoveTo(glm::vec2 /*screen*/) {}
 };
 
 }  // namespace brindle::canvas

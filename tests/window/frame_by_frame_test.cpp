@@ -283,12 +283,7 @@ TEST_P(FrameByFrameTest, ATwoStarClearKeepsTheStarsInTheirPlateAndTheWordInPlace
         auto* runner = object ? object->GetComponent<PlayerObject>() : nullptr;
         if (runner && GameState::CurrentState().Value() == GameState::State::Playing &&
             autopilot.Decide(ViewOfRunner(*runner)))
-            game->Inject([] {
-                platform::InputEvent event;
-                event.type = platform::InputEventType::KeyDown;
-                event.key = platform::Key::Space;
-                return event;
-            }());
+            game->Inject(platform::KeyDownEvent("space"));
         For(1);
         if (HasFatalFailure()) return;
     }

@@ -100,10 +100,13 @@ protected:
         game->Present();
     }
 
+    // As the keyboard gives it, with the key's name (the tap keys go by it).
     void PressKey(platform::Key key) {
         platform::InputEvent event;
         event.type = platform::InputEventType::KeyDown;
         event.key = key;
+        if (key == platform::Key::Space) event = platform::KeyDownEvent("space");
+        if (key == platform::Key::Enter) event = platform::KeyDownEvent("enter");
         game->Inject(event);
     }
 

@@ -244,6 +244,40 @@ TEST_F(WindowInputTest, ConfirmKeysGoToTheMenusWhenTheyTakeThem) {
     }
 }
 
+// With the tap keys remapped, the chosen key taps and Space no longer does, though the menus still
+// hear it first; a "press a key" prompt takes every key before anything else does.
+TEST_F(WindowInputTest, TheTapKeysAloneTapAndACaptureTakesEveryKey) {
+    WindowInputActions actions = Actions();
+    int confirms = 0;
+    actions.confirm = [&] {
+        ++confirms;
+        return false;
+    };
+    actions.taps = [](const InputEvent& key) { return key.keyName == "z"; };
+    bool capturing = false;
+    actions.capture = [&](const InputEvent&) { return capturing; };
+    WindowInput input(router, std::move(actions));
+    const struct {
+        const char* name;
+        InputEvent key;
+        bool capturing;
+        bool tap;
+    } steps[] = {
+        {"space", platform::KeyDownEvent("space"), false, false},
+        {"z", platform::KeyDownEvent("z"), false, true},
+        {"z while a prompt waits", platform::KeyDownEvent("z"), true, false},
+        {"enter while a prompt waits", platform::KeyDownEvent("enter"), true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        TouchInput::Reset();
+        capturing = step.capturing;
+        input.Handle(step.key);
+        EXPECT_EQ(TapBegins(), step.tap);
+    }
+    EXPECT_EQ(confirms, 1);
+}
+
 TEST_F(WindowInputTest, EscapeTriesBackHandlersInOrderUntilOneTakesIt) {
     std::vector<std::string> asked;
     WindowInputActions actions = Actions();

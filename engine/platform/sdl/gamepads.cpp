@@ -6,32 +6,34 @@
 
 namespace brindle::platform {
 
-bool GamepadButtonKey(int button, Key& key) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            key = Key::Enter;
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            key = Key::Escape;
-            return true;
-        case SDL_CONTROLLER_BUTTON_START:
-            key = Key::Pause;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            key = Key::Left;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            key = Key::Right;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            key = Key::Up;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            key = Key::Down;
-            return true;
-        default:
-            return false;
+bool GamepadButtonKey(int button, Key& key, std::string_view* name) {
+    struct Entry {
+        int button;
+        Key key;
+        std::string_view name;
+    };
+    static constexpr Entry Buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, Key::Enter, "pad_a"},
+        {SDL_CONTROLLER_BUTTON_B, Key::Escape, "pad_b"},
+        {SDL_CONTROLLER_BUTTON_START, Key::Pause, "pad_start"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left, "pad_left"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right, "pad_right"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up, "pad_up"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down, "pad_down"},
+        {SDL_CONTROLLER_BUTTON_X, Key::Other, "pad_x"},
+        {SDL_CONTROLLER_BUTTON_Y, Key::Other, "pad_y"},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Other, "pad_left_shoulder"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Other, "pad_right_shoulder"},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::Other, "pad_left_stick"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, Key::Other, "pad_right_stick"},
+    };
+    for (const Entry& entry : Buttons) {
+        if (entry.button != button) continue;
+        key = entry.key;
+        if (name != nullptr) *name = entry.name;
+        return true;
     }
+    return false;
 }
 
 Gamepads::Gamepads() {
@@ -91,6 +93,8 @@ bool Gamepads::Stick(const SDL_ControllerAxisEvent& axis, InputEvent& out) {
     if (value > -StickPress && value < StickPress) return false;
     held = value > 0 ? 1 : -1;
     out.type = InputEventType::KeyDown;
+    out.fromPad = true;
+    out.keyName = "pad_stick";
     // SDL's stick y grows downwards.
     if (horizontal)
         out.key = held > 0 ? Key::Right : Key::Left;
@@ -110,8 +114,9 @@ bool Gamepads::Translate(const SDL_Event& event, InputEvent& out) {
             return false;
         case SDL_CONTROLLERBUTTONDOWN:
             if (Find(event.cbutton.which) == nullptr) return false;
-            if (!GamepadButtonKey(event.cbutton.button, out.key)) return false;
+            if (!GamepadButtonKey(event.cbutton.button, out.key, &out.keyName)) return false;
             out.type = InputEventType::KeyDown;
+            out.fromPad = true;
             return true;
         case SDL_CONTROLLERAXISMOTION:
             return Stick(event.caxis, out);

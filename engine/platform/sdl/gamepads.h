@@ -11,8 +11,9 @@ namespace brindle::platform {
 // The gamepads SDL's game controller interface knows, opened as they are plugged in (also those
 // there at start, which SDL reports as plugged in) and closed as they go. Their presses become the
 // keys the game already reads: the d-pad and the left stick the arrows, A Enter, B Escape, Start
-// the pause. The stick gives one arrow when pushed past half way and another only after it came
-// back near the middle, so holding it is one step, as holding a key is.
+// the pause, X, Y and the shoulders Key::Other (taps in a run). The stick gives one arrow when pushed past
+// half way and another only after it came back near the middle, so holding it is one step, as holding a key
+// is.
 class Gamepads {
 public:
     // Opens the game controller subsystem; without it (logged) no gamepad is ever seen.
@@ -47,8 +48,9 @@ private:
     bool _ready = false;
 };
 
-// The key a gamepad button stands for; false for buttons the game has no use for.
-bool GamepadButtonKey(int button, Key& key);
+// The key a gamepad button stands for (the face and shoulder buttons but A are Key::Other, which
+// taps during a run), with the button's name; false for buttons the game has no use for.
+bool GamepadButtonKey(int button, Key& key, std::string_view* name = nullptr);
 
 // A gamepad made in software through SDL's virtual joystick, seen by Gamepads as a real one is:
 // scripts and tests play with it. Its buttons and axes are SDL's game controller ones.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/sdl/window.h"
@@ -23,8 +24,9 @@ enum class InputEventType {
     // The window's contents were lost (uncovered, mapped again) and must be drawn anew.
     Exposed
 };
-// Pause: P, or a gamepad's Start.
-enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down, Pause };
+// Pause: P, or a gamepad's Start. Other: any other key a player can bind (key_names.h), or a
+// gamepad button the menus have no use for.
+enum class Key { Space, Enter, Escape, F11, Left, Right, Up, Down, Pause, Other };
 
 // Engine input. Pointer positions are in drawable pixels, origin top-left; pointer 0 is the
 // mouse, 1 and up are fingers. Resize carries the new drawable size.
@@ -33,8 +35,17 @@ struct InputEvent {
     float x = 0.0f, y = 0.0f;
     int pointer = 0;
     Key key = Key::Space;
+    // A key's stored name ("space", "kp_enter", "z"; key_names.h), or a gamepad button's ("pad_a");
+    // static text, empty for other events.
+    std::string_view keyName;
+    bool fromPad = false;
     Size size;
 };
+
+// A key press of the key named `name` (one of KeyNames()), as the keyboard would give it.
+InputEvent KeyDownEvent(std::string_view name);
+// The key name of an SDL keycode; empty for keys the game does not read.
+std::string_view KeyNameOf(int sdlKeycode);
 
 // What the translation needs to know about the window.
 struct PointerSpace {

@@ -61,10 +61,15 @@ TEST_F(GamepadsTest, APadPluggedInWhileRunningPressesTheGamesKeysUntilUnplugged)
         int button;
         std::vector<Key> keys;
     } buttons[] = {
-        {SDL_CONTROLLER_BUTTON_A, {Key::Enter}},          {SDL_CONTROLLER_BUTTON_B, {Key::Escape}},
-        {SDL_CONTROLLER_BUTTON_START, {Key::Pause}},      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up}},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down}},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left}},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right}}, {SDL_CONTROLLER_BUTTON_Y, {}},
+        {SDL_CONTROLLER_BUTTON_A, {Key::Enter}},
+        {SDL_CONTROLLER_BUTTON_B, {Key::Escape}},
+        {SDL_CONTROLLER_BUTTON_START, {Key::Pause}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right}},
+        {SDL_CONTROLLER_BUTTON_Y, {Key::Other}},
+        {SDL_CONTROLLER_BUTTON_GUIDE, {}},
     };
     for (const auto& b : buttons) EXPECT_EQ(Tap(b.button), b.keys) << "button " << b.button;
 

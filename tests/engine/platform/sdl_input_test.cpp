@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/key_names.h"
 #include "engine/platform/sdl/input.h"
 
 namespace brindle::platform {
@@ -96,7 +97,9 @@ TEST(TranslateEvent, KeysWindowEventsAndQuit) {
         {"down", KeyDown(SDLK_DOWN), true, InputEventType::KeyDown, Key::Down},
         {"p pauses", KeyDown(SDLK_p), true, InputEventType::KeyDown, Key::Pause},
         {"pause key", KeyDown(SDLK_PAUSE), true, InputEventType::KeyDown, Key::Pause},
-        {"other key", KeyDown(SDLK_a), false, {}, {}},
+        {"a letter", KeyDown(SDLK_a), true, InputEventType::KeyDown, Key::Other},
+        {"keypad 5", KeyDown(SDLK_KP_5), true, InputEventType::KeyDown, Key::Other},
+        {"a key nobody binds", KeyDown(SDLK_CAPSLOCK), false, {}, {}},
         // Holding Space must not become a stream of taps.
         {"repeat", KeyDown(SDLK_SPACE, 1), false, {}, {}},
         {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true, InputEventType::FocusLost, {}},
@@ -115,11 +118,29 @@ TEST(TranslateEvent, KeysWindowEventsAndQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     InputEvent out;
+    ASSERT_TRUE(TranslateEvent(KeyDown(SDLK_KP_ENTER), HighDpi, out));
+    EXPECT_EQ(out.keyName, "kp_enter");
     ASSERT_TRUE(TranslateEvent(quit, HighDpi, out));
     EXPECT_EQ(out.type, InputEventType::Quit);
     ASSERT_TRUE(TranslateEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), HighDpi, out));
     EXPECT_EQ(out.type, InputEventType::Resize);
     EXPECT_EQ(out.size, (Size{960, 600}));
+}
+
+// A key the keyboard gives must be one the tap keys' store accepts, or a player could bind it once
+// and lose it at the next start.
+TEST(KeyNames, EveryKeyTheKeyboardNamesIsStorableAndLabelled) {
+    for (SDL_Keycode code = 0; code < 0x400000ff; code = code < 0x200    ? code + 1
+                                                         : code == 0x200 ? 0x40000000
+                                                                         : code + 1) {
+        const std::string_view name = KeyNameOf(code);
+        if (name.empty()) continue;
+        EXPECT_TRUE(IsKeyName(name)) << name;
+        EXPECT_EQ(KeyDownEvent(name).keyName, name);
+    }
+    EXPECT_EQ(KeyLabel("left_shift"), "Left Shift");
+    EXPECT_EQ(KeyLabel("kp_enter"), "Keypad Enter");
+    EXPECT_EQ(KeyLabel("z"), "Z");
 }
 
 TEST(TranslateEvent, DropsMouseEventsThatDoubleATouchAndOtherButtons) {

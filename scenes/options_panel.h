@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/canvas/button.h"
+#include "engine/scene/game_object.h"
+
+namespace brindle::art {
+class ArtLibrary;
+}
+
+namespace brindle {
+
+// The Options panel over a whole canvas, opened by `openButton`: the sound and push switches, the
+// music and effects volumes, reduce motion and the tap keys, one row each (two columns in a wide
+// window, one in a tall one). Its controls are named for scripts: OptionsSoundToggle,
+// OptionsPushToggle, OptionsMusicSlider, OptionsEffectsSlider, OptionsReduceMotion, OptionsTapKeys
+// (the first tap key), OptionsTapKey2, and OptionsCloseButton.
+void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton, const art::ArtLibrary* art);
+
+}  // namespace brindle
