@@ -1,5 +1,7 @@
 #include "menus/options_panel.h"
 
+#include <utility>
+
 #include "engine/audio/scene/audio_source.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/graphic.h"
@@ -29,7 +31,8 @@ void OptionsPanelButton::Close() {
 void VolumeSlider::Start() {
     if (!slider) return;
     const bool music = volume == Volume::Music;
-    const rx::ReadOnlyReactiveProperty<int>& setting = music ? VolumeSettings::Music() : VolumeSettings::Effects();
+    const rx::ReadOnlyReactiveProperty<int>& setting =
+        music ? VolumeSettings::Music() : VolumeSettings::Effects();
     setting
         .Subscribe([this](const int& value) {
             slider->SetValue(value);
@@ -55,10 +58,33 @@ void VolumeSlider::Start() {
 
 void SettingSwitch::Start() {
     if (!toggle || !set || !setting) return;
-    setting->Subscribe([this](const bool& on) { toggle->SetIsOn(on); }).AddTo(Lifetime());
+    setting
+        ->Subscribe([this](const bool& on) {
+            _shown = on;
+            toggle->SetIsOn(on);
+        })
+        .AddTo(Lifetime());
     toggle->IsOnProperty()
         .Subscribe([this](const bool& on) {
-            if (on != setting->Value()) set(on);
+            if (on != _shown) set(on);
+        })
+        .AddTo(Lifetime());
+}
+
+void ChoiceButton::Start() {
+    if (!setting || !set || choices.empty()) return;
+    setting
+        ->Subscribe([this](const int& value) {
+            if (valueText) valueText->text = std::to_string(value) + " %";
+        })
+        .AddTo(Lifetime());
+    if (!button) return;
+    button->OnClick()
+        .Subscribe([this](const rx::Unit&) {
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < choices.size(); ++i)
+                if (choices[i] == setting->Value()) next = (i + 1) % choices.size();
+            set(choices[next]);
         })
         .AddTo(Lifetime());
 }
@@ -79,13 +105,28 @@ void TapKeyButton::Start() {
     TapKeys::CaptureSlot().Subscribe([this](const int&) { Show(); }).AddTo(Lifetime());
 }
 
+namespace {
+
+// Short enough for the key's button at 150 % text: "Kp Enter", "L Shift".
+std::string ShortKeyLabel(const std::string& name) {
+    std::string label = platform::KeyLabel(name);
+    for (const auto& [from, to] :
+         {std::pair<const char*, const char*>{"Keypad ", "Kp "}, {"Left ", "L "}, {"Right ", "R "}})
+        if (label.rfind(from, 0) == 0 && label.size() > std::char_traits<char>::length(from))
+            return to + label.substr(std::char_traits<char>::length(from));
+    return label;
+}
+
+}  // namespace
+
 void TapKeyButton::Show() {
     const bool waiting = TapKeys::CaptureSlot().Value() == slot;
-    if (prompt && (waiting || TapKeys::CaptureSlot().Value() < 0)) prompt->text = waiting ? PromptText : promptRest;
+    if (prompt && (waiting || TapKeys::CaptureSlot().Value() < 0))
+        prompt->text = waiting ? PromptText : promptRest;
     if (!keyText) return;
     const std::vector<std::string> names = TapKeys::Names();
     const auto index = static_cast<std::size_t>(slot);
-    keyText->text = waiting ? "..." : index < names.size() ? platform::KeyLabel(names[index]) : "None";
+    keyText->text = waiting ? "..." : index < names.size() ? ShortKeyLabel(names[index]) : "None";
 }
 
 }  // namespace brindle

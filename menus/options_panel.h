@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/rx/observable.h"
 #include "engine/rx/reactive_property.h"
 #include "engine/scene/component.h"
 #include "presentation/audio/audio_clip_asset.h"
@@ -62,13 +64,32 @@ private:
     double _lastSample = -1.0e9;
 };
 
-// A switch bound both ways to a stored on/off setting.
+// A switch bound both ways to a stored on/off setting: `setting` greets with its value and reports
+// every change (made here, on the other panel, or on the title page).
 class SettingSwitch : public scene::Component {
 public:
     // Set in the scene.
     canvas::Toggle* toggle = nullptr;
-    std::optional<rx::ReadOnlyReactiveProperty<bool>> setting;
+    std::optional<rx::Observable<bool>> setting;
     void (*set)(bool on) = nullptr;
+
+protected:
+    void Start() override;
+
+private:
+    bool _shown = false;
+};
+
+// A button that steps a stored setting through its `choices` (a press: the next one, round to the
+// first), showing the current one as "N %".
+class ChoiceButton : public scene::Component {
+public:
+    // Set in the scene.
+    canvas::Button* button = nullptr;
+    canvas::Text* valueText = nullptr;
+    std::vector<int> choices;
+    const rx::ReadOnlyReactiveProperty<int>* setting = nullptr;
+    void (*set)(int value) = nullptr;
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "scenes/options_panel.h"
 
+#include <array>
 #include <string>
 
 #include "art/art_library.h"
@@ -14,7 +15,11 @@
 #include "scenes/sound_assets.h"
 #include "scenes/ui_style.h"
 #include "services/platform/options.h"
+#include "state/contrast_setting.h"
+#include "state/game_speed_setting.h"
+#include "state/ghost_setting.h"
 #include "state/motion_setting.h"
+#include "state/text_scale_setting.h"
 
 namespace brindle {
 namespace {
@@ -24,22 +29,24 @@ using ui_style::Place;
 // Values set in the scene. Canvas units of the 960 x 600 reference (600 x 960 in portrait).
 // Two columns of five rows in a wide window, one column of ten in a tall one; rows not yet filled
 // keep their place.
-constexpr glm::vec2 BoxSize{900.0f, 500.0f};
+constexpr glm::vec2 BoxSize{1000.0f, 500.0f};  // shrinks to fit a 960-wide canvas
 constexpr glm::vec2 PortraitBoxSize{560.0f, 860.0f};
 constexpr int RowsPerColumn = 5;
-constexpr float ColumnX = 222.0f;  // each column's centre from the box's
+constexpr float ColumnX = 245.0f;     // each column's centre from the box's
 constexpr float FirstRowY = -104.0f;  // from the box's top
 constexpr float RowStep = 64.0f;
-constexpr glm::vec2 RowSize{420.0f, 58.0f};
-constexpr float LabelWidth = 200.0f;
-constexpr float LabelFont = 22.0f;
-constexpr float ControlX = 105.0f;  // the control's centre from the row's
+constexpr glm::vec2 RowSize{470.0f, 58.0f};
+// Room for the longest label at 150 % text.
+constexpr float LabelWidth = 270.0f;
+constexpr float LabelFont = 20.0f;
+constexpr float ControlX = 135.0f;  // the control's centre from the row's
 constexpr glm::vec2 SwitchSize{116.0f, 54.0f};
 constexpr glm::vec2 SliderSize{190.0f, 44.0f};
 constexpr glm::vec2 KnobSize{30.0f, 52.0f};
 constexpr float SliderFont = 20.0f;
 constexpr int VolumeStep = 10;
 constexpr glm::vec2 KeyButtonSize{92.0f, 50.0f};
+constexpr glm::vec2 ChoiceSize{150.0f, 50.0f};
 constexpr float KeyFont = 17.0f;
 constexpr glm::vec2 CloseSize{200.0f, 62.0f};
 constexpr float CloseY = 46.0f;  // from the box's bottom
@@ -73,14 +80,15 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
 }
 
 // Row `index` of the panel: its place in either column (wide) or in the one column (tall).
-scene::GameObject& AddRow(scene::GameObject& box, int index, const std::string& name, const std::string& label,
-                          canvas::Text** labelText = nullptr) {
+scene::GameObject& AddRow(scene::GameObject& box, int index, const std::string& name,
+                          const std::string& label, canvas::Text** labelText = nullptr) {
     scene::GameObject& row = box.AddChild("OptionsRow:" + name);
     const int column = index / RowsPerColumn;
     const float x = column == 0 ? -ColumnX : ColumnX;
     const float y = FirstRowY - RowStep * static_cast<float>(index % RowsPerColumn);
     Place(row, {0.5f, 1.0f}, {x, y}, RowSize);
-    ui_style::PlaceInPortrait(row, {0.5f, 1.0f}, {0.0f, FirstRowY - RowStep * static_cast<float>(index)}, RowSize);
+    ui_style::PlaceInPortrait(row, {0.5f, 1.0f}, {0.0f, FirstRowY - RowStep * static_cast<float>(index)},
+                              RowSize);
 
     scene::GameObject& caption = row.AddChild("OptionsLabel:" + name);
     Place(caption, {0.0f, 0.5f}, {LabelWidth * 0.5f, 0.0f}, {LabelWidth, RowSize.y});
@@ -122,12 +130,28 @@ canvas::Toggle& AddSwitch(scene::GameObject& row, const char* name, const Pictur
 }
 
 void AddSettingSwitch(scene::GameObject& row, const char* name, const Pictures& pictures,
-                      rx::ReadOnlyReactiveProperty<bool> setting, void (*set)(bool)) {
+                      rx::Observable<bool> setting, void (*set)(bool)) {
     canvas::Toggle& toggle = AddSwitch(row, name, pictures);
     auto& binding = toggle.Object().AddComponent<SettingSwitch>();
     binding.toggle = &toggle;
     binding.setting = std::move(setting);
     binding.set = set;
+}
+
+template <std::size_t N>
+void AddChoice(scene::GameObject& row, const char* name, const Pictures& pictures,
+               const std::array<int, N>& choices, const rx::ReadOnlyReactiveProperty<int>& setting,
+               void (*set)(int)) {
+    canvas::Button& button = ui_style::AddButton(row, name, "", {0.5f, 0.5f}, {ControlX, 0.0f}, ChoiceSize,
+                                                 pictures.button, KeyColor, LabelFont);
+    scene::GameObject& value = button.Object().AddChild(std::string(name) + "Value");
+    ui_style::Fill(value);
+    auto& choice = button.Object().AddComponent<ChoiceButton>();
+    choice.button = &button;
+    choice.valueText = &ui_style::AddText(value, "", LabelFont);
+    choice.choices.assign(choices.begin(), choices.end());
+    choice.setting = &setting;
+    choice.set = set;
 }
 
 void AddVolumeSlider(scene::GameObject& row, const char* name, VolumeSlider::Volume volume,
@@ -194,9 +218,11 @@ void AddTapKeys(scene::GameObject& box, int index, const Pictures& pictures) {
 
 }  // namespace
 
-void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton, const art::ArtLibrary* art) {
+void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton,
+                       const art::ArtLibrary* art) {
     const Pictures pictures = LoadPictures(art);
-    ui_style::ModalPanel panel = ui_style::AddModalPanel(canvasRoot, "OptionsPanel", "Options", BoxSize, pictures.panel);
+    ui_style::ModalPanel panel =
+        ui_style::AddModalPanel(canvasRoot, "OptionsPanel", "Options", BoxSize, pictures.panel);
     scene::GameObject& box = *panel.box;
     ui_style::PlaceInPortrait(box, {0.5f, 0.5f}, {0.0f, 0.0f}, PortraitBoxSize);
 
@@ -206,15 +232,26 @@ void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton
     auto& mirror = box.AddComponent<Options>();
     mirror.soundToggle = &sound;
     mirror.pushNotificationToggle = &push;
-    AddVolumeSlider(AddRow(box, 2, "Music", "Music"), "OptionsMusicSlider", VolumeSlider::Volume::Music, pictures);
-    AddVolumeSlider(AddRow(box, 3, "Effects", "Effects"), "OptionsEffectsSlider", VolumeSlider::Volume::Effects,
+    AddVolumeSlider(AddRow(box, 2, "Music", "Music"), "OptionsMusicSlider", VolumeSlider::Volume::Music,
                     pictures);
+    AddVolumeSlider(AddRow(box, 3, "Effects", "Effects"), "OptionsEffectsSlider",
+                    VolumeSlider::Volume::Effects, pictures);
     AddTapKeys(box, 4, pictures);
     AddSettingSwitch(AddRow(box, 5, "ReduceMotion", "Reduce motion"), "OptionsReduceMotion", pictures,
-                     MotionSetting::ReducedProperty(), &MotionSetting::SetReduced);
+                     MotionSetting::ReducedProperty().AsObservable(), &MotionSetting::SetReduced);
+    AddSettingSwitch(AddRow(box, 6, "HighContrast", "High contrast"), "OptionsHighContrast", pictures,
+                     ContrastSetting::Property().AsObservable().Select([](const int& on) { return on != 0; }),
+                     &ContrastSetting::SetHigh);
+    AddChoice(AddRow(box, 7, "TextScale", "Text size"), "OptionsTextScale", pictures,
+              TextScaleSetting::Choices, TextScaleSetting::Property(), &TextScaleSetting::SetPercent);
+    AddChoice(AddRow(box, 8, "GameSpeed", "Game speed"), "OptionsGameSpeed", pictures,
+              GameSpeedSetting::Choices, GameSpeedSetting::Percent(), &GameSpeedSetting::SetPercent);
+    AddSettingSwitch(AddRow(box, 9, "Ghost", "Ghost"), "OptionsGhost", pictures,
+                     GhostSetting::OnProperty().AsObservable(), &GhostSetting::SetOn);
 
-    canvas::Button& close = ui_style::AddButton(box, "OptionsCloseButton", "Close", {0.5f, 0.0f}, {0.0f, CloseY},
-                                                CloseSize, pictures.button, ui_style::SecondaryColor, 26.0f);
+    canvas::Button& close =
+        ui_style::AddButton(box, "OptionsCloseButton", "Close", {0.5f, 0.0f}, {0.0f, CloseY}, CloseSize,
+                            pictures.button, ui_style::SecondaryColor, 26.0f);
     auto& opener = openButton.Object().AddComponent<OptionsPanelButton>();
     opener.button = &openButton;
     opener.panel = panel.group;

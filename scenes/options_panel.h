@@ -10,10 +10,11 @@ class ArtLibrary;
 namespace brindle {
 
 // The Options panel over a whole canvas, opened by `openButton`: the sound and push switches, the
-// music and effects volumes, reduce motion and the tap keys, one row each (two columns in a wide
-// window, one in a tall one). Its controls are named for scripts: OptionsSoundToggle,
-// OptionsPushToggle, OptionsMusicSlider, OptionsEffectsSlider, OptionsReduceMotion, OptionsTapKeys
-// (the first tap key), OptionsTapKey2, and OptionsCloseButton.
+// music and effects volumes, the tap keys, reduce motion, high contrast, text size, game speed and
+// the ghost, one row each (two columns in a wide window, one in a tall one). Its controls are named
+// for scripts: OptionsSoundToggle, OptionsPushToggle, OptionsMusicSlider, OptionsEffectsSlider,
+// OptionsTapKeys (the first tap key), OptionsTapKey2, OptionsReduceMotion, OptionsHighContrast,
+// OptionsTextScale, OptionsGameSpeed, OptionsGhost, and OptionsCloseButton.
 void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton, const art::ArtLibrary* art);
 
 }  // namespace brindle
