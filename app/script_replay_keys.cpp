@@ -5,6 +5,7 @@
 
 #include "progress/level_progress_manager.h"
 #include "progress/stage_attempts.h"
+#include "replay/ghost_run.h"
 #include "replay/replay_watch.h"
 #include "state/level.h"
 
@@ -23,12 +24,13 @@ std::optional<int> StageOf(const std::string& text) {
 }  // namespace
 
 const std::vector<std::string>& ReplayScriptKeys() {
-    static const std::vector<std::string> keys = {"replaying"};
+    static const std::vector<std::string> keys = {"replaying", "ghost"};
     return keys;
 }
 
 std::optional<std::string> ReplayScriptValue(const std::string& key) {
     if (key == "replaying") return std::string(ReplayWatch::Replaying().Value() ? "1" : "0");
+    if (key == "ghost") return std::string(GhostRun::Running() ? "1" : "0");
     if (key.rfind(RecordPrefix, 0) != 0) return std::nullopt;
     const std::string rest = key.substr(std::char_traits<char>::length(RecordPrefix));
     const std::size_t colon = rest.find(':');

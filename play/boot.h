@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "scenes/persistent_world.h"
+
 namespace brindle::render {
 class Renderer;
 }
@@ -27,7 +29,7 @@ bool IsGameBooted();
 void ShutDownGame();
 
 // Frames after BootGame until every pool holds its preload.
-inline constexpr int PoolFillFrames = 260;
+inline constexpr int PoolFillFrames = PersistentWorldFillFrames;
 
 // Makes `directory` the data directory for the rest of the process: checks it and takes its lock
 // (waiting up to `wait` while another process holds it), then opens the preference store on it.

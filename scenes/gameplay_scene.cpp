@@ -26,6 +26,7 @@
 #include "scenes/gameplay_background.h"
 #include "scenes/gameplay_cameras.h"
 #include "scenes/gameplay_feedback.h"
+#include "scenes/gameplay_ghost.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_tutorial.h"
 #include "scenes/pause_panel.h"
@@ -113,17 +114,18 @@ PlayerObject& AddRunner(scene::Scene& scene, physics::PhysicsScene& physics) {
     return playerObject;
 }
 
-StartTileManager& AddMap(scene::Scene& scene, const GamePlaySettings& settings) {
+// Without pickups the map places only what moves the runner: the tiles and the rabbit tiles.
+StartTileManager& AddMap(scene::Scene& scene, const GamePlaySettings& settings, bool pickups = true) {
     scene::GameObject& map = scene.CreateObject("Map");
     auto& startTiles = map.AddComponent<StartTileManager>();
     startTiles.gateTemplate = MakeGateTemplate(settings.renderer, settings.art);
-    auto& stars = map.AddComponent<StarGenerator>();
+    StarGenerator* stars = pickups ? &map.AddComponent<StarGenerator>() : nullptr;
     auto& rabbits = map.AddComponent<RabbitGenerator>();
-    auto& gems = map.AddComponent<GemGenerator>();
+    GemGenerator* gems = pickups ? &map.AddComponent<GemGenerator>() : nullptr;
     auto& generator = map.AddComponent<MapGenerator>();
-    generator.starGenerator = &stars;
+    generator.starGenerator = stars;
+    generator.gemGenerator = gems;
     generator.rabbitGenerator = &rabbits;
-    generator.gemGenerator = &gems;
     generator.startTileManager = &startTiles;
     return startTiles;
 }
@@ -220,10 +222,19 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
         scene, playerObject, startTiles, *startTiles.Object().GetComponent<MapGenerator>(), settings.art);
     AddGamePlayBackground(scene, cameras, settings.renderer, settings.art);
     AddRunFeedback(scene, playerObject, hud, cameras, settings.renderer, settings.art);
+    // Before the runner's look, so the player's own runner draws over the ghost where they meet.
+    (void)AddGamePlayGhost(scene, cameras, settings.art);
     // The runner's look faces the real camera; headless runs draw nothing.
     if (settings.art != nullptr) {
         (void)BuildRunnerVisual(playerObject, RunnerLook::From(settings.art), &cameras.brain->GetTransform());
     }
+}
+
+void BuildRunSimulation(scene::Scene& scene) {
+    const GamePlaySettings none;
+    PlayerObject& playerObject = AddRunner(scene, PhysicsOf(none));
+    (void)AddMap(scene, none, false);
+    scene.CreateObject("RunnerRecentring").AddComponent<XPosFixer>(playerObject);
 }
 
 float StarPickupDistance() {

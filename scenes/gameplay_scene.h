@@ -33,6 +33,11 @@ struct GamePlaySettings {
 // scene is at the top of gameplay_scene.cpp.
 void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings);
 
+// The run alone, for a simulation that draws nothing and keeps nothing (the ghost's): the runner with
+// its driver, stepping, removal, death and stage components, and the map with its tiles and rabbit
+// tiles, on PhysicsScene::Main().
+void BuildRunSimulation(scene::Scene& scene);
+
 // How near the runner's centre has to pass a star's to collect it: the two triggers' radii.
 float StarPickupDistance();
 

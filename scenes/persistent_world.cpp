@@ -220,7 +220,7 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
                 "GemObject", physics, look,
                 [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
             GemPreload);
-    BuildPersistentSound(scene);
+    if (settings.sound) BuildPersistentSound(scene);
 }
 
 scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art) {

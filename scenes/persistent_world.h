@@ -22,12 +22,17 @@ struct PersistentWorldSettings {
     physics::PhysicsScene* physics = nullptr;
     // The uploaded art; when given, the art tables and the track's looks come from it.
     const art::ArtLibrary* art = nullptr;
+    // The music and the sounds every screen shares; a simulation heard nowhere leaves them out.
+    bool sound = true;
 };
 
 // The objects every run needs and that outlive the game-play scene: the pools "Tile", "Tap", "Star",
 // "Rabbit" and "Gem" with their templates, and the per-gimmick art tables. Every value set in the
 // scene for them is in persistent_world.cpp.
 void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& settings);
+
+// Frames after the world is built until every pool holds its preload (one copy a frame).
+inline constexpr int PersistentWorldFillFrames = 260;
 
 // The radius of a star's trigger, in world units.
 float StarTriggerRadius();

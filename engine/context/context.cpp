@@ -27,7 +27,23 @@ Context::Context()
     CurrentSlot() = this;
 }
 
+Context::Context(Side)
+    : _sceneHooks(_scenes.AttachTo(_loop)),
+      _physicsHook(_physics.AttachTo(_loop)),
+      _tweens(&_scenes),
+      _tweenHook(_tweens.AttachTo(_loop)),
+      _render(_scenes),
+      _renderHooks(_render.AttachTo(_loop)),
+      _side(true) {}
+
 Context::~Context() {
+    if (_side) {
+        // Its objects' destroy hooks reach its own registers and parts, never the game's.
+        Use use(*this);
+        _scenes.DestroyAll();
+        _slots.Clear();
+        return;
+    }
     // Objects first: their destroy hooks still reach the registers and the parts.
     _scenes.DestroyAll();
     // Then the session and the other slots, newest first, while the parts are still installed.
@@ -45,6 +61,20 @@ Context::~Context() {
     CurrentSlot() = _previous;
     if (_previous != nullptr) {
         _previous->Install();
+    } else {
+        Uninstall();
+    }
+}
+
+Context::Use::Use(Context& context) : _saved(CurrentSlot()) {
+    CurrentSlot() = &context;
+    context.Install();
+}
+
+Context::Use::~Use() {
+    CurrentSlot() = _saved;
+    if (_saved != nullptr) {
+        _saved->Install();
     } else {
         Uninstall();
     }

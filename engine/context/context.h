@@ -22,10 +22,27 @@ namespace brindle::engine {
 // just leaves the chain). Main thread only.
 class Context {
 public:
+    struct Side {};
+
     Context();
+    // A side context: made without becoming current and entered only through Use, for a second
+    // simulation stepped inside a running game. Going, it is current while its objects and slots go.
+    explicit Context(Side);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
     ~Context();
+
+    // Makes a context current for its lifetime, then puts back the one that was; allocates nothing.
+    class Use {
+    public:
+        explicit Use(Context& context);
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        ~Use();
+
+    private:
+        Context* _saved;
+    };
 
     // The current context; aborts when there is none.
     static Context& Current();
@@ -44,7 +61,7 @@ public:
 
 private:
     void Install();
-    void Uninstall();
+    static void Uninstall();
 
     // Declared in the order of making.
     core::FrameLoop _loop;
@@ -59,6 +76,7 @@ private:
     canvas::PointerRouter _pointers;
     core::SlotStore _slots;
     Context* _previous = nullptr;
+    bool _side = false;
 };
 
 }  // namespace brindle::engine

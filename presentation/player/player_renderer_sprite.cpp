@@ -12,6 +12,31 @@
 
 namespace brindle {
 
+void FaceCameraUpright(scene::Transform& spriteParent, scene::Transform* sprite,
+                       const scene::Transform& camera, glm::vec3 worldUp) {
+    const glm::vec3 ray = spriteParent.Position() - camera.Position();
+    if (glm::dot(ray, ray) < 1e-8f) return;
+    const glm::vec3 view = glm::normalize(ray);
+    const glm::vec3 cameraUp = camera.Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 up = std::abs(glm::dot(view, glm::normalize(worldUp))) > 0.999f ? cameraUp : worldUp;
+    // The picture's face (-z) towards the camera, its x to the camera's right.
+    const glm::quat facing = glm::quatLookAtLH(view, up);
+    spriteParent.SetRotation(facing);
+    if (sprite == nullptr) return;
+    // Then roll it so its up is the camera's up.
+    const glm::vec3 local = glm::inverse(facing) * cameraUp;
+    const float roll = std::atan2(-local.x, local.y);
+    sprite->SetLocalRotation(glm::angleAxis(roll, glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
+std::optional<bool> RunsRightOnScreen(glm::ivec2 direction, const scene::Transform* camera) {
+    const glm::vec3 right =
+        camera != nullptr ? camera->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    const float screenX = glm::dot(glm::vec3(glm::vec2(direction), 0.0f), right);
+    if (std::abs(screenX) < PlayerRenderer_Sprite::MirrorThreshold) return std::nullopt;
+    return screenX > 0.0f;
+}
+
 void PlayerRenderer_Sprite::Start() {
     _animatorJumping = render::Animator::StringToHash("Jumping");
     _animatorSide = render::Animator::StringToHash("Side");
@@ -58,11 +83,9 @@ void PlayerRenderer_Sprite::OnDirection(glm::ivec2 direction) {
 }
 
 bool PlayerRenderer_Sprite::FollowScreenDirection() {
-    const glm::vec3 right =
-        vCam != nullptr ? vCam->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
-    const float screenX = glm::dot(glm::vec3(glm::vec2(_direction), 0.0f), right);
-    if (std::abs(screenX) < MirrorThreshold) return false;
-    _lookingRight.SetValue(screenX > 0.0f);
+    const std::optional<bool> right = RunsRightOnScreen(_direction, vCam);
+    if (!right) return false;
+    _lookingRight.SetValue(*right);
     return true;
 }
 
@@ -74,19 +97,8 @@ void PlayerRenderer_Sprite::LateUpdate() {
 
 void PlayerRenderer_Sprite::FaceCamera() {
     if (vCam == nullptr || spriteParent == nullptr) return;
-    const glm::vec3 ray = spriteParent->Position() - vCam->Position();
-    if (glm::dot(ray, ray) < 1e-8f) return;
-    const glm::vec3 view = glm::normalize(ray);
-    const glm::vec3 cameraUp = vCam->Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    const glm::vec3 up = std::abs(glm::dot(view, glm::normalize(worldUp))) > 0.999f ? cameraUp : worldUp;
-    // The picture's face (-z) towards the camera, its x to the camera's right.
-    const glm::quat facing = glm::quatLookAtLH(view, up);
-    spriteParent->SetRotation(facing);
-    if (spriteRenderer == nullptr) return;
-    // Then roll it so its up is the camera's up, however the view rolls or tilts.
-    const glm::vec3 local = glm::inverse(facing) * cameraUp;
-    const float roll = std::atan2(-local.x, local.y);
-    spriteRenderer->GetTransform().SetLocalRotation(glm::angleAxis(roll, glm::vec3(0.0f, 0.0f, 1.0f)));
+    FaceCameraUpright(*spriteParent, spriteRenderer != nullptr ? &spriteRenderer->GetTransform() : nullptr,
+                      *vCam, worldUp);
 }
 
 void PlayerRenderer_Sprite::OnDestroy() {

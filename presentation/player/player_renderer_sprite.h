@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/render/scene/animator.h"
 #include "engine/rx/reactive_property.h"
@@ -20,6 +21,14 @@ class TweenManager;
 namespace brindle {
 
 class PlayerObject;
+
+// Turns `spriteParent` so the picture faces `camera`, upright for `worldUp`, and rolls `sprite` (when
+// given) so its up is the camera's up, however the view rolls or tilts.
+void FaceCameraUpright(scene::Transform& spriteParent, scene::Transform* sprite,
+                       const scene::Transform& camera, glm::vec3 worldUp);
+// Whether a runner heading `direction` runs to the right on the screen `camera` shows; none when it
+// runs too close to the screen's vertical to tell.
+std::optional<bool> RunsRightOnScreen(glm::ivec2 direction, const scene::Transform* camera);
 
 // The runner as a flat sprite that always faces the camera: its back while it runs up the track, its
 // side (mirrored for the way it runs on screen) otherwise, hopping towards the camera while it jumps.

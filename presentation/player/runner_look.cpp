@@ -11,6 +11,7 @@
 #include "engine/render/scene/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "presentation/player/costume_renderer.h"
+#include "presentation/player/ghost_look.h"
 #include "presentation/player/player_renderer_sprite.h"
 #include "presentation/player/smoke_animation_player.h"
 #include "presentation/player/tap_renderer.h"
@@ -267,6 +268,28 @@ RunnerVisual BuildRunnerVisual(PlayerObject& runner, const RunnerLook& look, sce
     made.dropLine->lineRenderer = &line;
     made.dropLine->playerRendererPivot = &visual.GetTransform();
     return made;
+}
+
+GhostLook& BuildGhostVisual(scene::GameObject& ghost, const RunnerLook& look, const GhostPose& pose,
+                            scene::Transform* camera, glm::vec4 tint) {
+    scene::GameObject& visual = ghost.AddChild("Visual");
+    scene::GameObject& facing = visual.AddChild("Facing");
+    scene::GameObject& spriteObject = facing.AddChild("Sprite");
+    auto& sprite = AddPicture(spriteObject, look.backRun[0], RunnerSpriteSize, RunnerPivot,
+                              render::SpriteFacing::Oriented);
+    sprite.color = tint;
+    auto& animator = spriteObject.AddComponent<render::Animator>();
+    animator.spriteRenderer = &sprite;
+    AddRunnerStates(animator, look);
+    auto& ghostLook = ghost.AddComponent<GhostLook>();
+    ghostLook.pose = &pose;
+    ghostLook.vCam = camera;
+    ghostLook.visual = &visual.GetTransform();
+    ghostLook.spriteParent = &facing.GetTransform();
+    ghostLook.spriteRenderer = &sprite;
+    ghostLook.animator = &animator;
+    ghostLook.tint = tint;
+    return ghostLook;
 }
 
 MarkerLook MarkerLook::Make(render::Renderer* renderer, const art::ArtLibrary* art) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <glm/vec4.hpp>
 
 #include "art/art_library.h"
 #include "art/sprites.h"
@@ -30,6 +31,8 @@ class TapRenderer;
 class TileStepLine;
 class TileStepRenderer;
 class TurtleRenderer;
+class GhostLook;
+struct GhostPose;
 
 // The runner's pictures. Without art every picture is none and the sprites draw plain quads, which
 // keeps headless runs and tests independent of the art build.
@@ -64,6 +67,12 @@ enum class RunnerState { BackRun, SideRun, BackJump, SideJump, BackFall, SideFal
 // camera the runner faces (none: it keeps the scene's orientation).
 RunnerVisual BuildRunnerVisual(PlayerObject& runner, const RunnerLook& look, scene::Transform* camera,
                                tween::TweenManager* tweens = nullptr);
+
+// The ghost runner's picture as a new object of `scene`: Ghost (placed by the pose) > Visual (hops) >
+// Facing > Sprite, with the runner's animations, tinted `tint` (its alpha the ghost's at full
+// opacity). Touches nothing but its own objects.
+GhostLook& BuildGhostVisual(scene::GameObject& ghost, const RunnerLook& look, const GhostPose& pose,
+                            scene::Transform* camera, glm::vec4 tint);
 
 // How long after a costume change the smoke covers the runner: the change shows then, and its puff
 // is heard.
