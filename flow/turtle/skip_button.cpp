@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "flow/turtle/turtle_item_manager.h"
 #include "presentation/audio/screen_pan.h"
+#include "state/game_speed_setting.h"
 #include "state/level.h"
 #include "ui/side_shake.h"
 
@@ -69,9 +70,10 @@ bool SkipButton::IsEarned() {
     return Level::NextLevel().Value() != Level::Current().Value() || TurtleItemManager::CanSkip();
 }
 
-std::string SkipButton::NotEarnedNotice(int accumulated, int least) {
-    return std::to_string(least) + " slow runs earn a skip\n" + std::to_string(accumulated) + " of " +
-           std::to_string(least) + " done";
+std::string SkipButton::NotEarnedNotice(int accumulated, int least, bool reducedSpeed) {
+    const std::string progress = std::to_string(accumulated) + " of " + std::to_string(least);
+    return std::to_string(least) + " slow runs earn a skip\n" + progress +
+           (reducedSpeed ? ", full speed only" : " done");
 }
 
 void SkipButton::Start() {
@@ -117,8 +119,9 @@ void SkipButton::OnPress() {
     if (audioSource) notEarnedSound.Play(*audioSource, pan);
     if (shake) shake->Play();
     if (!captionText) return;
-    captionText->text = NotEarnedNotice(TurtleItemManager::UsageAccumulatedCount(),
-                                        TurtleItemManager::LeastUsageToSkipCount());
+    captionText->text =
+        NotEarnedNotice(TurtleItemManager::UsageAccumulatedCount(),
+                        TurtleItemManager::LeastUsageToSkipCount(), GameSpeedSetting::Reduced());
     captionText->color = NoticeColor;
     captionText->fontSize = 20.0f;
     _noticeLeft = NoticeSeconds;

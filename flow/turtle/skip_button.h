@@ -57,8 +57,9 @@ public:
 
     // Whether a press skips now: on an older stage it always goes to the first one not cleared.
     static bool IsEarned();
-    // "5 slow runs earn a skip" and the progress, e.g. "1 of 5 done".
-    static std::string NotEarnedNotice(int accumulated, int least);
+    // "5 slow runs earn a skip" and the progress, e.g. "1 of 5 done"; at a reduced game speed, where
+    // turtle runs count for nothing, it says they count at full speed only.
+    static std::string NotEarnedNotice(int accumulated, int least, bool reducedSpeed = false);
     bool IsNoticeShown() const { return _noticeLeft > 0.0f; }
 
 protected:

@@ -43,6 +43,7 @@
 #include "scenes/gems_scene.h"
 #include "scenes/menus_scene.h"
 #include "scenes/persistent_flow.h"
+#include "state/game_speed_setting.h"
 #include "state/game_start_data_board.h"
 #include "state/game_state.h"
 #include "state/level.h"
@@ -425,10 +426,12 @@ TEST_F(SkipGameOverTest, ASkipNotYetEarnedLooksItAndAPressSaysWhatEarnsOneWithou
         int turtleRuns;
         bool onFrontier;  // the fall was on the first stage not yet cleared
         bool earned;
+        bool slowed = false;  // at a reduced game speed, where turtle runs count for nothing
     };
     // In order of the turtle runs, which only grow.
-    for (const Case c :
-         {Case{1, true, false}, Case{1, false, true}, Case{4, true, false}, Case{5, true, true}}) {
+    for (const Case c : {Case{1, true, false}, Case{1, false, true}, Case{4, true, false},
+                         Case{4, true, false, true}, Case{5, true, true}}) {
+        GameSpeedSetting::SetPercent(c.slowed ? 70 : 100);
         while (TurtleItemManager::UsageAccumulatedCount() < c.turtleRuns) {
             TurtleItemManager::Gain(1);
             TurtleItemManager::Use();
@@ -468,8 +471,8 @@ TEST_F(SkipGameOverTest, ASkipNotYetEarnedLooksItAndAPressSaysWhatEarnsOneWithou
         EXPECT_EQ(CurrentState(), State::GameOver) << label;
         EXPECT_EQ(heard, std::vector<std::string>{"locked"}) << label;
         EXPECT_TRUE(skip.shake->IsShaking()) << label;
-        EXPECT_EQ(skip.captionText->text,
-                  "5 slow runs earn a skip\n" + std::to_string(c.turtleRuns) + " of 5 done")
+        EXPECT_EQ(skip.captionText->text, "5 slow runs earn a skip\n" + std::to_string(c.turtleRuns) +
+                                              (c.slowed ? " of 5, full speed only" : " of 5 done"))
             << label;
         Frames(3 * Second);
         EXPECT_FALSE(skip.shake->IsShaking()) << label;
