@@ -76,11 +76,10 @@ void PlayerObject::Start() {
     // full pace.
     const int speed = RunTaps::Replaying() ? RunTaps::ReplaySpeed() : GameSpeedSetting::Percent().Value();
     RunSpeed::Set(speed);
-    core::MainLoop().GetClock().SetRate(static_cast<float>(RunSpeed::Percent().Value()) /
-                                        static_cast<float>(GameSpeedSetting::Full));
-    RunTaps::OnRunEnd()
-        .Subscribe([](const rx::Unit&) { core::MainLoop().GetClock().SetRate(1.0f); })
-        .AddTo(Lifetime());
+    _clock = &core::MainLoop().GetClock();
+    _clock->SetRate(static_cast<float>(RunSpeed::Percent().Value()) /
+                    static_cast<float>(GameSpeedSetting::Full));
+    RunTaps::OnRunEnd().Subscribe([this](const rx::Unit&) { _clock->SetRate(1.0f); }).AddTo(Lifetime());
     RunTaps::BeginRun({Level::Current().Value(), GameStartDataBoard::IsTurtle, RunSpeed::Percent().Value()});
     Player::OnPlayerDead().Subscribe([](const int& tileId) { RunTaps::Fall(tileId); }).AddTo(Lifetime());
     _player->TileSteppingOn()
@@ -108,7 +107,7 @@ void PlayerObject::Update() {
 
 void PlayerObject::OnDestroy() {
     RunTaps::EndRun(RunTaps::Ending::Left);
-    core::MainLoop().GetClock().SetRate(1.0f);
+    if (_clock) _clock->SetRate(1.0f);
 }
 
 void PlayerObject::InstallSpeedController(int level) {

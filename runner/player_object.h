@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/clock.h"
 #include "engine/rx/reactive_property.h"
 #include "engine/scene/component.h"
 #include "player/player.h"
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<PlayerSpeedController> _speedController;
     rx::ReactiveProperty<glm::ivec2> _direction{glm::ivec2{0, 1}};
     bool _started = false;
+    // The clock of the context this runner plays in (a ghost's is not the player's).
+    core::Clock* _clock = nullptr;
     bool _moving = false;
 };
 
