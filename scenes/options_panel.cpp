@@ -6,9 +6,11 @@
 #include "art/art_library.h"
 #include "art/ui_pictures.h"
 #include "engine/audio/scene/audio_source.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/slider.h"
 #include "engine/canvas/toggle.h"
+#include "engine/scene/scene.h"
 #include "menus/menu_widgets.h"
 #include "menus/options_panel.h"
 #include "scenes/modal_panel.h"
@@ -29,6 +31,8 @@ using ui_style::Place;
 // Values set in the scene. Canvas units of the 960 x 600 reference (600 x 960 in portrait).
 // Two columns of five rows in a wide window, one column of ten in a tall one; rows not yet filled
 // keep their place.
+constexpr glm::vec2 ReferenceResolution{960.0f, 600.0f};
+constexpr glm::vec2 PortraitReferenceResolution{600.0f, 960.0f};
 constexpr glm::vec2 BoxSize{1000.0f, 500.0f};  // shrinks to fit a 960-wide canvas
 constexpr glm::vec2 PortraitBoxSize{560.0f, 860.0f};
 constexpr int RowsPerColumn = 5;
@@ -41,9 +45,11 @@ constexpr float LabelWidth = 270.0f;
 constexpr float LabelFont = 20.0f;
 constexpr float ControlX = 135.0f;  // the control's centre from the row's
 constexpr glm::vec2 SwitchSize{116.0f, 54.0f};
-constexpr glm::vec2 SliderSize{190.0f, 44.0f};
+constexpr glm::vec2 SliderSize{160.0f, 44.0f};
+constexpr float SliderX = ControlX + 15.0f;         // so its knob at 100 stays inside the row
+constexpr glm::vec2 SliderValueSize{64.0f, 44.0f};  // right of the label, left of the slider
 constexpr glm::vec2 KnobSize{30.0f, 52.0f};
-constexpr float SliderFont = 20.0f;
+constexpr float SliderFont = 22.0f;
 constexpr int VolumeStep = 10;
 constexpr glm::vec2 KeyButtonSize{92.0f, 50.0f};
 constexpr glm::vec2 ChoiceSize{150.0f, 50.0f};
@@ -157,7 +163,7 @@ void AddChoice(scene::GameObject& row, const char* name, const Pictures& picture
 void AddVolumeSlider(scene::GameObject& row, const char* name, VolumeSlider::Volume volume,
                      const Pictures& pictures) {
     scene::GameObject& object = row.AddChild(name);
-    Place(object, {0.5f, 0.5f}, {ControlX, 0.0f}, SliderSize);
+    Place(object, {0.5f, 0.5f}, {SliderX, 0.0f}, SliderSize);
     auto& track = object.AddComponent<canvas::Image>();
     track.sprite = pictures.button;
     track.color = TrackColor;
@@ -181,10 +187,12 @@ void AddVolumeSlider(scene::GameObject& row, const char* name, VolumeSlider::Vol
     knob.color = KnobColor;
     knob.raycastTarget = false;
 
-    scene::GameObject& value = object.AddChild(std::string(name) + "Value");
-    ui_style::Fill(value);
+    scene::GameObject& value = row.AddChild(std::string(name) + "Value");
+    const float sliderLeft = SliderX - SliderSize.x * 0.5f;
+    Place(value, {0.5f, 0.5f}, {sliderLeft - 8.0f - SliderValueSize.x * 0.5f, 0.0f}, SliderValueSize);
     canvas::Text& valueText = ui_style::AddText(value, "", SliderFont);
-    valueText.outline = 0.12f;
+    valueText.alignment = render::TextAlign::Right;
+    valueText.color = KnobColor;
 
     auto& binding = object.AddComponent<VolumeSlider>();
     binding.slider = &slider;
@@ -217,6 +225,17 @@ void AddTapKeys(scene::GameObject& box, int index, const Pictures& pictures) {
 }
 
 }  // namespace
+
+scene::GameObject& AddOptionsCanvas(scene::Scene& scene, const char* name, int sortOrder) {
+    scene::GameObject& root = scene.CreateObject(name);
+    auto& canvasComponent = root.AddComponent<canvas::Canvas>();
+    canvasComponent.referenceResolution = ReferenceResolution;
+    canvasComponent.portraitReferenceResolution = PortraitReferenceResolution;
+    canvasComponent.screenMatchMode = canvas::Canvas::ScreenMatchMode::Expand;
+    canvasComponent.sortOrder = sortOrder;
+    ui_style::Fill(root);
+    return root;
+}
 
 void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton,
                        const art::ArtLibrary* art) {

@@ -17,4 +17,8 @@ namespace brindle {
 // OptionsTextScale, OptionsGameSpeed, OptionsGhost, and OptionsCloseButton.
 void BuildOptionsPanel(scene::GameObject& canvasRoot, canvas::Button& openButton, const art::ArtLibrary* art);
 
+// A canvas of its own for the panel over a screen whose canvas has no portrait layout (the HUD's),
+// laid out as the menus are: `sortOrder` puts it over that screen.
+scene::GameObject& AddOptionsCanvas(scene::Scene& scene, const char* name, int sortOrder);
+
 }  // namespace brindle

@@ -21,6 +21,7 @@ using ui_style::AddButton;
 
 // Values set in the scene. Canvas units of the HUD's 960 x 600 reference.
 constexpr glm::vec2 BoxSize{360.0f, 394.0f};
+constexpr int OptionsSortOrder = 60;  // over the HUD (50), under the menus
 constexpr glm::vec2 ResumeSize{240.0f, 72.0f};
 constexpr glm::vec2 SmallSize{200.0f, 54.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
@@ -90,8 +91,8 @@ RunPause& AddPausePanel(scene::GameObject& hudRoot, const art::ArtLibrary* art) 
     resume.OnClick().Subscribe([handle](const rx::Unit&) { handle->Resume(); }).AddTo(pause.Lifetime());
     restart.OnClick().Subscribe([handle](const rx::Unit&) { handle->Restart(); }).AddTo(pause.Lifetime());
     menu.OnClick().Subscribe([handle](const rx::Unit&) { handle->Menu(); }).AddTo(pause.Lifetime());
-    // Over the pause panel, on the same canvas.
-    BuildOptionsPanel(hudRoot, options, art);
+    // Over the pause panel, on a canvas of its own that lays the panel out for a tall window too.
+    BuildOptionsPanel(AddOptionsCanvas(hudRoot.GetScene(), "PauseOptions", OptionsSortOrder), options, art);
     return pause;
 }
 
