@@ -48,10 +48,10 @@ void LevelSelectViewLoader::Awake() {
         panel->SetIndex(p);
         focusScrollView->AddContent(*panel->scrollViewContent);
         panel->GetTransform().SetLocalScale(glm::vec3(1.0f));
-        GameStarter* starter = gameStarter;
         panel->OnSelectLevel()
-            .Subscribe([starter](int level) {
-                if (starter) starter->StartGame(level);
+            .Subscribe([this](int level) {
+                if (takePress && takePress(level)) return;
+                if (gameStarter) gameStarter->StartGame(level);
             })
             .AddTo(Lifetime());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 
 #include "engine/canvas/graphic.h"
@@ -46,6 +47,8 @@ public:
     scene::Template levelSelectPanelTemplate;  // its root holds a LevelSelectPanel
     int levelPerPanel = 12;
     GameStarter* gameStarter = nullptr;
+    // Offered every press on an open stage before it starts; true takes the press (none: it starts).
+    std::function<bool(int level)> takePress;
 
     bool IsInitialized() const { return _initialized; }
     int PageOf(int level) const { return level / levelPerPanel; }

@@ -94,10 +94,11 @@ void RecordsPanel::Refresh() {
     if (totals) {
         const int seconds = RunRecords::PlayFrames() / 60;
         const auto [stars, crowns] = LevelProgressManager::GetStarsCrownsCollected();
-        char text[160];
-        std::snprintf(text, sizeof text, "Played %dh %02dm · %d taps · %d falls · %d stars · %d crowns",
-                      seconds / 3600, seconds / 60 % 60, RunRecords::Taps(), RunRecords::Falls(), stars,
-                      crowns);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Played %dh %02dm · %d taps, %d perfect · %d falls · %d stars · %d crowns",
+                      seconds / 3600, seconds / 60 % 60, RunRecords::Taps(), RunRecords::PerfectTaps(),
+                      RunRecords::Falls(), stars, crowns);
         totals->text = text;
     }
 }

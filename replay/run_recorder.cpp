@@ -10,6 +10,7 @@
 #include "replay/run_records.h"
 #include "replay/stage_digest.h"
 #include "runner/run_taps.h"
+#include "runner/tap_feedback.h"
 #include "state/game_start_data_board.h"
 #include "state/level.h"
 #include "state/session.h"
@@ -44,6 +45,11 @@ struct Recorder {
                 if (!GameStartDataBoard::IsReplay) RunRecords::AddClear(stage);
             })
             .AddTo(lifetime);
+        TapFeedback::OnJudged()
+            .Subscribe([this](const TapJudgement& judgement) {
+                if (RunTaps::RunActive() && judgement.timing == TapTiming::Perfect) ++perfectTaps;
+            })
+            .AddTo(lifetime);
         LevelProgressManager::OnCollectGem()
             .Subscribe([this](const rx::Unit&) {
                 if (OnStartStage()) ++gems;
@@ -58,6 +64,7 @@ struct Recorder {
     void Begin() {
         stars = 0;
         gems = 0;
+        perfectTaps = 0;
     }
 
     void End() {
@@ -88,7 +95,7 @@ struct Recorder {
         const bool replay = RunTaps::Replaying();
         if (!replay) {
             RunRecords::AddRun(static_cast<int>(outcome.frames), static_cast<int>(run.taps.size()),
-                               outcome.end == RunEnd::Fell);
+                               perfectTaps, outcome.end == RunEnd::Fell);
             lastRun = run;
             if (keepBest) BestRuns::Offer(run);
         }
@@ -98,6 +105,7 @@ struct Recorder {
 
     int stars = 0;
     int gems = 0;
+    int perfectTaps = 0;
     bool keepBest = true;
     std::optional<Replay> lastRun;
     std::optional<Replay> lastPlayed;

@@ -32,6 +32,10 @@ int RunRecords::Taps() {
     return Read(TapsKey);
 }
 
+int RunRecords::PerfectTaps() {
+    return Read(PerfectTapsKey);
+}
+
 int RunRecords::Falls() {
     return Read(FallsKey);
 }
@@ -40,9 +44,10 @@ int RunRecords::Clears(int stage) {
     return Read(ClearsKey(stage));
 }
 
-void RunRecords::AddRun(int frames, int taps, bool fell) {
+void RunRecords::AddRun(int frames, int taps, int perfectTaps, bool fell) {
     Add(PlayFramesKey, frames);
     Add(TapsKey, taps);
+    Add(PerfectTapsKey, perfectTaps);
     if (fell) Add(FallsKey, 1);
 }
 

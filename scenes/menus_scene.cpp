@@ -23,6 +23,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_widgets.h"
 #include "menus/title_progress.h"
+#include "replay/best_run_picker.h"
 #include "scenes/credits_panel.h"
 #include "scenes/options_panel.h"
 #include "scenes/records_panel_scene.h"
@@ -368,7 +369,7 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
     scene::GameObject& panel = page.AddChild("StageSelectPanel");
     Fill(panel);
 
-    scene::GameObject& heading = panel.AddChild("Heading");
+    scene::GameObject& heading = panel.AddChild("StageHeading");
     Place(heading, {0.5f, 1.0f}, {0.0f, -36.0f}, {240.0f, 56.0f});
     auto& text = heading.AddComponent<canvas::Text>();
     text.text = "Stages";
@@ -412,6 +413,17 @@ void BuildStagePage(scene::GameObject& page, GameStarter* starter, const Picture
     auto& pageLabelComponent = pageLabel.AddComponent<StagePageLabel>();
     pageLabelComponent.scrollView = &stageView;
     pageLabelComponent.text = &ui_style::AddText(pageLabel, "", 24.0f);
+
+    // Top right, across the heading from the way back.
+    canvas::Button& bestRuns =
+        AddButton(panel, "StageBestRunsButton", BestRunPicker::OffLabel, {1.0f, 1.0f}, {-100.0f, -44.0f},
+                  BackButtonSize, pictures.button, SecondaryColor, 24.0f);
+    auto& picker = panel.AddComponent<BestRunPicker>();
+    picker.toggle = &bestRuns;
+    picker.toggleLabel = bestRuns.Object().GetComponentInChildren<canvas::Text>(true);
+    picker.heading = &text;
+    picker.gameStarter = starter;
+    loader.takePress = [&picker](int level) { return picker.Take(level); };
 
     AddGemCollectionButton(panel, pictures);
 }

@@ -68,6 +68,9 @@ TEST(ReplayCommandLine, RecordsSumUpTheRuns) {
     const nlohmann::json records = nlohmann::json::parse(first.out);
     EXPECT_EQ(records["falls"], 1);
     EXPECT_GT(records["taps"].get<int>(), 10);
+    // The autopilot taps at the centre of every tile, so all but the odd one are perfect.
+    EXPECT_GT(records["perfect_taps"].get<int>(), records["taps"].get<int>() / 2);
+    EXPECT_LE(records["perfect_taps"].get<int>(), records["taps"].get<int>());
     EXPECT_GT(records["play_seconds"].get<int>(), 20);
     ASSERT_EQ(records["stages"].size(), 3u);
     const nlohmann::json& ten = records["stages"][0];

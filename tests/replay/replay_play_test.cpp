@@ -11,6 +11,7 @@
 #include "replay/best_runs.h"
 #include "replay/replay_file.h"
 #include "replay/run_recorder.h"
+#include "replay/run_records.h"
 #include "state/level.h"
 #include "tests/harness/game_harness.h"
 #include "version/version.h"
@@ -77,6 +78,9 @@ TEST(ReplayPlay, AHumanSessionWithFallsPausesAndRestartsPlaysAgainAsItWent) {
         h.LoadRun(9);  // the tutorial run is left alive for another stage, which is left at once
         h.UnloadRun();
     }
+    // The late turn was no perfect tap; the autopilot's own taps were.
+    EXPECT_GT(RunRecords::PerfectTaps(), 0);
+    EXPECT_LT(RunRecords::PerfectTaps(), RunRecords::Taps());
     recorded.watch.Dispose();
     h.TearDown();
 

@@ -138,6 +138,7 @@ int Records(const std::filesystem::path& directory) {
         {"crowns", crowns},
         {"play_seconds", brindle::RunRecords::PlayFrames() / 60},
         {"taps", brindle::RunRecords::Taps()},
+        {"perfect_taps", brindle::RunRecords::PerfectTaps()},
         {"falls", brindle::RunRecords::Falls()},
     };
     std::printf("%s\n", line.dump().c_str());
