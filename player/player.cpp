@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "state/level.h"
 #include "state/session.h"
+#include "state/side_simulation.h"
 #include "track/tile_manager.h"
 
 namespace brindle {
@@ -95,7 +96,7 @@ float Player::GetSpeed() const {
 
 void Player::SetAsRabbit() {
     _isRabbit.SetValue(true);
-    if (_isTurtle.Value()) OnTurtleRabbit.Invoke();
+    if (_isTurtle.Value() && !SideSimulation::Is()) OnTurtleRabbit.Invoke();
 }
 
 }  // namespace brindle

@@ -16,6 +16,7 @@
 #include "state/ghost_setting.h"
 #include "state/level.h"
 #include "state/session.h"
+#include "state/side_simulation.h"
 #include "ui/tutorial/tutorial_manager.h"
 
 namespace brindle {
@@ -65,6 +66,7 @@ struct Side {
         engine::Context::Use use(*context);
         BoardScope board;
         scene::SceneManager& manager = scene::SceneManager::Main();
+        SideSimulation::Mark();
         manager.Register(WorldScene, scenes.world);
         manager.Register(RunScene, scenes.run);
         manager.LoadAdditive(WorldScene);

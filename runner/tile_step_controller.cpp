@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "player/game_over_checker.h"
 #include "runner/player_object.h"
+#include "state/side_simulation.h"
 #include "track/tile_id_decoder.h"
 #include "world/tile_object.h"
 
@@ -79,7 +80,7 @@ void TileStepController::Update() {
         const int current = _closestTile->Id;
         if (TileIDDecoder::GetLevel(previous) == TileIDDecoder::GetLevel(current) &&
             TileIDDecoder::GetOrder(current) - TileIDDecoder::GetOrder(previous) >= SkipSteps) {
-            OnSkipTile.Invoke();
+            if (!SideSimulation::Is()) OnSkipTile.Invoke();
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "state/level.h"
+#include "state/side_simulation.h"
 #include "tests/player/player_fixture.h"
 #include "track/tap_queue.h"
 
@@ -62,6 +63,19 @@ TEST_F(PlayerModelTest, ResettingTheModesRestoresTheStageSpeed) {
     player.ResetRabbit();
     player.ResetTurtle();
     EXPECT_FLOAT_EQ(player.GetSpeed(), 4.5f);
+}
+
+// The ghost's runner plays in a side simulation: its rabbit while the turtle runs must not reach the
+// player's secret gems, which listen class-wide.
+TEST_F(PlayerModelTest, RabbitWhileTurtleInASideSimulationRaisesNothing) {
+    Player player;
+    int raised = 0;
+    rx::Subscription subscription = Player::OnTurtleRabbit.Subscribe([&] { ++raised; });
+    SideSimulation::Mark();
+    player.SetAsTurtle();
+    player.SetAsRabbit();
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(player.IsRabbit().Value());
 }
 
 TEST_F(PlayerModelTest, RabbitWhileTurtleRaisesTheEventOncePerCall) {
