@@ -89,8 +89,6 @@ constexpr glm::vec4 PlateColor{0.10f, 0.09f, 0.18f, 0.62f};
 constexpr glm::vec4 StarPlateColor{0.10f, 0.09f, 0.18f, 0.9f};
 constexpr float NextStageRingMargin = 8.0f;
 constexpr glm::vec2 BackButtonSize{150.0f, 56.0f};
-constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
-constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
 constexpr glm::vec2 GemMarkSize{28.0f, 28.0f};
 constexpr const char* GemCollectionGroupPath = "GemCollection/GemCollectionGroup";
 constexpr float CollectionOpenSeconds = 0.25f;
@@ -131,32 +129,9 @@ Pictures LoadPictures(const art::ArtLibrary* art) {
 // An on/off switch: a bar with a jewel that sits at its right end when on.
 canvas::Toggle& AddSwitch(scene::GameObject& parent, const char* name, const std::string& label,
                           glm::vec2 position, bool on, const Pictures& pictures) {
-    scene::GameObject& object = parent.AddChild(name);
-    Place(object, {0.5f, 0.0f}, position, ToggleSize);
-    auto& bar = object.AddComponent<canvas::Image>();
-    bar.sprite = pictures.button;
-    auto& toggle = object.AddComponent<canvas::Toggle>();
+    canvas::Toggle& toggle = ui_style::AddJewelSwitch(parent, name, {0.5f, 0.0f}, position, ToggleSize, 40.0f,
+                                                      pictures.button, pictures.star, pictures.starEmpty);
     toggle.SetIsOn(on);
-    toggle.targetGraphic = &bar;
-
-    scene::GameObject& offPoint = object.AddChild("OffPoint");
-    Place(offPoint, {0.25f, 0.5f}, {}, {0.0f, 0.0f});
-    scene::GameObject& onPoint = object.AddChild("OnPoint");
-    Place(onPoint, {0.75f, 0.5f}, {}, {0.0f, 0.0f});
-    scene::GameObject& jewelObject = offPoint.AddChild("Jewel");
-    Place(jewelObject, {0.5f, 0.5f}, {}, {40.0f, 40.0f});
-    auto& jewel = jewelObject.AddComponent<canvas::Image>();
-    jewel.raycastTarget = false;
-
-    auto& look = object.AddComponent<JewelToggle>();
-    look.jewel = &jewel;
-    look.jewelOn = pictures.star;
-    look.jewelOff = pictures.starEmpty;
-    look.onPoint = &onPoint.GetTransform();
-    look.offPoint = &offPoint.GetTransform();
-    look.bar = &bar;
-    look.barOn = BarOn;
-    look.barOff = BarOff;
 
     scene::GameObject& caption = parent.AddChild(std::string(name) + "Label");
     Place(caption, {0.5f, 0.0f}, position + glm::vec2(0.0f, 46.0f), {140.0f, 32.0f});

@@ -45,6 +45,7 @@ constexpr float LabelWidth = 270.0f;
 constexpr float LabelFont = 20.0f;
 constexpr float ControlX = 135.0f;  // the control's centre from the row's
 constexpr glm::vec2 SwitchSize{116.0f, 54.0f};
+constexpr float JewelSize = 38.0f;
 constexpr glm::vec2 SliderSize{160.0f, 44.0f};
 constexpr float SliderX = ControlX + 15.0f;         // so its knob at 100 stays inside the row
 constexpr glm::vec2 SliderValueSize{64.0f, 44.0f};  // right of the label, left of the slider
@@ -60,8 +61,6 @@ constexpr glm::vec4 LabelColor{0.92f, 0.94f, 1.0f, 1.0f};
 constexpr glm::vec4 TrackColor{0.10f, 0.12f, 0.22f, 1.0f};
 constexpr glm::vec4 FillColor{0.30f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 KnobColor{0.98f, 0.86f, 0.52f, 1.0f};
-constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
-constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
 constexpr glm::vec4 KeyColor{0.36f, 0.62f, 0.92f, 1.0f};
 
 struct Pictures {
@@ -106,32 +105,10 @@ scene::GameObject& AddRow(scene::GameObject& box, int index, const std::string& 
 }
 
 canvas::Toggle& AddSwitch(scene::GameObject& row, const char* name, const Pictures& pictures) {
-    scene::GameObject& object = row.AddChild(name);
-    Place(object, {0.5f, 0.5f}, {ControlX, 0.0f}, SwitchSize);
-    auto& bar = object.AddComponent<canvas::Image>();
-    bar.sprite = pictures.button;
-    auto& toggle = object.AddComponent<canvas::Toggle>();
-    toggle.targetGraphic = &bar;
-    ui_style::AddClickSound(object);
-
-    scene::GameObject& offPoint = object.AddChild("OffPoint");
-    Place(offPoint, {0.25f, 0.5f}, {}, {0.0f, 0.0f});
-    scene::GameObject& onPoint = object.AddChild("OnPoint");
-    Place(onPoint, {0.75f, 0.5f}, {}, {0.0f, 0.0f});
-    scene::GameObject& jewelObject = offPoint.AddChild("Jewel");
-    Place(jewelObject, {0.5f, 0.5f}, {}, {38.0f, 38.0f});
-    auto& jewel = jewelObject.AddComponent<canvas::Image>();
-    jewel.raycastTarget = false;
-
-    auto& look = object.AddComponent<JewelToggle>();
-    look.jewel = &jewel;
-    look.jewelOn = pictures.jewelOn;
-    look.jewelOff = pictures.jewelOff;
-    look.onPoint = &onPoint.GetTransform();
-    look.offPoint = &offPoint.GetTransform();
-    look.bar = &bar;
-    look.barOn = BarOn;
-    look.barOff = BarOff;
+    canvas::Toggle& toggle =
+        ui_style::AddJewelSwitch(row, name, {0.5f, 0.5f}, {ControlX, 0.0f}, SwitchSize, JewelSize,
+                                 pictures.button, pictures.jewelOn, pictures.jewelOff);
+    ui_style::AddClickSound(toggle.Object());
     return toggle;
 }
 

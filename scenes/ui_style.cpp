@@ -69,6 +69,39 @@ canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std
     return button;
 }
 
+canvas::Toggle& AddJewelSwitch(scene::GameObject& parent, const char* name, glm::vec2 anchor,
+                               glm::vec2 position, glm::vec2 size, float jewelSize, const canvas::Sprite& bar,
+                               const canvas::Sprite& jewelOn, const canvas::Sprite& jewelOff) {
+    constexpr glm::vec4 BarOn{0.30f, 0.80f, 0.45f, 1.0f};
+    constexpr glm::vec4 BarOff{0.45f, 0.47f, 0.55f, 1.0f};
+    scene::GameObject& object = parent.AddChild(name);
+    Place(object, anchor, position, size);
+    auto& face = object.AddComponent<canvas::Image>();
+    face.sprite = bar;
+    auto& toggle = object.AddComponent<canvas::Toggle>();
+    toggle.targetGraphic = &face;
+
+    scene::GameObject& offPoint = object.AddChild("OffPoint");
+    Place(offPoint, {0.25f, 0.5f}, {}, {0.0f, 0.0f});
+    scene::GameObject& onPoint = object.AddChild("OnPoint");
+    Place(onPoint, {0.75f, 0.5f}, {}, {0.0f, 0.0f});
+    scene::GameObject& jewelObject = offPoint.AddChild("Jewel");
+    Place(jewelObject, {0.5f, 0.5f}, {}, glm::vec2(jewelSize));
+    auto& jewel = jewelObject.AddComponent<canvas::Image>();
+    jewel.raycastTarget = false;
+
+    auto& look = object.AddComponent<JewelToggle>();
+    look.jewel = &jewel;
+    look.jewelOn = jewelOn;
+    look.jewelOff = jewelOff;
+    look.onPoint = &onPoint.GetTransform();
+    look.offPoint = &offPoint.GetTransform();
+    look.bar = &face;
+    look.barOn = BarOn;
+    look.barOff = BarOff;
+    return toggle;
+}
+
 void AddClickSound(scene::GameObject& buttonObject) {
     buttonObject.AddComponent<audio::AudioSource>();
     buttonObject.AddComponent<ButtonClickSound>()._audioClipAsset = GameSoundAssets().click;

@@ -7,6 +7,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/toggle.h"
 #include "engine/scene/game_object.h"
 
 namespace brindle::art {
@@ -36,6 +37,12 @@ canvas::Text& AddLabel(scene::GameObject& parent, const std::string& text, float
 // A rounded button with a label (none when empty) and press feedback.
 // The click every button makes: a source of its own and the click asset.
 void AddClickSound(scene::GameObject& buttonObject);
+
+// An on/off switch: a bar (`bar`, green when on, grey when off) with a jewel (`jewelOn`, `jewelOff`)
+// that sits at its right end when on.
+canvas::Toggle& AddJewelSwitch(scene::GameObject& parent, const char* name, glm::vec2 anchor,
+                               glm::vec2 position, glm::vec2 size, float jewelSize, const canvas::Sprite& bar,
+                               const canvas::Sprite& jewelOn, const canvas::Sprite& jewelOff);
 
 canvas::Button& AddButton(scene::GameObject& parent, const char* name, const std::string& label,
                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const canvas::Sprite& picture,
