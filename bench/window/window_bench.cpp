@@ -3,7 +3,10 @@
 // every frame drawn (0) and with unchanged frames skipped (1); and per frame of a run played by the
 // autopilot the draw calls and the main thread's CPU time up to the swap (the swap is where vsync and
 // the display wait, so it is left out), and the whole process's CPU time, swap and software GL's own
-// threads included.
+// threads included. The paced cases run as a player's window does, frames held to 60 a second:
+// the whole process's CPU per swap and the frames shown a second of an autoplayed run, then of the
+// game-over screen at rest after its fall. BRINDLE_BENCH_SIZE=WxH sets the window (960x600);
+// scripts/bench-window-cpu.sh runs them at several sizes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -11,13 +14,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/window_game.h"
 #include "engine/context/context.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
@@ -98,6 +104,25 @@ void StartRun(int stage) {
     }
 }
 
+// The autopilot's tap for this frame, if it taps.
+void Steer(Autopilot& autopilot) {
+    PlayerObject* runner = Runner();
+    if (runner == nullptr) return;
+    Autopilot::View view;
+    view.player = &runner->Player();
+    view.level = Level::Current().Value();
+    if (runner->myRigidbody != nullptr) {
+        view.position = runner->myRigidbody->Position();
+        view.velocity = runner->myRigidbody->Velocity();
+    }
+    if (autopilot.Decide(view)) {
+        platform::InputEvent space;
+        space.type = platform::InputEventType::KeyDown;
+        space.key = platform::Key::Space;
+        game->Inject(space);
+    }
+}
+
 void BM_WindowedPlayFrame(benchmark::State& state) {
     StartRun(static_cast<int>(state.range(0)));
     Autopilot autopilot;
@@ -110,22 +135,7 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
         const double begin = ThreadCpuMs();
         const Clock::time_point wallBegin = Clock::now();
-        PlayerObject* runner = Runner();
-        if (runner != nullptr) {
-            Autopilot::View view;
-            view.player = &runner->Player();
-            view.level = Level::Current().Value();
-            if (runner->myRigidbody != nullptr) {
-                view.position = runner->myRigidbody->Position();
-                view.velocity = runner->myRigidbody->Velocity();
-            }
-            if (autopilot.Decide(view)) {
-                platform::InputEvent space;
-                space.type = platform::InputEventType::KeyDown;
-                space.key = platform::Key::Space;
-                game->Inject(space);
-            }
-        }
+        Steer(autopilot);
         game->Frame(Frame);
         cpu.push_back(ThreadCpuMs() - begin);
         wall.push_back(Milliseconds(Clock::now() - wallBegin));
@@ -156,6 +166,67 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
 // Stage 0 from the title page: 20 s of play through the first stages.
 BENCHMARK(BM_WindowedPlayFrame)->Arg(0)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
+// One paced frame a player's loop would show: steps, the swap when the picture changed, the wait.
+struct PacedFrames {
+    core::FramePacer pacer{60.0};
+    double swaps = 0.0;
+    double cpuBegin = ProcessCpuMs();
+    Clock::time_point wallBegin = Clock::now();
+
+    void Next() {
+        game->Frame(Frame);
+        if (game->Present()) swaps += 1.0;
+        core::WaitForNextFrame(pacer);
+    }
+    void Report(benchmark::State& state) const {
+        const double cpu = ProcessCpuMs() - cpuBegin;
+        const double seconds = Milliseconds(Clock::now() - wallBegin) / 1e3;
+        state.counters["cpu_ms_per_swap"] = swaps > 0.0 ? cpu / swaps : 0.0;
+        state.counters["swaps_per_second"] = swaps / seconds;
+        state.counters["core_percent"] = cpu / 10.0 / seconds;
+    }
+};
+
+void StartPlaying(int stage) {
+    StartRun(stage);
+    for (int i = 0; i < 300 && GameState::CurrentState().Value() != GameState::State::Playing; ++i) {
+        game->Frame(Frame);
+        game->Present();
+    }
+}
+
+// An autoplayed run as a player's window shows it: 10 s from the stage on, held to 60 frames a second.
+void BM_WindowedAutoplayPaced(benchmark::State& state) {
+    StartPlaying(static_cast<int>(state.range(0)));
+    Autopilot autopilot;
+    PacedFrames frames;
+    for (auto _ : state) {
+        Steer(autopilot);
+        frames.Next();
+    }
+    frames.Report(state);
+    state.counters["still_playing"] = GameState::CurrentState().Value() == GameState::State::Playing ? 1 : 0;
+}
+BENCHMARK(BM_WindowedAutoplayPaced)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game-over screen at rest: the run is left untapped until it falls, the fall plays out for
+// 5 s, then 10 s of the screen as it stands.
+void BM_WindowedGameOverAtRest(benchmark::State& state) {
+    StartPlaying(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 1200 && GameState::CurrentState().Value() == GameState::State::Playing; ++i) {
+        game->Frame(Frame);
+        game->Present();
+    }
+    const bool over = GameState::CurrentState().Value() == GameState::State::GameOver;
+    PacedFrames settle;
+    for (int i = 0; i < 300; ++i) settle.Next();
+    PacedFrames frames;
+    for (auto _ : state) frames.Next();
+    frames.Report(state);
+    state.counters["game_over"] = over ? 1 : 0;
+}
+BENCHMARK(BM_WindowedGameOverAtRest)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace brindle
 
@@ -171,6 +242,15 @@ int main(int argc, char** argv) {
     WindowGameSettings settings;
     settings.window.width = 960;
     settings.window.height = 600;
+    if (const char* size = std::getenv("BRINDLE_BENCH_SIZE")) {
+        int width = 0, height = 0;
+        if (std::sscanf(size, "%dx%d", &width, &height) != 2 || width < 320 || height < 240) {
+            std::fprintf(stderr, "bench-window: BRINDLE_BENCH_SIZE is WxH, at least 320x240\n");
+            return 2;
+        }
+        settings.window.width = width;
+        settings.window.height = height;
+    }
     settings.window.vsync = false;
     settings.restoreSize = false;
     settings.rememberSize = false;
