@@ -32,12 +32,21 @@ constexpr int MainDepth = 0;
 // a few turns ahead: about 11 units from the runner along the 45 degree view.
 constexpr float RigHeight = -8.0f;
 constexpr glm::vec3 GameplayVCamOffset{0.0f, -8.0f, 0.0f};
+// In a narrower window the camera stands back until the track ahead spans the width as in a square
+// one: at 480 x 800 about 1.7 times as far.
+constexpr float PortraitReferenceAspect = 1.1f;
+constexpr float PortraitMaxDolly = 2.5f;
+constexpr float PortraitLead = 1.5f;
+constexpr int PortraitLeadTiles = 10;
+constexpr float PortraitLeadSeconds = 0.4f;
 constexpr float FallMarkSize = 1.6f;  // world units, before the bird's-eye view scales it to the stage
 
 CameraRigSettings RigSettings() {
     CameraRigSettings settings;
     settings.rigHeight = RigHeight;
     settings.gameplayVCamLocalPosition = GameplayVCamOffset;
+    settings.portraitFraming = {PortraitReferenceAspect, PortraitMaxDolly, PortraitLead, PortraitLeadTiles,
+                                PortraitLeadSeconds};
     return settings;
 }
 

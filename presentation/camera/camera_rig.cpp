@@ -30,6 +30,8 @@ CameraRig BuildCameraRig(scene::Scene& scene, const CameraRigLinks& links,
     rig.inGameCamera->player = links.player;
     rig.inGameCamera->tweens = links.tweens;
     rig.inGameCamera->tweenSettings = settings.inGameCamera;
+    rig.inGameCamera->framing = settings.portraitFraming;
+    rig.inGameCamera->viewAspect = links.viewAspect;
 
     scene::GameObject& group = scene.CreateObject("Level Target Group");
     rig.levelTargetGroup = &group.AddComponent<vcam::TargetGroup>();

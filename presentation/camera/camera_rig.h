@@ -41,8 +41,8 @@ struct CameraRigLinks {
     rx::Observable<scene::Transform*> nextStartTile;
     tween::TweenManager* tweens = nullptr;  // none: the main one
     const core::Clock* clock = nullptr;     // none: the main loop's
-    // For the bird's-eye view of the whole stage: the stage's tiles on the track, and the view's
-    // width over its height (LevelBirdEyeCam).
+    // For the bird's-eye view of the whole stage: the stage's tiles on the track (LevelBirdEyeCam);
+    // and for both views the window's width over its height.
     std::function<void(std::vector<glm::vec3>&)> stageTiles;
     std::function<float()> viewAspect;
 };

@@ -19,9 +19,23 @@ struct InGameCameraTweens {
     TargetTween sizeTween{0.8f, tween::Ease::OutQuint};          // field of view of its lens
 };
 
+// How the in-game camera frames the track in a window narrower than a wide one. It stands back by
+// referenceAspect / aspect, at most maxDolly, so the track ahead spans the window's width nearly as
+// in a wide window; and it aims from the runner towards the middle of the next leadTiles tiles, by
+// lead per unit of that dolly beyond 1 (at most all the way), so a leg about to run sideways is in
+// sight before the turn. The aim eases to a new middle with a time constant of leadSeconds.
+struct PortraitFraming {
+    float referenceAspect = 1.0f;
+    float maxDolly = 2.0f;
+    float lead = 0.0f;
+    int leadTiles = 8;
+    float leadSeconds = 0.5f;
+};
+
 // Every value the game-play scene sets on its cameras, in one place. BuildCameraRig applies them.
 struct CameraRigSettings {
     InGameCameraTweens inGameCamera;
+    PortraitFraming portraitFraming;
 
     // The rig stands this far off the track plane (negative z: the camera's side); InGameCamera
     // keeps it as the offset from the runner.

@@ -1,5 +1,9 @@
 #include "presentation/camera/in_game_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -8,6 +12,7 @@
 #include "state/level.h"
 #include "state/motion_setting.h"
 #include "track/i_player.h"
+#include "track/tile.h"
 
 namespace brindle {
 
@@ -20,6 +25,7 @@ void InGameCamera::Start() {
     _height = GetTransform().Position().z;
     if (vCam != nullptr) {
         _restingVCamRotation = vCam->GetTransform().LocalEulerAngles();
+        _restingVCamPosition = vCam->GetTransform().LocalPosition();
         _stageFOV = vCam->fieldOfView;
     }
     _reduced = MotionSetting::Reduced();
@@ -88,13 +94,60 @@ void InGameCamera::OnLevel(int level) {
     if (_reduced) ShowFOV();
 }
 
+float InGameCamera::DollyFor(float aspect, const PortraitFraming& framing) {
+    if (!(aspect > 0.0f)) return 1.0f;
+    return std::clamp(framing.referenceAspect / aspect, 1.0f, std::max(1.0f, framing.maxDolly));
+}
+
+void InGameCamera::FrameForTheWindow() {
+    if (!viewAspect) return;
+    const float dolly = DollyFor(viewAspect(), framing);
+    if (dolly == _dolly) return;
+    _dolly = dolly;
+    // Back along the view: the rig's height and the camera's offset under it grow together, so the
+    // runner stays where the camera looks. Set only on a change of shape, so a shake of the
+    // camera's place in between is left alone.
+    if (vCam != nullptr) vCam->GetTransform().SetLocalPosition(_restingVCamPosition * _dolly);
+    if (!PlayerIsAlive()) {
+        glm::vec3 at = GetTransform().Position();
+        at.z = _height * _dolly;
+        GetTransform().SetPosition(at);
+    }
+}
+
 void InGameCamera::LateUpdate() {
+    FrameForTheWindow();
     if (PlayerIsAlive()) FollowPlayer();
+}
+
+glm::vec2 InGameCamera::LeadTarget(glm::vec2 runner) const {
+    const Tile* tile = player ? player->TileSteppingOn().Value() : nullptr;
+    const float share = std::clamp(framing.lead * (_dolly - 1.0f), 0.0f, 1.0f);
+    if (tile == nullptr || share <= 0.0f) return glm::vec2(0.0f);
+    glm::vec2 sum(0.0f);
+    int count = 0;
+    for (const Tile* ahead = tile->Next; ahead != nullptr && count < framing.leadTiles; ahead = ahead->Next) {
+        sum += ahead->Position;
+        ++count;
+    }
+    if (count == 0) return glm::vec2(0.0f);
+    return (sum / static_cast<float>(count) - runner) * share;
 }
 
 void InGameCamera::FollowPlayer() {
     if (playerObject == nullptr) return;
-    GetTransform().SetPosition(playerObject->GetTransform().Position() + glm::vec3(0.0f, 0.0f, _height));
+    const glm::vec3 runner = playerObject->GetTransform().Position();
+    const glm::vec2 target = LeadTarget(glm::vec2(runner));
+    const float dt = core::MainLoop().GetClock().DeltaTime();
+    if (!_leading) {
+        _lead = target;
+        _leading = true;
+    } else if (framing.leadSeconds > 0.0f) {
+        _lead += (target - _lead) * (1.0f - std::exp(-dt / framing.leadSeconds));
+    } else {
+        _lead = target;
+    }
+    GetTransform().SetPosition(runner + glm::vec3(_lead, _height * _dolly));
 }
 
 void InGameCamera::OnDestroy() {

@@ -23,6 +23,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/platform/data_directory.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/scene/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -30,8 +31,10 @@
 #include "play/autoplay_run.h"
 #include "runner/player_object.h"
 #include "state/game_state.h"
+#include "state/level.h"
 #include "tests/support/canvas_press.h"
 #include "tests/support/temp_directory.h"
+#include "track/tile.h"
 #include "ui/hud/clear_text.h"
 
 namespace brindle {
@@ -333,12 +336,64 @@ TEST_P(FrameByFrameTest, PauseFallSpotlightAndGemRevealKeepEveryLabelInItsButton
     EXPECT_GT(labels, 1000) << "too few labels were checked to mean anything";
 }
 
+// Where the camera looks depends on the window's shape alone, so the widest shape runs at half its
+// size here: the same framing at a quarter of the pixels to draw.
+class TrackFramingTest : public FrameByFrameTest {};
+
+// Stages 12 to 18 played by the autopilot: on every frame of the run the next tiles of the track
+// ahead of the runner lie inside the window and off the HUD's star plate, in portrait as in
+// landscape (where the camera sees farther ahead than this anyway).
+TEST_P(TrackFramingTest, TheTrackAheadStaysInTheWindowAndOffTheStarPlateOnStages12To18) {
+    constexpr int Ahead = 10;
+    ASSERT_NO_FATAL_FAILURE(Start(12, true));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+    const ScreenBox window{0, 0, width, height};
+    int checked = 0, misses = 0;
+    for (int i = 0; i < 400 * 60 && Level::Current().Value() < 19; ++i) {
+        game->Frame(Frame);  // only where the camera stands matters, not the picture
+        ++frame;
+        if (GameState::CurrentState().Value() != GameState::State::Playing) continue;
+        scene::GameObject* object = FindScriptObject("Runner");
+        auto* runner = object ? object->GetComponent<PlayerObject>() : nullptr;
+        const Tile* tile = runner ? runner->Player().TileSteppingOn().Value() : nullptr;
+        const render::Camera* camera = nullptr;  // the one drawn last: the track's, over the background
+        for (const render::Camera& c : render::RenderSystem::Main().LastFrame().Cameras())
+            if (!camera || c.depth > camera->depth) camera = &c;
+        if (!tile || !camera) continue;
+        const std::optional<ScreenBox> plate = RectOf("StarSlotPlate");
+        int order = 1;
+        for (const Tile* ahead = tile->Next; ahead && order <= Ahead; ahead = ahead->Next, ++order) {
+            const glm::vec4 ndc =
+                render::ProjectToClip(*camera, width / height, glm::vec3(ahead->Position, 0.0f));
+            const glm::vec2 at((ndc.x + 1.0f) * 0.5f * width, (1.0f - ndc.y) * 0.5f * height);
+            const bool seen = ndc.w > 0.0f && window.Holds(at, 0.0f) && !(plate && plate->Holds(at, 0.0f));
+            if (!seen && ++misses <= 5)
+                ADD_FAILURE() << "frame " << frame << ", stage " << Level::Current().Value() << ": tile "
+                              << order << " ahead of the runner is drawn at " << at.x << "," << at.y
+                              << (ndc.w > 0.0f && window.Holds(at, 0.0f) ? ", under the star plate"
+                                                                         : ", outside the window");
+        }
+        ++checked;
+    }
+    EXPECT_EQ(Level::Current().Value(), 19) << "the autopilot did not reach stage 19";
+    EXPECT_EQ(misses, 0);
+    EXPECT_GT(checked, 60 * 60);
+}
+
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& c) {
+    return std::to_string(c.param.width) + "x" + std::to_string(c.param.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameByFrameTest,
                          ::testing::Values(Shape{480, 800}, Shape{600, 960}, Shape{960, 600},
                                            Shape{2560, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& c) {
-                             return std::to_string(c.param.width) + "x" + std::to_string(c.param.height);
-                         });
+                         ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TrackFramingTest,
+                         ::testing::Values(Shape{480, 800}, Shape{600, 960}, Shape{960, 600},
+                                           Shape{1280, 540}),
+                         ShapeName);
 
 }  // namespace
 }  // namespace brindle
