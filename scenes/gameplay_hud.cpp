@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "scenes/ui_style.h"
 #include "ui/hud/clear_text.h"
@@ -53,7 +54,8 @@ constexpr glm::vec4 SlotColor{1.0f, 1.0f, 1.0f, 0.55f};
 constexpr glm::vec2 CrownSize{64.0f, 52.0f};
 constexpr glm::vec2 ClearTextPosition{0.0f, 110.0f};
 constexpr float LetterFontSize = 64.0f;
-constexpr float LetterSpacing = 44.0f;
+constexpr float LetterSpacing = 44.0f;  // without a font to measure (headless)
+constexpr float LetterGap = 4.0f;       // between two letters' advances
 constexpr float LetterOutline = 0.07f;  // of the font size
 constexpr int LetterCount = 12;
 
@@ -127,11 +129,16 @@ void AddSpeedMark(scene::GameObject& parent, const art::ArtLibrary* art) {
     mark.AddComponent<HudSpeedMark>().label = &AddText(label, "", SpeedMarkFontSize);
 }
 
-void AddClearText(scene::GameObject& root) {
+void AddClearText(scene::GameObject& root, const render::Renderer* fonts) {
     scene::GameObject& word = root.AddChild("ClearText");
     Place(word, {0.5f, 0.5f}, ClearTextPosition, {LetterSpacing * LetterCount, LetterFontSize * 1.4f});
     auto& clear = word.AddComponent<ClearText>();
     clear.letterSpacing = LetterSpacing;
+    clear.letterGap = LetterGap;
+    if (fonts != nullptr)
+        clear.letterAdvance = [fonts](char letter) {
+            return fonts->MeasureText({}, std::string_view(&letter, 1), LetterFontSize).x;
+        };
     for (int i = 0; i < ClearText::AnimationCount; ++i)
         clear.clearTexts[static_cast<std::size_t>(i)] = ClearTexts[i];
     for (int i = 0; i < LetterCount; ++i) {
@@ -146,7 +153,8 @@ void AddClearText(scene::GameObject& root) {
 
 }  // namespace
 
-scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, const art::ArtLibrary* art) {
+scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, const art::ArtLibrary* art,
+                                  const render::Renderer* fonts) {
     scene::GameObject& root = scene.CreateObject("Hud");
     auto& canvasComponent = root.AddComponent<canvas::Canvas>();
     canvasComponent.referenceResolution = ReferenceResolution;
@@ -174,7 +182,7 @@ scene::GameObject& AddGamePlayHud(scene::Scene& scene, PlayerObject& runner, con
 
     AddSpeedMark(content, art);
     AddStarSlots(content, art);
-    AddClearText(root);
+    AddClearText(root, fonts);
     return root;
 }
 

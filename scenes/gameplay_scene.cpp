@@ -198,7 +198,7 @@ void BuildGamePlay(scene::Scene& scene, const GamePlaySettings& settings) {
     scene.CreateObject("StarSaver")
         .AddComponent<StarSaver>(*playerObject.Object().GetComponent<LevelProceeder>());
 
-    scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art);
+    scene::GameObject& hud = AddGamePlayHud(scene, playerObject, settings.art, settings.renderer);
     AddReplayOverlay(scene, settings.art);
     // Before the runner's first frame, so the recorder hears the run begin.
     RunRecorder::Install();

@@ -125,7 +125,8 @@ protected:
     }
 
     // Every glyph drawn over the clear word is one of its letters, in that letter's place (give or
-    // take its shake): nothing of the word is drawn where no letter of it should be.
+    // take its shake): nothing of the word is drawn where no letter of it should be. The letters
+    // shown (past the start of their fade) overlap no other and stay inside the window.
     void CheckClearWord() {
         scene::GameObject* object = FindScriptObject("ClearText");
         const ClearText* clear = object ? object->GetComponent<ClearText>() : nullptr;
@@ -134,27 +135,51 @@ protected:
         const std::string word = clear->ShownText();
         if (word.empty()) return;
         const auto* canvas = FindScriptObject("Hud")->GetComponent<canvas::Canvas>();
-        const float spacing = clear->letterSpacing * canvas->ScaleFactor();
+        const float scale = canvas->ScaleFactor() * object->GetTransform().LocalScale().x;
+        const float reach = clear->letterSpacing * scale;
         const float centre = box->x + box->w * 0.5f;
-        const float first = centre - 0.5f * spacing * static_cast<float>(word.size() - 1);
         const render::Frame& drawn = render::RenderSystem::Main().LastFrame();
+        const ScreenBox window{0, 0, static_cast<float>(GetParam().width),
+                               static_cast<float>(GetParam().height)};
+        std::vector<std::pair<char, ScreenBox>> inks;
         int glyphs = 0;
         for (const render::CanvasCommand& command : drawn.Canvas()) {
             if (command.kind != render::CanvasCommandKind::Text) continue;
             const glm::vec2 anchor(command.rect.x, command.rect.y);
-            if (!box->Holds(anchor, spacing)) continue;
+            if (!box->Holds(anchor, reach)) continue;
             const std::string_view text = drawn.TextOf(command);
             ASSERT_EQ(text.size(), 1u) << "frame " << frame << ": '" << text << "' over the clear word";
             bool placed = false;
             for (std::size_t i = 0; i < word.size(); ++i)
-                placed = placed ||
-                         (word[i] == text[0] &&
-                          std::abs(anchor.x - (first + spacing * static_cast<float>(i))) < 0.75f * spacing);
+                placed = placed || (word[i] == text[0] &&
+                                    std::abs(anchor.x - (centre + clear->RestingPosition(i).x * scale)) <
+                                        0.75f * reach);
             EXPECT_TRUE(placed) << "frame " << frame << ": '" << text << "' drawn at x " << anchor.x
                                 << ", where no letter of " << word << " is";
             ++glyphs;
+            // The letter's ink, as the renderer lays it out about its centred anchor.
+            const render::FontAtlas* font = game->Renderer().FindFont(command.style.font);
+            const render::Glyph* glyph = font ? font->Find(static_cast<unsigned char>(text[0])) : nullptr;
+            if (!glyph || command.style.color.a < 0.3f) continue;
+            const float k = command.style.size / font->pixelSize;
+            const float pen = anchor.x - 0.5f * glyph->advance * k;
+            inks.push_back({text[0], ScreenBox{pen + glyph->offset.x * k, anchor.y + glyph->offset.y * k,
+                                               glyph->size.x * k, glyph->size.y * k}});
         }
         EXPECT_LE(glyphs, static_cast<int>(word.size())) << "frame " << frame << ": more glyphs than letters";
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            const auto& [letter, ink] = inks[i];
+            EXPECT_TRUE(window.Holds(ink, 0.0f)) << "frame " << frame << ": '" << letter << "' of " << word
+                                                 << " at " << Describe(ink) << " leaves the window";
+            for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                const ScreenBox& other = inks[j].second;
+                const bool apart = ink.x + ink.w <= other.x + 0.5f || other.x + other.w <= ink.x + 0.5f ||
+                                   ink.y + ink.h <= other.y + 0.5f || other.y + other.h <= ink.y + 0.5f;
+                EXPECT_TRUE(apart) << "frame " << frame << ": '" << letter << "' " << Describe(ink)
+                                   << " and '" << inks[j].first << "' " << Describe(other) << " of " << word
+                                   << " overlap";
+            }
+        }
         if (glyphs > 0) words.push_back(word);
     }
 

@@ -29,9 +29,10 @@ struct Variant {
 constexpr std::array<Variant, ClearText::AnimationCount> Variants{{
     {0.0f, 0.0f, false, 1.0f, 0.0f, 0},
     {0.0f, 0.05f, false, 1.0f, 0.0f, 0},
-    {1.3f, 0.07f, true, 1.0f, 0.0f, 0},
-    {1.4f, 0.05f, true, 1.0f, 20.0f, 15},
-    {1.5f, 0.05f, true, 1.2f, 30.0f, 20},
+    // Growing from small, so a letter coming in never reaches over its shown neighbours.
+    {0.6f, 0.07f, true, 1.0f, 0.0f, 0},
+    {0.5f, 0.05f, true, 1.0f, 20.0f, 15},
+    {0.4f, 0.05f, true, 1.2f, 30.0f, 20},
 }};
 
 }  // namespace
@@ -56,7 +57,11 @@ void ClearText::OnDestroy() {
 
 void ClearText::FetchText(const std::string& text) {
     _length = std::min(text.size(), alphabets.size());
-    const float left = -0.5f * letterSpacing * static_cast<float>(_length > 0 ? _length - 1 : 0);
+    // Each letter's room: its own advance and the gap when it can be measured, else the fixed pitch.
+    float total = 0.0f;
+    for (std::size_t i = 0; i < _length; ++i) total += Room(text[i]);
+    float pen = -0.5f * total;
+    FitWidth(total + 2.0f * shakeSideways);
     for (std::size_t i = 0; i < alphabets.size(); ++i) {
         canvas::Text* label = alphabets[i].label;
         if (!label) continue;
@@ -68,11 +73,27 @@ void ClearText::FetchText(const std::string& text) {
         object.SetActive(true);
         object.GetTransform().SetLocalScale(glm::vec3(1.0f));
         label->text.assign(1, text[i]);
-        // Laid out before the letters animate: spaced evenly about the word's centre.
-        _basePositions[i] = {left + letterSpacing * static_cast<float>(i), 0.0f};
+        // Laid out before the letters animate, centred about the word's centre.
+        const float room = Room(text[i]);
+        _basePositions[i] = {pen + 0.5f * room, 0.0f};
+        pen += room;
         if (auto* rect = object.GetComponent<canvas::RectTransform>())
             rect->SetAnchoredPosition(_basePositions[i]);
     }
+}
+
+void ClearText::FitWidth(float width) {
+    const scene::Transform* parent = GetTransform().Parent();
+    const auto* room = parent ? parent->Object().GetComponent<canvas::RectTransform>() : nullptr;
+    float fit = 1.0f;
+    if (room && width > 0.0f) fit = std::min(1.0f, widthShare * room->Size().x / width);
+    GetTransform().SetLocalScale(glm::vec3(fit, fit, 1.0f));
+}
+
+float ClearText::Room(char letter) const {
+    if (!letterAdvance) return letterSpacing;
+    const float advance = letterAdvance(letter);
+    return advance > 0.0f ? advance + letterGap : letterSpacing;
 }
 
 void ClearText::SetAlpha(std::size_t i, float alpha) {
@@ -85,15 +106,17 @@ tween::Tween ClearText::Shake(std::size_t i, float seconds, float strength, int 
     auto* rect = alphabets[i].label->Object().GetComponent<canvas::RectTransform>();
     if (!rect) return _tweens.To([] { return 0.0f; }, [](float) {}, 1.0f, seconds);
     const glm::vec2 base = _basePositions[i];
+    const float sideways = shakeSideways;
     const float phase = 2.399963f * static_cast<float>(i + 1);  // golden angle: letters out of step
     const float turns = static_cast<float>(vibrato) * seconds;
     return _tweens.To(
         [] { return 0.0f; },
-        [rect, base, phase, turns, strength](float t) {
+        [rect, base, phase, turns, strength, sideways](float t) {
             const float swing = std::sin(glm::pi<float>() * turns * t);
             const float heading = phase + 1.5707964f * std::sin(3.0f * t + phase);
             const float reach = strength * (1.0f - t) * swing;
-            rect->SetAnchoredPosition(base + reach * glm::vec2(std::cos(heading), std::sin(heading)));
+            const glm::vec2 offset = reach * glm::vec2(std::cos(heading), std::sin(heading));
+            rect->SetAnchoredPosition(base + glm::vec2(std::clamp(offset.x, -sideways, sideways), offset.y));
         },
         1.0f, seconds);
 }
