@@ -361,6 +361,42 @@ TEST_P(FrameByFrameTest, PauseFallSpotlightAndGemRevealKeepEveryLabelInItsButton
     EXPECT_GT(labels, 1000) << "too few labels were checked to mean anything";
 }
 
+// A returning player with the turtle and skip earned and a gem found falls: the game-over screen's
+// three spotlights one after another (turtle, skip, Gems), then Gems opens the collection with its
+// two spotlights (the gem, then the explanation). Every frame's HUD stars in their plate and every
+// button's label inside it.
+TEST_P(FrameByFrameTest, TheSkipAndGemsSpotlightsKeepEveryLabelInItsButton) {
+    prefsToStore = {{"next_level", 10},           {"turtle_item", 2},
+                    {"turtle_item_usage_acc", 1}, {"turtle_button_activated", 1},
+                    {"skip_button_activated", 1}, {"secret_gem_pelago_crystal", 1}};
+    ASSERT_NO_FATAL_FAILURE(Start(10, false));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("state") == "GameOver"; }, 30 * 60));
+    for (const char* spotlit : {"TurtleRestartButton", "SkipButton", "GameOverGemsButton"}) {
+        ASSERT_TRUE(Until([spotlit] { return ScriptRunner::Value("spotlight") == spotlit; }, 5 * 60))
+            << spotlit;
+        For(60);  // grown in
+        Key(platform::Key::Escape);
+    }
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("spotlight").empty(); }, 2 * 60));
+    For(30);
+    ASSERT_NO_FATAL_FAILURE(Press("GameOverGemsButton"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("spotlight").rfind("GemButton:", 0) == 0; }, 5 * 60));
+    For(60);
+    const std::string gem = ScriptRunner::Value("spotlight");
+    ASSERT_NO_FATAL_FAILURE(Press(gem.c_str()));
+    ASSERT_TRUE(Until([] { return Active("GemDetailCloseButton"); }, 2 * 60));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("GemDetailCloseButton"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("spotlight") == "GemCollectionProxy1"; }, 3 * 60));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("GemTutorialCloseButton"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("spotlight").empty(); }, 2 * 60));
+    For(30);
+    EXPECT_GT(labels, 1000) << "too few labels were checked to mean anything";
+}
+
 // Where the camera looks depends on the window's shape alone, so the widest shape runs at half its
 // size here: the same framing at a quarter of the pixels to draw.
 class TrackFramingTest : public FrameByFrameTest {};
