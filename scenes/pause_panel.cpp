@@ -26,9 +26,9 @@ constexpr glm::vec2 ResumeSize{240.0f, 72.0f};
 constexpr glm::vec2 SmallSize{200.0f, 54.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr float CountdownFontSize = 160.0f;
-constexpr glm::vec2 CountdownSize{300.0f, 200.0f};
+constexpr glm::vec2 CountdownSize{300.0f, 190.0f};  // no taller than the plate: inside the widest window
 // Under the runner, over the track behind it: the runner and the way ahead stay in sight.
-constexpr glm::vec2 CountdownPosition{0.0f, -150.0f};
+constexpr glm::vec2 CountdownPosition{0.0f, -140.0f};
 constexpr glm::vec2 ShadowOffset{4.0f, -4.0f};
 constexpr glm::vec4 ShadowColor{0.02f, 0.03f, 0.08f, 0.9f};
 // A dark disc under the number: the tap-marker gold on it reads over the cream track and every ground.

@@ -19,6 +19,8 @@
 #include "presentation/world/gate_portal.h"
 #include "presentation/world/world_look.h"
 #include "scenes/persistent_sound.h"
+#include "state/text_scale_setting.h"
+#include "ui/text_size_follower.h"
 #include "world/collectibles.h"
 #include "world/gate.h"
 #include "world/interactable.h"
@@ -221,6 +223,7 @@ void BuildPersistentWorld(scene::Scene& scene, const PersistentWorldSettings& se
                 [](scene::GameObject& root, const WorldLook& l) { AddGemLook(root, l); }),
             GemPreload);
     if (settings.sound) BuildPersistentSound(scene);
+    scene.CreateObject("TextSize").AddComponent<TextSizeFollower>().percent = &TextScaleSetting::Property();
 }
 
 scene::Template MakeGateTemplate(render::Renderer* renderer, const art::ArtLibrary* art) {

@@ -8,12 +8,17 @@
 #include "engine/canvas/key_focus.h"
 #include "engine/canvas/mask.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/slot_store.h"
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 
 namespace brindle::canvas {
 namespace {
+
+struct TextScaleSlot {
+    float scale = 1.0f;
+};
 
 struct Context {
     render::Frame& frame;
@@ -42,7 +47,8 @@ void DrawGraphic(const Context& context, const Graphic& graphic, const Rect& dis
     if (!text || text->text.empty()) return;
     render::TextStyle style;
     style.font = text->font;
-    style.size = text->fontSize * context.scale * scale;
+    style.size = ScaledTextSize(context.fonts, *text, text->fontSize * context.scale * scale,
+                                {screen.width, screen.height});
     style.color = color;
     style.align = text->alignment;
     style.outline = text->outline;
@@ -119,6 +125,35 @@ void DrawNode(const Context& context, const scene::GameObject& object, const Dis
 }
 
 }  // namespace
+
+void SetTextScale(float scale) {
+    core::ContextSlots().Get<TextScaleSlot>().scale = scale >= 1.0f ? scale : 1.0f;
+}
+
+float TextScale() {
+    return core::ContextSlots().Get<TextScaleSlot>().scale;
+}
+
+float ScaledTextSize(const render::Renderer* fonts, const Text& text, float pixels, glm::vec2 rectPixels) {
+    const float scale = TextScale();
+    if (fonts == nullptr || scale == 1.0f || text.text.empty() || !(pixels > 0.0f)) return pixels;
+    // A grown text keeps a margin inside its rectangle, so a label does not run into its button's edge.
+    constexpr float WidthShare = 0.88f, HeightShare = 0.92f;
+    auto fit = [&](float size) {
+        const glm::vec2 measured = fonts->MeasureText(text.font, text.text, size);
+        float room = 1e9f;
+        if (measured.x > 0.0f) room = std::min(room, rectPixels.x * WidthShare / measured.x);
+        if (measured.y > 0.0f) room = std::min(room, rectPixels.y * HeightShare / measured.y);
+        return room;
+    };
+    float size = pixels * std::clamp(fit(pixels), 1.0f, scale);
+    // Glyph metrics round to whole pixels at each size: one more look at the size chosen.
+    if (size > pixels) {
+        const float room = fit(size);
+        if (room < 1.0f) size = std::max(pixels, size * room);
+    }
+    return size;
+}
 
 void DrawCanvases(render::Frame& frame, const render::Renderer* fonts, const PointerRouter* focus) {
     const glm::vec2 screen = Canvas::ScreenSize();

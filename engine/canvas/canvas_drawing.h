@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace brindle::render {
 class Frame;
 class Renderer;
@@ -8,6 +10,17 @@ class Renderer;
 namespace brindle::canvas {
 
 class PointerRouter;
+class Text;
+
+// The player's text size for every canvas of the current engine context, as a factor of 1 or more (1 at
+// first). A text is drawn that many times its size as far as its rectangle has room: it grows to
+// fill most of its rectangle at most (a margin stays), and one that does not fit at its own size
+// keeps that size.
+void SetTextScale(float scale);
+float TextScale();
+// The size in screen pixels `text` is drawn at, from its unscaled size there and its rectangle's
+// size in pixels; without fonts to measure with, the unscaled size.
+float ScaledTextSize(const render::Renderer* fonts, const Text& text, float pixels, glm::vec2 rectPixels);
 
 // Submits every active root canvas to the frame's canvas pass, canvases by sort order and objects
 // in hierarchy order (a parent before its children, siblings in order), so later is on top. A

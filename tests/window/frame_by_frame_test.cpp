@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "app/script_runner.h"
 #include "app/window_game.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_drawing.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/mask.h"
 #include "engine/canvas/pointer_target.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/frame_loop.h"
@@ -213,7 +217,8 @@ protected:
             const auto* text = o.GetComponent<canvas::Text>();
             if (button && buttonBox && root && rect && text && text->Enabled() && !text->text.empty() &&
                 text->DrawColor().a > 0.05f && buttonBox->w > 1.0f) {
-                const float px = text->fontSize * root->ScaleFactor() * map.scale.y;
+                const float px = canvas::ScaledTextSize(
+                    &fonts, *text, text->fontSize * root->ScaleFactor() * map.scale.y, {own.w, own.h});
                 const glm::vec2 size = fonts.MeasureText(text->font, text->text, px);
                 if (!buttonBox->Holds(own, 2.0f)) {
                     for (std::size_t i = 0; i < o.ChildCount(); ++i)
@@ -236,10 +241,92 @@ protected:
                 walk(walk, *root, nullptr, canvas::DisplayMap{}, nullptr, nullptr);
     }
 
+    // Every text drawn, at the size it is drawn, lies inside the window (a text wholly outside it, a
+    // page waiting beside the shown one, is not drawn where anyone sees it and is let be), and every
+    // shown panel and button lies inside the window too. Counts the texts drawn larger than their
+    // own size, to show the text size took.
+    void CheckInsideWindow() {
+        const render::Renderer& fonts = game->Renderer();
+        const ScreenBox window{0, 0, static_cast<float>(GetParam().width),
+                               static_cast<float>(GetParam().height)};
+        auto overlaps = [&](const ScreenBox& b) {
+            return b.x < window.w && b.y < window.h && b.x + b.w > 0 && b.y + b.h > 0;
+        };
+        auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* root, canvas::DisplayMap map,
+                        bool masked) -> void {
+            if (!o.ActiveInHierarchy()) return;
+            if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !root) root = c;
+            const auto* rect = o.GetComponent<canvas::RectTransform>();
+            if (rect) map = rect->Map(map);
+            ScreenBox own;
+            if (root && rect) {
+                const canvas::Rect r = map.Apply(rect->GetRect());
+                const glm::vec2 a = root->CanvasToScreen(r.min), b = root->CanvasToScreen(r.min + r.size);
+                own = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            }
+            // What a mask clips shows only inside the mask.
+            masked = masked || o.GetComponent<canvas::Mask>() != nullptr;
+            const auto* text = o.GetComponent<canvas::Text>();
+            // A text whose rect has no area is not drawn (a spotlight's lines before it opens).
+            if (root && rect && text && text->Enabled() && !text->text.empty() &&
+                text->DrawColor().a > 0.05f && !masked && own.w > 0.5f && own.h > 0.5f) {
+                const float unscaled = text->fontSize * root->ScaleFactor() * map.scale.y;
+                const float px = canvas::ScaledTextSize(&fonts, *text, unscaled, {own.w, own.h});
+                const glm::vec2 size = fonts.MeasureText(text->font, text->text, px);
+                float x = own.x + (own.w - size.x) * 0.5f;
+                if (text->alignment == render::TextAlign::Left) x = own.x;
+                if (text->alignment == render::TextAlign::Right) x = own.x + own.w - size.x;
+                const ScreenBox glyphs{x, own.y + (own.h - size.y) * 0.5f, size.x, size.y};
+                if (overlaps(glyphs)) {
+                    Outside(window.Holds(glyphs, 2.0f), "'" + text->text + "'",
+                            Describe(glyphs) + " in its rect " + Describe(own));
+                    ++texts;
+                    if (px > unscaled * 1.01f) {
+                        ++grownTexts;
+                    } else if (std::getenv("BRINDLE_LIST_TEXTS") != nullptr) {
+                        std::printf("not grown: '%s' rect %s glyphs %s\n", text->text.c_str(),
+                                    Describe(own).c_str(), Describe(glyphs).c_str());
+                    }
+                }
+            }
+            const std::string& name = o.Name();
+            const bool panel = name.size() > 5 && name.compare(name.size() - 5, 5, "Panel") == 0;
+            const auto* selectable = o.GetComponent<canvas::Selectable>();
+            if (root && rect && !masked && (panel || (selectable && selectable->Enabled())) &&
+                overlaps(own) && own.w > 1.0f) {
+                Outside(window.Holds(own, 2.0f), name, Describe(own));
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), root, map, masked);
+        };
+        scene::SceneManager& scenes = scene::SceneManager::Main();
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
+            for (scene::GameObject* root : scenes.SceneAt(i).RootObjects())
+                walk(walk, *root, nullptr, canvas::DisplayMap{}, false);
+        // What slides in or pops up passes the window's edge on its way: only what stays outside
+        // for longer than any of those moves (a third of a second) fails.
+        for (auto it = outsideFrames.begin(); it != outsideFrames.end();) {
+            if (seenOutside.count(it->first) == 0) {
+                it = outsideFrames.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        seenOutside.clear();
+    }
+
+    void Outside(bool inside, const std::string& what, const std::string& where) {
+        if (inside) return;
+        seenOutside.insert(what);
+        if (++outsideFrames[what] == 20)
+            ADD_FAILURE() << "frame " << frame << ": " << what << " (" << where
+                          << ") has left the window for 20 frames";
+    }
+
     void CheckAll() {
         CheckHud();
         CheckClearWord();
         CheckLabels();
+        if (checkWindow) CheckInsideWindow();
     }
 
     // Frames until `done`, every one checked; false when `frames` ran out first.
@@ -281,6 +368,11 @@ protected:
     int hudFrames = 0;
     int crownFrames = 0;
     int labels = 0;
+    bool checkWindow = false;
+    std::map<std::string, int> outsideFrames;
+    std::set<std::string> seenOutside;
+    int texts = 0;
+    int grownTexts = 0;
     std::vector<std::string> words;
 };
 
@@ -441,6 +533,82 @@ TEST_P(TrackFramingTest, TheTrackAheadStaysInTheWindowAndOffTheStarPlateOnStages
     EXPECT_EQ(Level::Current().Value(), 19) << "the autopilot did not reach stage 19";
     EXPECT_EQ(misses, 0);
     EXPECT_GT(checked, 60 * 60);
+}
+
+// At the largest text size every screen keeps its texts, panels and buttons inside the window and
+// every label inside its button: the title page, the records, the credits, the stage select and a
+// gem's reveal, a run with its HUD, the pause panel, the game-over screen.
+TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
+    prefsToStore = {{"text_scale", 150}, {"next_level", 20}};
+    checkWindow = true;
+    ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, false));
+    for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
+    ASSERT_TRUE(game->IsBooted());
+    ASSERT_TRUE(Until([] { return Active("RecordsButton"); }, 3 * 60));
+    For(30);
+    ASSERT_NO_FATAL_FAILURE(Press("RecordsButton"));
+    ASSERT_TRUE(Until([] { return Active("RecordsPanel"); }, 60));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("RecordsCloseButton"));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("CreditsButton"));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("CreditsCloseButton"));
+    // Reading the credits finds a gem: its reveal, then the gem collection from the stage select.
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("reveal") == "stone"; }, 3 * 60));
+    For(30);
+    for (int hit = 0; hit < 4; ++hit) {
+        ASSERT_NO_FATAL_FAILURE(Press("GemStone"));
+        For(6);
+    }
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("reveal") == "info"; }, 3 * 60));
+    For(60);
+    ASSERT_NO_FATAL_FAILURE(Press("GemInfoCloseButton"));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("MenuPageNext"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("focused_page") == "2"; }, 2 * 60));
+    For(40);
+    if (Active("GemCollectionButton")) {
+        ASSERT_NO_FATAL_FAILURE(Press("GemCollectionButton"));
+        ASSERT_TRUE(Until([] { return Active("GemCollectionView"); }, 2 * 60));
+        For(60);
+        // The collection's first opening explains itself in spotlights: a press on the spotlit gem,
+        // whose detail then closes, and the closing of the explanation.
+        for (int step = 0; step < 6 && Active("GemTutorialOverlay"); ++step) {
+            const std::string spotlit = ScriptRunner::Value("spotlight");
+            if (Active("GemTutorialCloseButton")) {
+                ASSERT_NO_FATAL_FAILURE(Press("GemTutorialCloseButton"));
+            } else if (spotlit.rfind("GemButton:", 0) == 0) {
+                ASSERT_NO_FATAL_FAILURE(Press(spotlit.c_str()));
+                For(60);
+                if (Active("GemDetailCloseButton")) {
+                    ASSERT_NO_FATAL_FAILURE(Press("GemDetailCloseButton"));
+                }
+            }
+            For(60);
+        }
+        if (Active("GemDetailCloseButton")) {
+            ASSERT_NO_FATAL_FAILURE(Press("GemDetailCloseButton"));
+        }
+        For(30);
+        ASSERT_NO_FATAL_FAILURE(Press("GemCollectionBackButton"));
+        For(40);
+    }
+    ASSERT_NO_FATAL_FAILURE(Press("StageButton:20"));
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("state") == "Playing"; }, 5 * 60));
+    For(60);
+    Key(platform::Key::Pause);
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "paused"; }, 60));
+    For(40);
+    Key(platform::Key::Escape);
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "running"; }, 5 * 60));
+    // Nobody taps: the runner falls at the first turn, and the game-over screen comes up.
+    ASSERT_TRUE(Until([] { return ScriptRunner::Value("state") == "GameOver"; }, 20 * 60));
+    For(2 * 60);
+    EXPECT_GT(texts, 1000) << "too few texts were checked to mean anything";
+    // Texts grow as far as their rects have room, and many are laid out with room to spare.
+    EXPECT_GT(grownTexts, texts / 4) << "the text size did not take";
+    std::printf("%d texts checked, %d of them drawn larger than their own size\n", texts, grownTexts);
 }
 
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& c) {
