@@ -536,8 +536,9 @@ TEST_P(TrackFramingTest, TheTrackAheadStaysInTheWindowAndOffTheStarPlateOnStages
 }
 
 // At the largest text size every screen keeps its texts, panels and buttons inside the window and
-// every label inside its button: the title page, the records, the credits, the stage select and a
-// gem's reveal, a run with its HUD, the pause panel, the game-over screen.
+// every label inside its button: the title page, the records, the options, the credits and a gem's
+// reveal, the stage select and the gem collection, a run with its HUD, the pause panel and the
+// options over it, the game-over screen.
 TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
     prefsToStore = {{"text_scale", 150}, {"next_level", 20}};
     checkWindow = true;
@@ -550,6 +551,11 @@ TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
     ASSERT_TRUE(Until([] { return Active("RecordsPanel"); }, 60));
     For(40);
     ASSERT_NO_FATAL_FAILURE(Press("RecordsCloseButton"));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("OptionsButton"));
+    ASSERT_TRUE(Until([] { return Active("OptionsPanel"); }, 60));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("OptionsCloseButton"));
     For(40);
     ASSERT_NO_FATAL_FAILURE(Press("CreditsButton"));
     For(60);
@@ -599,6 +605,11 @@ TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
     For(60);
     Key(platform::Key::Pause);
     ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "paused"; }, 60));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("PauseOptionsButton"));
+    ASSERT_TRUE(Until([] { return Active("OptionsPanel"); }, 60));
+    For(40);
+    ASSERT_NO_FATAL_FAILURE(Press("OptionsCloseButton"));
     For(40);
     Key(platform::Key::Escape);
     ASSERT_TRUE(Until([] { return ScriptRunner::Value("run_pause") == "running"; }, 5 * 60));
