@@ -124,7 +124,7 @@ void TapKeyButton::Show() {
     if (prompt && (waiting || TapKeys::CaptureSlot().Value() < 0))
         prompt->text = waiting ? PromptText : promptRest;
     if (!keyText) return;
-    const std::vector<std::string> names = TapKeys::Names();
+    const std::vector<std::string>& names = TapKeys::Names();
     const auto index = static_cast<std::size_t>(slot);
     keyText->text = waiting ? "..." : index < names.size() ? ShortKeyLabel(names[index]) : "None";
 }

@@ -21,14 +21,19 @@ std::string Join(const std::vector<std::string>& names) {
 struct Registers {
     WritableStringProperty stored{TapKeys::Key, TapKeys::Default};
     rx::ReactiveProperty<int> captureSlot{-1};
+    // The stored list, parsed once a change: a key press during a run only compares names.
+    std::vector<std::string> names;
+    rx::Subscription parse;
 
     Registers() {
         std::string problems;
         const std::string clean = Join(TapKeys::Parse(stored.Value(), &problems));
-        if (problems.empty()) return;
-        core::LogWarning("TapKeys: stored \"" + std::string(TapKeys::Key) + "\": " + problems + "; using \"" +
-                         clean + "\"");
-        stored.SetValue(clean);
+        if (!problems.empty()) {
+            core::LogWarning("TapKeys: stored \"" + std::string(TapKeys::Key) + "\": " + problems +
+                             "; using \"" + clean + "\"");
+            stored.SetValue(clean);
+        }
+        parse = stored.Subscribe([this](const std::string& list) { names = TapKeys::Parse(list); });
     }
 };
 
@@ -82,13 +87,13 @@ const rx::ReadOnlyReactiveProperty<std::string>& TapKeys::Stored() {
     return Instance().stored.AsReadOnly();
 }
 
-std::vector<std::string> TapKeys::Names() {
-    return Parse(Instance().stored.Value());
+const std::vector<std::string>& TapKeys::Names() {
+    return Instance().names;
 }
 
 bool TapKeys::Taps(std::string_view keyName) {
     if (keyName.empty()) return false;
-    for (const std::string& name : Names())
+    for (const std::string& name : Instance().names)
         if (name == keyName) return true;
     return false;
 }

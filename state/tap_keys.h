@@ -22,7 +22,7 @@ public:
 
     // The stored list, greeted with the current value.
     static const rx::ReadOnlyReactiveProperty<std::string>& Stored();
-    static std::vector<std::string> Names();
+    static const std::vector<std::string>& Names();
     static bool Taps(std::string_view keyName);
     // Keys the menus keep, never bound.
     static bool IsReserved(std::string_view keyName);
