@@ -80,6 +80,55 @@ TEST_F(Drawing, TextIsCentredVerticallyWhenItsFontIsKnown) {
     EXPECT_EQ(frame.Canvas()[0].style.size, 20.0f);
 }
 
+// The player's text size grows a text as far as its rect has room (a margin kept), never below its own
+// size, and a text drawn with the scale at 1, or without fonts to measure with, keeps its size.
+TEST_F(Drawing, TheTextSizeGrowsATextAsFarAsItsRectHasRoom) {
+    render::FontAtlas atlas;
+    atlas.pixelSize = 10.0f;
+    atlas.lineHeight = 12.0f;
+    atlas.glyphs.push_back({U'?', {0, 0}, {5, 10}, 6.0f, {0, 0}, {1, 1}});
+    atlas.texture.width = atlas.texture.height = 1;
+    atlas.texture.pixels.assign(4, 255);
+    Text text;
+    text.font = renderer.CreateFont(std::move(atlas));
+    text.text = "12";  // at 20 pixels: 24 wide, one line of 24
+    struct Case {
+        const char* what;
+        glm::vec2 rect;
+        float drawn;
+    };
+    const Case cases[] = {
+        {"room to spare", {200.0f, 100.0f}, 30.0f},
+        {"as tall as the line", {200.0f, 24.0f}, 20.0f},
+        {"narrow", {30.0f, 100.0f}, 22.0f},
+        {"too small already", {10.0f, 10.0f}, 20.0f},
+    };
+    SetTextScale(1.5f);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ScaledTextSize(&renderer, text, 20.0f, c.rect), c.drawn, 0.01f) << c.what;
+        const glm::vec2 measured = renderer.MeasureText(text.font, text.text, c.drawn);
+        if (c.drawn > 20.0f) {
+            EXPECT_LE(measured.x, c.rect.x) << c.what;
+            EXPECT_LE(measured.y, c.rect.y) << c.what;
+        }
+    }
+    EXPECT_EQ(ScaledTextSize(nullptr, text, 20.0f, {200.0f, 100.0f}), 20.0f);
+    SetTextScale(1.0f);
+    EXPECT_EQ(ScaledTextSize(&renderer, text, 20.0f, {200.0f, 100.0f}), 20.0f);
+
+    // Drawn through the canvas at that size.
+    SetTextScale(1.5f);
+    Text& label = root.AddChild("Label").AddComponent<Text>();
+    Place(label.Object(), {100, 400}, {200, 100});
+    label.text = text.text;
+    label.font = text.font;
+    label.fontSize = 20.0f;
+    frame.Clear();
+    DrawCanvases(frame, &renderer);
+    ASSERT_EQ(frame.Canvas().size(), 1u);
+    EXPECT_NEAR(frame.Canvas()[0].style.size, 30.0f, 0.01f);
+}
+
 TEST_F(Drawing, SkipsWhatCannotShow) {
     AddImage(root, "Inactive", {0, 0}, {10, 10}).Object().SetActive(false);
     AddImage(root, "Disabled", {0, 0}, {10, 10}).SetEnabled(false);
