@@ -48,7 +48,7 @@ constexpr glm::vec2 SwitchSize{116.0f, 54.0f};
 constexpr float JewelSize = 38.0f;
 constexpr glm::vec2 SliderSize{160.0f, 44.0f};
 constexpr float SliderX = ControlX + 15.0f;         // so its knob at 100 stays inside the row
-constexpr glm::vec2 SliderValueSize{64.0f, 44.0f};  // right of the label, left of the slider
+constexpr glm::vec2 SliderValueSize{80.0f, 44.0f};  // right of the label, left of the slider
 constexpr glm::vec2 KnobSize{30.0f, 52.0f};
 constexpr float SliderFont = 22.0f;
 constexpr int VolumeStep = 10;
