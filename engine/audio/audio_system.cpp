@@ -30,7 +30,8 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
     for (auto& clip : _clips) clip->SetDeviceBuffer(0);
     _device.reset();
     _device = std::move(device);
-    for (auto& clip : _clips) _device->Upload(*clip);
+    for (auto& clip : _clips)
+        if (clip->IsMade()) _device->Upload(*clip);
     _device->SetReverb(_reverb);
     _pendingFrames = 0.0;
 }
@@ -85,6 +86,12 @@ const AudioClip& AudioSystem::CreateClip(std::string name, std::span<const float
     return clip;
 }
 
+const AudioClip& AudioSystem::CreateClipOnFirstUse(std::string name, int sampleRate,
+                                                   std::function<std::vector<float>()> make) {
+    _clips.push_back(std::make_unique<AudioClip>(std::move(name), sampleRate, std::move(make)));
+    return *_clips.back();
+}
+
 float AudioSystem::GainOf(const Voice& voice) const {
     const float group = voice.group ? voice.group->EffectiveGain() : _mixer.Master().EffectiveGain();
     return std::max(0.0f, voice.volume) * group * _fade;
@@ -114,6 +121,9 @@ void AudioSystem::Release(int index) {
 
 VoiceHandle AudioSystem::Play(const PlayRequest& request) {
     if (!request.clip || request.clip->Samples().empty()) return {};
+    // A clip made on first use reaches the device now; the system owns every clip it hands out.
+    if (_device && request.clip->MadeOnFirstUse() && request.clip->DeviceBuffer() == 0)
+        _device->Upload(const_cast<AudioClip&>(*request.clip));
     const int index = TakeVoice();
     if (index < 0) return {};
     Voice& v = _voices[static_cast<std::size_t>(index)];

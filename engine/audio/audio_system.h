@@ -87,6 +87,9 @@ public:
 
     // The clip stays for the life of the system; names need not be unique.
     const AudioClip& CreateClip(std::string name, std::span<const float> samples, int sampleRate);
+    // A clip made when first played (or measured): see AudioClip's constructor with `make`.
+    const AudioClip& CreateClipOnFirstUse(std::string name, int sampleRate,
+                                          std::function<std::vector<float>()> make);
 
     VoiceHandle Play(const PlayRequest& request);
     void Stop(VoiceHandle handle);

@@ -11,26 +11,58 @@ const audio::AudioClip* Make(audio::AudioSystem& system, const char* name, const
 
 }  // namespace
 
+std::vector<float> SoundLibrary::Take(const art::sound::Buffer& (*pick)(const Effects&, std::size_t),
+                                      std::size_t index, std::size_t asking) {
+    const std::lock_guard lock(_effectsMutex);
+    if (_effects) return pick(*_effects, index).samples;
+    _effects = std::make_unique<Effects>(art::sound::SynthesizeEffects());
+    std::vector<float> samples = pick(*_effects, index).samples;
+    // Every other clip now, while the set is here; the one asking is mid-make and skipped.
+    for (std::size_t i = 0; i < _effectClips.size(); ++i)
+        if (i != asking) _effectClips[i]->Samples();
+    _effects.reset();
+    return samples;
+}
+
 SoundLibrary::SoundLibrary(audio::AudioSystem& system) : _system(system) {
+    using Buffer = art::sound::Buffer;
     // The clip names are the names the sound log reports.
-    const Effects e = art::sound::SynthesizeEffects();
-    _clips.fall = Make(system, "fall", e.fall);
-    for (std::size_t i = 0; i < e.jump.size(); ++i) _clips.jump[i] = Make(system, "jump", e.jump[i]);
-    _clips.land = Make(system, "land", e.land);
-    _clips.turn = Make(system, "turn", e.turn);
-    _clips.puff = Make(system, "puff", e.puff);
-    for (std::size_t i = 0; i < e.gem.size(); ++i) _clips.gem[i] = Make(system, "gem", e.gem[i]);
+    auto effect = [this](const char* name, const Buffer& (*pick)(const Effects&, std::size_t),
+                         std::size_t index = 0) {
+        const std::size_t slot = _effectClips.size();
+        _effectClips.push_back(&_system.CreateClipOnFirstUse(
+            name, Effects::Rate, [this, pick, index, slot] { return Take(pick, index, slot); }));
+        return _effectClips.back();
+    };
+    _clips.fall = effect("fall", [](const Effects& e, std::size_t) -> const Buffer& { return e.fall; });
+    for (std::size_t i = 0; i < _clips.jump.size(); ++i)
+        _clips.jump[i] = effect(
+            "jump", [](const Effects& e, std::size_t n) -> const Buffer& { return e.jump[n]; }, i);
+    _clips.land = effect("land", [](const Effects& e, std::size_t) -> const Buffer& { return e.land; });
+    _clips.turn = effect("turn", [](const Effects& e, std::size_t) -> const Buffer& { return e.turn; });
+    _clips.puff = effect("puff", [](const Effects& e, std::size_t) -> const Buffer& { return e.puff; });
+    for (std::size_t i = 0; i < _clips.gem.size(); ++i)
+        _clips.gem[i] = effect(
+            "gem", [](const Effects& e, std::size_t n) -> const Buffer& { return e.gem[n]; }, i);
     constexpr const char* StarNames[] = {"star1", "star2", "star3"};
-    for (std::size_t i = 0; i < e.star.size(); ++i) _clips.star[i] = Make(system, StarNames[i], e.star[i]);
-    _clips.clear = Make(system, "clear", e.clear);
-    _clips.clearPerfect = Make(system, "clear_perfect", e.clearPerfect);
-    _clips.gameOver = Make(system, "game_over", e.gameOver);
-    _clips.click = Make(system, "click", e.click);
-    _clips.locked = Make(system, "locked", e.locked);
-    _clips.stoneHit = Make(system, "stone_hit", e.stoneHit);
-    _clips.revealStart = Make(system, "reveal_start", e.revealStart);
-    _clips.perfect = Make(system, "perfect", e.perfect);
-    _clips.revealEnd = Make(system, "reveal_end", e.revealEnd);
+    for (std::size_t i = 0; i < _clips.star.size(); ++i)
+        _clips.star[i] = effect(
+            StarNames[i], [](const Effects& e, std::size_t n) -> const Buffer& { return e.star[n]; }, i);
+    _clips.clear = effect("clear", [](const Effects& e, std::size_t) -> const Buffer& { return e.clear; });
+    _clips.clearPerfect = effect(
+        "clear_perfect", [](const Effects& e, std::size_t) -> const Buffer& { return e.clearPerfect; });
+    _clips.gameOver =
+        effect("game_over", [](const Effects& e, std::size_t) -> const Buffer& { return e.gameOver; });
+    _clips.click = effect("click", [](const Effects& e, std::size_t) -> const Buffer& { return e.click; });
+    _clips.locked = effect("locked", [](const Effects& e, std::size_t) -> const Buffer& { return e.locked; });
+    _clips.stoneHit =
+        effect("stone_hit", [](const Effects& e, std::size_t) -> const Buffer& { return e.stoneHit; });
+    _clips.revealStart =
+        effect("reveal_start", [](const Effects& e, std::size_t) -> const Buffer& { return e.revealStart; });
+    _clips.perfect =
+        effect("perfect", [](const Effects& e, std::size_t) -> const Buffer& { return e.perfect; });
+    _clips.revealEnd =
+        effect("reveal_end", [](const Effects& e, std::size_t) -> const Buffer& { return e.revealEnd; });
 }
 
 SoundLibrary::~SoundLibrary() {

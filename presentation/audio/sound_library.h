@@ -3,6 +3,8 @@
 #include <array>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "art/sound/effects.h"
 #include "art/sound/music.h"
@@ -15,7 +17,8 @@ class AudioSystem;
 namespace brindle {
 
 // The game's synthesised sounds as clips of the audio system, made once per process. The effects are
-// synthesised when the library is made. A music loop is synthesised on a worker once it is asked
+// synthesised together the first time one of them is played (a process that plays none never pays
+// for them). A music loop is synthesised on a worker once it is asked
 // for (PrefetchMusic), and only then: a process that never plays a world's music never pays for it.
 // MusicLoop waits for its loop, so what plays never depends on how fast the worker was.
 class SoundLibrary {
@@ -62,6 +65,15 @@ public:
 private:
     audio::AudioSystem& _system;
     Clips _clips;
+    // The samples of one effect. The first clip wanted has the whole set synthesised and every other
+    // clip made from it at once, so a sound played later costs nothing more (steady play allocates
+    // nothing); the set is let go once every clip holds its own.
+    std::vector<float> Take(const art::sound::Buffer& (*pick)(const Effects&, std::size_t), std::size_t index,
+                            std::size_t asking);
+
+    std::recursive_mutex _effectsMutex;  // the clips made from the first one's Take come back in
+    std::unique_ptr<Effects> _effects;
+    std::vector<const audio::AudioClip*> _effectClips;
     std::array<std::future<art::sound::Buffer>, LoopCount> _pendingMusic;
     std::array<const audio::AudioClip*, LoopCount> _music{};
 };

@@ -79,6 +79,37 @@ TEST_F(LoopbackTest, SoundWhereAClipPlayedAndSilenceBeforeAndAfter) {
     EXPECT_LT(PeakOver(50, 120), SilencePeak);
 }
 
+// A clip made on first use is made once, when it is played, and reaches the device then; a device
+// change uploads only the clips already made, so it makes none.
+TEST_F(LoopbackTest, AClipMadeOnFirstUseIsMadeWhenPlayedAndHeard) {
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        return Tone(0.25f);
+    };
+    {
+        AudioSystem other;
+        const AudioClip& waiting = other.CreateClipOnFirstUse("beep", Rate, make);
+        other.OpenNullDevice();
+        EXPECT_FALSE(waiting.IsMade());
+        EXPECT_EQ(made, 0);
+    }
+    const AudioClip& clip = system.CreateClipOnFirstUse("beep", Rate, make);
+    Frames(30);
+    EXPECT_EQ(made, 0);
+    system.Play(Request(clip));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip.IsMade());
+    EXPECT_EQ(clip.Samples().size(), static_cast<std::size_t>(0.25f * Rate));
+    Frames(60);
+    system.Play(Request(clip));
+    Frames(30);
+    EXPECT_EQ(made, 1);
+    EXPECT_LT(PeakOver(0, 30), SilencePeak);
+    EXPECT_GT(PeakOver(30, 45), 3000);
+    EXPECT_GT(PeakOver(90, 105), 3000);
+}
+
 TEST_F(LoopbackTest, TheMasterAtItsFloorSilencesWhatPlaysAndWhatStarts) {
     const AudioClip& clip = system.CreateClip("hum", Tone(2.0f), Rate);
     system.Play(Request(clip));
