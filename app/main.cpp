@@ -7,6 +7,9 @@
 //   every mode takes --sound-log FILE; the headless ones also --audio-wav FILE
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include "app/browser_mode.h"
+#endif
 #include "app/headless_autoplay_mode.h"
 #include "app/options.h"
 #include "app/screenshot_mode.h"
@@ -22,7 +25,11 @@ int Run(const brindle::AppOptions& options) {
         case brindle::AppMode::HeadlessAutoplay:
             return brindle::RunHeadlessAutoplay(options);
         case brindle::AppMode::Windowed:
+#ifdef __EMSCRIPTEN__
+            return brindle::RunInBrowser(options);
+#else
             return brindle::RunWindowed(options);
+#endif
         case brindle::AppMode::Screenshot:
             return brindle::RunScreenshot(options);
         case brindle::AppMode::HeadlessScript:
@@ -38,7 +45,12 @@ int Run(const brindle::AppOptions& options) {
 int main(int argc, char** argv) {
     // The running game's engine and session (the options already read stage tables): made here, gone
     // before main returns.
+#ifdef __EMSCRIPTEN__
+    // In the browser the game goes on after main has handed its loop to the page and returned.
+    static brindle::engine::Context context;
+#else
     brindle::engine::Context context;
+#endif
     const brindle::ParsedOptions parsed = brindle::ParseOptions(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);

@@ -99,12 +99,14 @@ std::string UsePad(platform::VirtualGamepad& pad, const std::string& name, bool 
 
 }  // namespace
 
-int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present) {
+int RunScriptInWindow(WindowGame& game, const AppOptions& options, bool present,
+                      const std::function<void()>& afterFrame) {
     ParsedScript script;
     if (!ReadScriptFile(options.script, script)) return ScriptRunner::ExitMalformed;
-    auto step = [&game, present] {
+    auto step = [&game, present, &afterFrame] {
         game.Frame(core::FixedStepDriver::Step);
         if (present) game.Present();
+        if (afterFrame) afterFrame();
     };
     int frames = 0;
     while (!game.IsBooted() && frames++ < MaxBootFrames) step();

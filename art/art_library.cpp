@@ -15,6 +15,7 @@
 #include "art/sprites.h"
 #include "art/ui_pictures.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_threads.h"
 
 namespace brindle::art {
 
@@ -52,7 +53,8 @@ ArtSet ArtSet::Build() {
         for (std::size_t job = next++; job < jobs.size(); job = next++) jobs[job]();
     };
     const unsigned hardware = std::thread::hardware_concurrency();
-    const std::size_t helpers = std::min<std::size_t>(hardware > 1 ? hardware - 1 : 0, 7);
+    const std::size_t helpers =
+        core::WorkerThreads ? std::min<std::size_t>(hardware > 1 ? hardware - 1 : 0, 7) : 0;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     try {

@@ -1,8 +1,10 @@
 # Helpers every module uses, so warnings, include roots and output folders stay uniform.
 
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark QUIET)
+if(NOT EMSCRIPTEN)
+  find_package(GTest REQUIRED)
+  find_package(benchmark QUIET)
+endif()
 
 function(brindle_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion

@@ -12,6 +12,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
+#include "engine/core/worker_threads.h"
+#include "engine/platform/stored_data_sync.h"
 #include "progress/progress_serializer.h"
 
 namespace brindle {
@@ -89,7 +91,10 @@ std::string WriteFileAtomically(const std::filesystem::path& link, const std::ve
         return error;
     }
     // Makes the rename itself durable; a file system that cannot sync directories still has the data.
-    if (durable) SyncDirectory(file.parent_path());
+    if (durable) {
+        SyncDirectory(file.parent_path());
+        platform::StoredDataChanged();
+    }
     return {};
 }
 
@@ -108,7 +113,9 @@ SaveQueue& SaveQueue::Instance() {
     return queue;
 }
 
-SaveQueue::SaveQueue() : _thread([this] { Run(); }) {}
+SaveQueue::SaveQueue() {
+    if (core::WorkerThreads) _thread = std::thread([this] { Run(); });
+}
 
 SaveQueue::~SaveQueue() {
     {
@@ -116,7 +123,7 @@ SaveQueue::~SaveQueue() {
         _stopping = true;
     }
     _wake.notify_all();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
     SyncWritten();
 }
 
@@ -137,46 +144,53 @@ std::shared_ptr<const SaveQueue::Task> SaveQueue::Enqueue(int partition, std::fi
         }
     }
     _wake.notify_one();
+    // Without a worker the save is written now, before the caller goes on.
+    if (!core::WorkerThreads) {
+        std::unique_lock lock(_mutex);
+        while (!_pending.empty()) WriteNext(lock);
+    }
     return task;
 }
 
 void SaveQueue::Run() {
-    const ProgressSerializer serializer;
-    std::vector<std::uint8_t> bytes;
-    bool failing = false;
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _stopping || !_pending.empty(); });
         if (_pending.empty()) break;  // stopping, and everything is written
-        Job job = std::move(_pending.front());
-        _pending.pop_front();
-        _busy = true;
-        lock.unlock();
-
-        bytes.clear();
-        serializer.Serialize(job.records, bytes);
-        const Durability durability = _durability.load();
-        SaveResult result{job.partition, job.file, false, WriteFileAtomically(job.file, bytes, durability)};
-        result.succeeded = result.error.empty();
-        // One line when saving starts to fail (a full disk fails every stage) and one when it works again.
-        if (!result.succeeded && !failing) {
-            core::LogError("SaveFileIO::Save(): progress cannot be saved: could not write " +
-                           core::Escaped(job.file.string()) + " (" + result.error +
-                           "); the game plays on and tries again at the next save");
-        } else if (result.succeeded && failing) {
-            core::LogInfo("SaveFileIO::Save(): progress is saved again (" + core::Escaped(job.file.string()) +
-                          ")");
-        }
-        failing = !result.succeeded;
-
-        // Copied here, off the main thread; the main thread reads it only after Pump marks it done.
-        for (const std::shared_ptr<Task>& task : job.tasks) task->result = result;
-        lock.lock();
-        if (result.succeeded && durability == Durability::AtEnd) _unsynced.insert(job.file);
-        _finished.push_back(Finished{std::move(job.tasks), std::move(result)});
-        _busy = false;
-        if (_pending.empty()) _idle.notify_all();
+        WriteNext(lock);
     }
+}
+
+void SaveQueue::WriteNext(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(_pending.front());
+    _pending.pop_front();
+    _busy = true;
+    lock.unlock();
+
+    const ProgressSerializer serializer;
+    _bytes.clear();
+    serializer.Serialize(job.records, _bytes);
+    const Durability durability = _durability.load();
+    SaveResult result{job.partition, job.file, false, WriteFileAtomically(job.file, _bytes, durability)};
+    result.succeeded = result.error.empty();
+    // One line when saving starts to fail (a full disk fails every stage) and one when it works again.
+    if (!result.succeeded && !_failing) {
+        core::LogError("SaveFileIO::Save(): progress cannot be saved: could not write " +
+                       core::Escaped(job.file.string()) + " (" + result.error +
+                       "); the game plays on and tries again at the next save");
+    } else if (result.succeeded && _failing) {
+        core::LogInfo("SaveFileIO::Save(): progress is saved again (" + core::Escaped(job.file.string()) +
+                      ")");
+    }
+    _failing = !result.succeeded;
+
+    // Copied here, off the main thread; the main thread reads it only after Pump marks it done.
+    for (const std::shared_ptr<Task>& task : job.tasks) task->result = result;
+    lock.lock();
+    if (result.succeeded && durability == Durability::AtEnd) _unsynced.insert(job.file);
+    _finished.push_back(Finished{std::move(job.tasks), std::move(result)});
+    _busy = false;
+    if (_pending.empty()) _idle.notify_all();
 }
 
 // The buffers are kept from call to call, so a pump in play does not allocate.
@@ -227,6 +241,7 @@ void SaveQueue::SyncWritten() {
         directories.insert(file.parent_path());
     }
     for (const std::filesystem::path& directory : directories) SyncDirectory(directory);
+    if (!directories.empty()) platform::StoredDataChanged();
 }
 
 }  // namespace brindle

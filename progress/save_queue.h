@@ -90,6 +90,8 @@ private:
     };
 
     void Run();
+    // Writes the first pending job; called with the lock held, which it releases while writing.
+    void WriteNext(std::unique_lock<std::mutex>& lock);
 
     std::mutex _mutex;
     std::condition_variable _wake;
@@ -103,6 +105,9 @@ private:
     std::atomic<Durability> _durability{Durability::EverySave};
     bool _busy = false;
     bool _stopping = false;
+    // The writer's own (the worker thread's, or Enqueue's without one).
+    std::vector<std::uint8_t> _bytes;
+    bool _failing = false;
     std::thread _thread;
 };
 

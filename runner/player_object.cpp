@@ -54,8 +54,11 @@ void PlayerObject::Halt() {
 }
 
 void PlayerObject::Awake() {
-    // The scene has just been loaded: hand what the last run freed back to the system.
+    // The scene has just been loaded: hand what the last run freed back to the system (glibc's; the
+    // browser's memory only grows).
+#ifndef __EMSCRIPTEN__
     malloc_trim(0);
+#endif
     // The cleaner is the first to follow the tile under the runner; the stepping order relies on it.
     _tapController.emplace(*_player);
     _tapCleaner.emplace(*_player);

@@ -342,6 +342,14 @@ DataDirectoryClaim ClaimDataDirectory(const std::filesystem::path& directory, st
         core::LogWarning("ClaimDataDirectory(): cannot lock " + shown + " (" + std::strerror(error) +
                          "); going on without the lock, so do not run the game twice on it");
     }
+    // In the browser the folder is this tab's own copy of IndexedDB, which no other process sees; the
+    // page lets one tab of the game run at a time, and a record left by a closed tab would only
+    // look like this process's own.
+#ifdef __EMSCRIPTEN__
+    DataDirectoryClaim tab;
+    tab.lock = DataDirectoryLock(fd, nullptr);
+    return tab;
+#endif
     // The lock may be one that does not lock (a second mount of the folder): the record tells.
     if (mode == ClaimMode::Read) {
         if (const std::string refusal = LiveOwner(directory, deadline); !refusal.empty()) {

@@ -5,9 +5,14 @@
 namespace brindle::platform {
 
 std::filesystem::path ExecutableDirectory() {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system is laid out as an install: the data package fills /share/brindle.
+    return "/bin";
+#else
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self.parent_path();
+#endif
 }
 
 std::filesystem::path GameFilesDirectory() {

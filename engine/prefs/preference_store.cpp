@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/stored_data_sync.h"
 #include "engine/platform/stored_file.h"
 
 namespace brindle::prefs {
@@ -735,6 +736,7 @@ void PreferenceStore::ReportWrite(int rc, std::string_view what, std::string_vie
         if (_writeFailing)
             core::LogInfo("PreferenceStore: writes to " + core::Escaped(_path.string()) + " work again");
         _writeFailing = false;
+        platform::StoredDataChanged();
         return;
     }
     if (!_writeFailing) {

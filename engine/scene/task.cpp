@@ -88,7 +88,7 @@ void TaskScheduler::Tick() {
                 break;
         }
         if (!ready) continue;
-        const Task::Handle handle = slot.handle;
+        Task::Handle handle = slot.handle;
         Unpark(static_cast<int>(i));
         handle.resume();  // may park again, into this or another slot, or end and free its frame
     }

@@ -37,15 +37,21 @@ public:
         TaskScheduler* scheduler = nullptr;
         std::coroutine_handle<> continuation;
         int waitSlot = -1;  // the scheduler slot this coroutine is parked in, if any
+        // Set while the awaiting task runs this one inside its co_await: an end there hands back to
+        // it (the co_await goes straight on) instead of resuming it from here.
+        bool runningInline = false;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
+            // No symmetric transfer (a tail call, which WebAssembly's builds cannot always have): a
+            // task that ended after a wait resumes its awaiter from here. The awaiter may destroy
+            // this frame meanwhile, so nothing of it is touched after the resume.
             struct FinalAwaiter {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                    auto next = h.promise().continuation;
-                    return next ? next : std::noop_coroutine();
+                void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                    std::coroutine_handle<> next = h.promise().continuation;
+                    if (!h.promise().runningInline && next) next.resume();
                 }
                 void await_resume() noexcept {}
             };
@@ -83,10 +89,15 @@ public:
         struct Awaiter {
             Handle child;
             bool await_ready() const noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+            bool await_suspend(Handle parent) noexcept {
                 child.promise().scheduler = parent.promise().scheduler;
                 child.promise().continuation = parent;
-                return child;
+                child.promise().runningInline = true;
+                child.resume();
+                // Ended without waiting: the awaiter goes straight on. Else the child's end resumes it.
+                if (child.done()) return false;
+                child.promise().runningInline = false;
+                return true;
             }
             void await_resume() const noexcept {}
         };

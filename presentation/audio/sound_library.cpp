@@ -1,6 +1,7 @@
 #include "presentation/audio/sound_library.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/worker_threads.h"
 
 namespace brindle {
 namespace {
@@ -74,7 +75,9 @@ void SoundLibrary::PrefetchMusic(int loop) {
     if (loop < 0 || loop >= LoopCount) return;
     const auto i = static_cast<std::size_t>(loop);
     if (_music[i] != nullptr || _pendingMusic[i].valid()) return;
-    _pendingMusic[i] = std::async(std::launch::async, [loop] {
+    // Without worker threads the loop is synthesised when it is first played.
+    const std::launch policy = core::WorkerThreads ? std::launch::async : std::launch::deferred;
+    _pendingMusic[i] = std::async(policy, [loop] {
         return loop == MenuLoop ? art::sound::SynthesizeMenuMusic() : art::sound::SynthesizeWorldMusic(loop);
     });
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/printable.h"
+#include "engine/core/worker_threads.h"
 #include "engine/platform/data_directory.h"
 #include "services/analytics/event_line.h"
 #include "services/analytics/events_file.h"
@@ -67,7 +68,7 @@ LocalAnalytics::~LocalAnalytics() {
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus, std::string)> answer) {
     if (_check.joinable()) _check.join();
     _checkDone = std::make_shared<CheckDone>();
-    _check = std::thread([folder = _folder, answer = std::move(answer), done = _checkDone] {
+    auto check = [folder = _folder, answer = std::move(answer), done = _checkDone] {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -79,7 +80,11 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyS
         std::lock_guard lock(done->mutex);
         done->done = true;
         done->changed.notify_all();
-    });
+    };
+    if (core::WorkerThreads)
+        _check = std::thread(std::move(check));
+    else
+        check();
 }
 
 void LocalAnalytics::LogEvent(std::string_view name, AnalyticsParameters parameters) {

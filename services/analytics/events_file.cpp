@@ -17,6 +17,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
+#include "engine/core/worker_threads.h"
+#include "engine/platform/stored_data_sync.h"
 #include "engine/platform/stored_file.h"
 
 namespace brindle {
@@ -38,6 +40,8 @@ struct EventsFile::Shared {
           ring(QueueCapacity) {}
 
     void Run();
+    // Writes the queued slots; called with the lock held, which it releases while writing.
+    void WriteQueued(std::unique_lock<std::mutex>& lock);
     void Write(const Slot& slot);
     bool Open();
     void Close();
@@ -74,6 +78,7 @@ struct EventsFile::Shared {
 
 EventsFile::EventsFile(std::filesystem::path folder, std::uint64_t maxBytes)
     : _path(folder / FileName), _shared(std::make_shared<Shared>(std::move(folder), maxBytes)) {
+    if (!core::WorkerThreads) return;
     _worker = std::thread([shared = _shared] {
         shared->Run();
         std::lock_guard lock(shared->mutex);
@@ -83,6 +88,10 @@ EventsFile::EventsFile(std::filesystem::path folder, std::uint64_t maxBytes)
 }
 
 EventsFile::~EventsFile() {
+    if (!core::WorkerThreads) {
+        _shared->Close();
+        return;
+    }
     std::unique_lock lock(_shared->mutex);
     _shared->stop = true;
     _shared->wake.notify_one();
@@ -110,8 +119,16 @@ bool EventsFile::Append(std::string_view line) {
             slot.size = line.size();
             ++s.count;
             s.wake.notify_one();
-            return true;
+            if (core::WorkerThreads) return true;
         }
+    }
+    if (!core::WorkerThreads && s.count > 0) {
+        // Without a worker the line is written now: one write(2), as the worker does.
+        std::unique_lock lock(s.mutex);
+        s.WriteQueued(lock);
+        lock.unlock();
+        platform::StoredDataChanged();
+        return true;
     }
     if (line.size() > LineCapacity) {
         if (!std::exchange(s.overlongLogged, true))
@@ -167,6 +184,14 @@ void EventsFile::Shared::Run() {
             if (stop) break;
             continue;
         }
+        WriteQueued(lock);
+    }
+    lock.unlock();
+    Close();
+}
+
+void EventsFile::Shared::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    while (count > 0) {
         // The slot stays reserved while it is written: Append only fills slots past the count.
         const Slot& slot = ring[head];
         writing = true;
@@ -176,10 +201,8 @@ void EventsFile::Shared::Run() {
         writing = false;
         head = (head + 1) % ring.size();
         --count;
-        if (count == 0) drained.notify_all();
     }
-    lock.unlock();
-    Close();
+    drained.notify_all();
 }
 
 void EventsFile::Shared::Fail(const std::string& what) {

@@ -1,6 +1,7 @@
 #include "services/platform/game_services.h"
 
 #include "engine/core/log.h"
+#include "engine/core/worker_threads.h"
 #include "engine/platform/data_directory.h"
 #include "services/analytics/pelago_std.h"
 #include "state/session.h"
@@ -60,7 +61,10 @@ std::future<bool> GameServices::Authenticate() {
     std::promise<bool> answer;
     std::future<bool> result = answer.get_future();
     // The local profile is always there to sign in to.
-    _signIn = std::thread([answer = std::move(answer)]() mutable { answer.set_value(true); });
+    if (core::WorkerThreads)
+        _signIn = std::thread([answer = std::move(answer)]() mutable { answer.set_value(true); });
+    else
+        answer.set_value(true);
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
+#include "engine/platform/stored_data_sync.h"
 #include "engine/platform/stored_file.h"
 
 namespace brindle {
@@ -171,7 +172,9 @@ bool LocalLeaderboards::Report(std::string_view board, std::int64_t value, std::
         !insert.BindText(3, time)) {
         return false;
     }
-    return sqlite3_step(insert.get()) == SQLITE_DONE;
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
+    platform::StoredDataChanged();
+    return true;
 }
 
 std::optional<std::int64_t> LocalLeaderboards::Best(std::string_view board) const {

@@ -25,9 +25,16 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
                        " (no display? run under xvfb-run or use headless mode)");
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -47,6 +54,10 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
         core::LogError(std::string("Window::TryOpen(): no OpenGL 3.3 core context: ") + SDL_GetError());
         return nullptr;  // the destructor closes the window and SDL
     }
+#ifdef __EMSCRIPTEN__
+    // The browser shows a frame when the page's frame callback returns: that is its vsync.
+    window->_vsync = true;
+#else
     // Adaptive vsync first, then plain vsync; running without it is allowed but logged.
     if (options.vsync) {
         window->_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -55,6 +66,7 @@ std::unique_ptr<Window> Window::TryOpen(const WindowOptions& options) {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+#endif
     window->_windowedSize = {options.width, options.height};
     if (options.fullscreen) window->SetFullscreen(true);
     return window;

@@ -1,4 +1,4 @@
-// The OpenGL 3.3 core backend.
+// The OpenGL 3.3 core backend (OpenGL ES 3.0 in the browser).
 // [SECTION] Set-up: shaders, shared buffers
 // [SECTION] Resources: meshes, textures
 // [SECTION] Frame: instances, cameras, opaque then transparent meshes
@@ -7,8 +7,6 @@
 // [SECTION] Read-back and screenshots
 
 #include "engine/render/gl/gl_renderer.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_walk.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_shaders.h"
 
 namespace brindle::render {
@@ -45,7 +44,7 @@ unsigned Compile(GLenum type, const std::string& source) {
 }
 
 unsigned Link(const char* vertex, const char* fragment, const char* defines) {
-    const std::string header = std::string("#version 330 core\n") + defines;
+    const std::string header = std::string(gl::ShaderVersion) + defines;
     const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertex);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
     if (vs == 0 || fs == 0) return 0;
@@ -117,11 +116,13 @@ std::unique_ptr<GlRenderer> GlRenderer::TryCreate(int drawableWidth, int drawabl
 }
 
 bool GlRenderer::Initialise(int width, int height) {
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         core::LogError("GlRenderer::TryCreate(): OpenGL " + std::to_string(epoxy_gl_version()) +
                        " is too old; 3.3 core is needed (make the context with platform::Window first)");
         return false;
     }
+#endif
     SetDrawableSize(width, height);
     core::LogInfo(std::string("GlRenderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                   ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));

@@ -2,8 +2,9 @@
 
 namespace brindle::render::gl {
 
-// GLSL 330 core. The mesh shader is compiled once per shader kind with LIT / TEXTURED defines;
-// the stream shader draws sprites, lines, text and the canvas from one dynamic buffer.
+// GLSL 330 core, or 300 es in the browser (gl_api.h gives the first line). The mesh shader is compiled once
+// per shader kind with LIT / TEXTURED defines; the stream shader draws sprites, lines, text and the canvas
+// from one dynamic buffer.
 inline constexpr const char* MeshVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
