@@ -30,6 +30,11 @@ EM_ASYNC_JS(void, WaitForStoredData, (), {
 // How long a script runs frames before the browser gets its next frame.
 constexpr double ScriptSliceMs = 10.0;
 
+// What the page hears at the end of a script, as it would a process's exit code.
+EM_JS(void, TellPageExit, (int code), {
+    if (Module.onExit) Module.onExit(code);
+});
+
 struct BrowserGame {
     AudioSession audio;
     std::unique_ptr<WindowGame> game;
@@ -108,11 +113,7 @@ int RunInBrowser(const AppOptions& options) {
         std::fflush(stdout);
         // The page hears the script's code as it would a process's exit; the runtime stays (an exit
         // thrown from a resumed script would reach the page as an uncaught exception).
-        EM_ASM(
-            {
-                if (Module.onExit) Module.onExit($0);
-            },
-            result);
+        TellPageExit(result);
         return result;
     }
     state->last = emscripten_get_now() / 1000.0;

@@ -84,6 +84,41 @@ TEST_F(Tasks, FramesAndPredicatesAndNestedTasks) {
     EXPECT_EQ(manager.Tasks().ParkedCount(), 0u);
 }
 
+// The awaiting task goes on at once after a child that never waits, and from the child's end after
+// one that does, through every level of a nest; many children in a row grow no stack.
+TEST_F(Tasks, ChildTasksEndingAtOnceOrAfterAWaitResumeTheirAwaiter) {
+    struct Nest {
+        static Task Child(int depth, bool waits, std::vector<int>& marks) {
+            if (depth > 0) {
+                co_await Child(depth - 1, waits, marks);
+            } else if (waits) {
+                co_await WaitFrames(1);
+            }
+            marks.push_back(depth);
+        }
+    };
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "the innermost child waits a frame" : "no child waits");
+        marks.clear();
+        auto parent = [&]() -> Task {
+            co_await Nest::Child(3, waits, marks);
+            for (int i = 0; i < 100000; ++i) co_await Nest::Child(0, false, marks);
+            marks.push_back(-1);
+        };
+        Task task = parent();
+        manager.Tasks().Run(task);
+        if (waits) {
+            EXPECT_TRUE(marks.empty());
+            Frames(1);
+        }
+        ASSERT_EQ(marks.size(), 100005u);
+        EXPECT_THAT(std::vector<int>(marks.begin(), marks.begin() + 4), ElementsAre(0, 1, 2, 3));
+        EXPECT_EQ(marks.back(), -1);
+        EXPECT_TRUE(task.IsDone());
+        EXPECT_EQ(manager.Tasks().ParkedCount(), 0u);
+    }
+}
+
 TEST_F(Tasks, NextValueOfAStreamAndSceneOperations) {
     rx::Subject<int> numbers;
     manager.Register("Level", [](Scene& s) { s.CreateObject("Thing"); });
