@@ -19,6 +19,7 @@
 #include "engine/core/application_events.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/memory_trim.h"
 #include "engine/entities/render_hook.h"
 #include "engine/physics/scene_bridge.h"
 #include "engine/prefs/preference_store.h"
@@ -194,6 +195,11 @@ void WindowGame::Frame(float realDeltaSeconds) {
     // A replay watched at 2x runs two frames of the game to every frame shown.
     const int frames = ReplayWatch::Speed();
     for (int i = 0; i < frames; ++i) core::MainLoop().RunFrame(CapFrameDelta(realDeltaSeconds));
+    // Each stage's start gives back what the last one freed, so a long session's memory stays flat.
+    if (const int stage = Level::Current().Value(); stage != _trimmedForStage) {
+        _trimmedForStage = stage;
+        core::ReleaseFreedMemory();
+    }
 }
 
 bool WindowGame::IsBooted() const {

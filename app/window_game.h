@@ -96,6 +96,7 @@ private:
     std::optional<Replay> _pendingReplay;
     WindowKeys _keys;
     std::unique_ptr<Autopilot> _autopilot;
+    int _trimmedForStage = -1;  // the stage whose start last gave freed memory back
     bool _rememberSize = true;
     bool _quit = false;
 };
