@@ -53,7 +53,6 @@
     FS.syncfs(true, function (error) {
       // A browser without IndexedDB (a private window in some) still plays, keeping nothing.
       if (error) console.warn('brindle: no stored data from IndexedDB (' + error + '); progress is not kept');
-      Module.brindleStoredDataLoaded = !error;
       removeRunDependency('brindle-stored-data');
     });
   });
