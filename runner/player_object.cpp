@@ -1,11 +1,10 @@
 #include "runner/player_object.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/memory_trim.h"
 #include "engine/physics/scene_bridge.h"
 #include "runner/run_taps.h"
 #include "runner/touch_input.h"
@@ -54,11 +53,8 @@ void PlayerObject::Halt() {
 }
 
 void PlayerObject::Awake() {
-    // The scene has just been loaded: hand what the last run freed back to the system (glibc's; the
-    // browser's memory only grows).
-#ifndef __EMSCRIPTEN__
-    malloc_trim(0);
-#endif
+    // The scene has just been loaded: hand what the last run freed back to the system.
+    core::ReleaseFreedMemory();
     // The cleaner is the first to follow the tile under the runner; the stepping order relies on it.
     _tapController.emplace(*_player);
     _tapCleaner.emplace(*_player);
