@@ -6,6 +6,7 @@
 #include "scenes/ui_style.h"
 #include "services/platform/credits.h"
 #include "services/platform/credits_button.h"
+#include "ui/rows_follow_text_size.h"
 
 namespace brindle {
 namespace {
@@ -30,24 +31,28 @@ float RowHeight(const CreditsLine& line) {
     return line.kind == CreditsLine::Kind::Heading ? HeadingRow : EntryRow;
 }
 
-void AddRow(scene::GameObject& box, const CreditsLine& line, int index, float top) {
+// The rows' places and heights are set by the box's RowsFollowTextSize.
+RowsFollowTextSize::Row AddRow(scene::GameObject& box, const CreditsLine& line, int index, float top) {
     const float height = RowHeight(line);
     const float innerWidth = BoxWidth - 2.0f * ColumnInset;
     scene::GameObject& row = box.AddChild("CreditsRow:" + std::to_string(index));
-    Place(row, {0.5f, 1.0f}, {0.0f, -top - height * 0.5f}, {innerWidth, height});
+    RowsFollowTextSize::Row laid{
+        &Place(row, {0.5f, 1.0f}, {0.0f, -top - height * 0.5f}, {innerWidth, height}), height, {}};
     if (line.kind == CreditsLine::Kind::Heading) {
         AddText(row, line.name, HeadingFont).color = HeadingColor;
-        return;
+        return laid;
     }
     // Name flush left, licence flush right, on one line.
     scene::GameObject& name = row.AddChild("Name");
-    Place(name, {0.0f, 0.5f}, {innerWidth * 0.25f, 0.0f}, {innerWidth * 0.5f, height});
+    laid.parts.push_back(&Place(name, {0.0f, 0.5f}, {innerWidth * 0.25f, 0.0f}, {innerWidth * 0.5f, height}));
     AddText(name, line.name, EntryFont).alignment = render::TextAlign::Left;
     scene::GameObject& detail = row.AddChild("Detail");
-    Place(detail, {1.0f, 0.5f}, {-innerWidth * 0.25f, 0.0f}, {innerWidth * 0.5f, height});
+    laid.parts.push_back(
+        &Place(detail, {1.0f, 0.5f}, {-innerWidth * 0.25f, 0.0f}, {innerWidth * 0.5f, height}));
     canvas::Text& text = AddText(detail, line.detail, EntryFont);
     text.alignment = render::TextAlign::Right;
     text.color = DetailColor;
+    return laid;
 }
 
 }  // namespace
@@ -61,9 +66,12 @@ CreditsButton& BuildCreditsPanel(scene::GameObject& canvasRoot, canvas::Button& 
     const glm::vec2 size{BoxWidth, TopPadding + listHeight + BottomPadding};
     ui_style::ModalPanel panel =
         ui_style::AddModalPanel(canvasRoot, "CreditsPanel", "Credits", size, boxPicture);
+    auto& rows = panel.box->AddComponent<RowsFollowTextSize>();
+    rows.topPadding = TopPadding;
+    rows.bottomPadding = BottomPadding;
     float top = TopPadding;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        AddRow(*panel.box, lines[i], static_cast<int>(i), top);
+        rows.rows.push_back(AddRow(*panel.box, lines[i], static_cast<int>(i), top));
         top += RowHeight(lines[i]);
     }
 

@@ -17,6 +17,7 @@ protected:
 
 private:
     glm::vec2 _fittedTo{-1.0f};
+    glm::vec2 _fittedSize{-1.0f};
 };
 
 }  // namespace brindle
