@@ -253,8 +253,9 @@ protected:
             return b.x < window.w && b.y < window.h && b.x + b.w > 0 && b.y + b.h > 0;
         };
         auto walk = [&](auto&& self, scene::GameObject& o, const canvas::Canvas* root, canvas::DisplayMap map,
-                        bool masked) -> void {
+                        bool masked, bool credits) -> void {
             if (!o.ActiveInHierarchy()) return;
+            credits = credits || o.Name() == "CreditsPanel";
             if (const auto* c = o.GetComponent<canvas::Canvas>(); c && !root) root = c;
             const auto* rect = o.GetComponent<canvas::RectTransform>();
             if (rect) map = rect->Map(map);
@@ -281,8 +282,10 @@ protected:
                     Outside(window.Holds(glyphs, 2.0f), "'" + text->text + "'",
                             Describe(glyphs) + " in its rect " + Describe(own));
                     ++texts;
+                    if (credits) ++creditsTexts;
                     if (px > unscaled * 1.01f) {
                         ++grownTexts;
+                        if (credits) ++grownCreditsTexts;
                     } else if (std::getenv("BRINDLE_LIST_TEXTS") != nullptr) {
                         std::printf("not grown: '%s' rect %s glyphs %s\n", text->text.c_str(),
                                     Describe(own).c_str(), Describe(glyphs).c_str());
@@ -296,12 +299,13 @@ protected:
                 overlaps(own) && own.w > 1.0f) {
                 Outside(window.Holds(own, 2.0f), name, Describe(own));
             }
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i), root, map, masked);
+            for (std::size_t i = 0; i < o.ChildCount(); ++i)
+                self(self, o.Child(i), root, map, masked, credits);
         };
         scene::SceneManager& scenes = scene::SceneManager::Main();
         for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
             for (scene::GameObject* root : scenes.SceneAt(i).RootObjects())
-                walk(walk, *root, nullptr, canvas::DisplayMap{}, false);
+                walk(walk, *root, nullptr, canvas::DisplayMap{}, false, false);
         // What slides in or pops up passes the window's edge on its way: only what stays outside
         // for longer than any of those moves (a third of a second) fails.
         for (auto it = outsideFrames.begin(); it != outsideFrames.end();) {
@@ -373,6 +377,8 @@ protected:
     std::set<std::string> seenOutside;
     int texts = 0;
     int grownTexts = 0;
+    int creditsTexts = 0;  // of them, on the credits panel
+    int grownCreditsTexts = 0;
     std::vector<std::string> words;
 };
 
@@ -620,6 +626,12 @@ TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
     // Texts grow as far as their rects have room, and many are laid out with room to spare.
     EXPECT_GT(grownTexts, texts / 4) << "the text size did not take";
     std::printf("%d texts checked, %d of them drawn larger than their own size\n", texts, grownTexts);
+    // The credits' rows grow with the text where the window has height to spare (a tall one); in a
+    // short one the list already fills it, and its lines stay at their size rather than shrink.
+    if (GetParam().height > GetParam().width) {
+        EXPECT_GT(grownCreditsTexts, creditsTexts * 3 / 4) << "the credits' lines did not grow";
+    }
+    std::printf("credits: %d of %d texts grown\n", grownCreditsTexts, creditsTexts);
 }
 
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& c) {
