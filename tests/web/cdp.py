@@ -58,6 +58,7 @@ class Browser:
         os.close(to_browser_read)
         os.close(from_browser_write)
         self._lock = threading.Condition()
+        self._write_lock = threading.Lock()
         self._next_id = 0
         self._answers = {}
         self._listeners = []  # (session id or None, callback)
@@ -100,7 +101,10 @@ class Browser:
         message = {"id": ident, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        data = json.dumps(message).encode() + b"\0"
+        with self._write_lock:  # two threads' messages must not interleave on the pipe
+            while data:
+                data = data[os.write(self._to_browser, data) :]
         deadline = time.monotonic() + timeout
         with self._lock:
             while ident not in self._answers:

@@ -17,12 +17,14 @@ import posixpath
 import re
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.parse
+import urllib.request
 
 import cdp
 import png
@@ -246,6 +248,28 @@ def compare_screenshot(report, page, name, references, update, out):
                  % (mean, MeanDifferenceLimit, 100 * off, 100 * OffPixelsLimit))
 
 
+def page_manifest(browser, base):
+    page = cdp.Page(browser)
+    try:
+        page.navigate(base)
+        wait_for(page, "document.readyState === 'complete'", 15)
+        answer = page.send("Page.getAppManifest")
+        problems = [e.get("message") for e in answer.get("errors", [])]
+        data = json.loads(answer.get("data") or "{}")
+        sizes = []
+        for icon in data.get("icons", []):
+            with urllib.request.urlopen(urllib.parse.urljoin(base, icon["src"])) as got:
+                head = got.read(24)
+            width, height = struct.unpack(">II", head[16:24])
+            sizes.append("%dx%d" % (width, height))
+            if icon.get("sizes") != "%dx%d" % (width, height):
+                problems.append("%s says %s, is %dx%d" % (icon["src"], icon.get("sizes"), width, height))
+        ok = not problems and sorted(sizes) == ["192x192", "512x512"] and data.get("display") == "fullscreen"
+        return ok, "icons %s%s" % (", ".join(sizes), "; " + "; ".join(problems) if problems else "")
+    finally:
+        page.close()
+
+
 def transfer_size(page):
     return sum(page.encoded_bytes.values())
 
@@ -349,8 +373,24 @@ def run_checks(report, browser, base, args, out):
     started = second.evaluate("typeof Module !== 'undefined'")
     report.check("a second tab says the game is already open and does not start it",
                  bool(told) and bool(said) and not started, said[0] if said else "no message")
+    # Neither a double tap nor a swipe moves or zooms the page (here over the notice, where no game
+    # listens).
+    for _ in range(2):
+        second.touch(195, 600)
+        time.sleep(0.08)
+    second.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": 195, "y": 700, "id": 1}]})
+    for y in range(680, 300, -40):
+        second.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": 195, "y": y, "id": 1}]})
+    second.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    time.sleep(0.5)
+    view = second.evaluate("[visualViewport.scale, scrollX, scrollY, visualViewport.offsetTop]")
+    report.check("a double tap and a swipe neither zoom nor scroll", view == [1, 0, 0, 0], str(view))
     second.close()
     page.close()
+
+    # The home-screen manifest as the browser reads it, and its icons at their sizes.
+    manifest = page_manifest(browser, base)
+    report.check("the manifest reads without errors, with 192 and 512 pixel icons", manifest[0], manifest[1])
 
     # The same script on the desktop and in the browser.
     parity_thread.join()
