@@ -31,7 +31,8 @@
   const notice = document.getElementById("notice");
 
   // ---- frames: the first one and a window of recent ones, for the page's own speed check.
-  const frames = { started: -1, first: -1, count: 0, times: new Float64Array(FrameSamples) };
+  // Milliseconds since navigation: the game's files in hand, its runtime ready, its first frame drawn.
+  const frames = { loaded: -1, started: -1, first: -1, count: 0, times: new Float64Array(FrameSamples) };
   window.brindleFrames = frames;
   function countFrames() {
     const request = window.requestAnimationFrame.bind(window);
@@ -144,6 +145,19 @@
     return files;
   }
 
+  // The runtime leaves by throwing its ExitStatus once a scripted run has ended and said so; that is
+  // the game's orderly exit, not an error of the page.
+  let exited = false;
+  function orderlyExit(error) {
+    return exited && error && error.name === "ExitStatus";
+  }
+  window.addEventListener("error", (event) => {
+    if (orderlyExit(event.error)) event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (orderlyExit(event.reason)) event.preventDefault();
+  });
+
   // ---- the command line from the address.
   function scriptAddress(query) {
     const path = query.get("script");
@@ -223,6 +237,7 @@
     }
 
     const files = await loadGameFiles();
+    frames.loaded = performance.now();
     const scriptPath = script ? ScriptFolder + "/" + script.name : null;
     let runDependencies = 0;
     const Module = {
@@ -239,8 +254,10 @@
       preRun: [
         () => {
           if (!script) return;
-          window.Module.FS.mkdirTree(ScriptFolder);
-          window.Module.FS.writeFile(scriptPath, script.text);
+          // The loader's file system is a global of brindle.js unless the build exports it on Module.
+          const fs = window.Module.FS || window.FS;
+          fs.mkdirTree(ScriptFolder);
+          fs.writeFile(scriptPath, script.text);
         },
       ],
       setStatus: (text) => {
@@ -253,6 +270,7 @@
         if (left > 0) show(0.9 + (0.1 * (runDependencies - left)) / runDependencies, "Reading saved progress");
       },
       onRuntimeInitialized: () => {
+        frames.started = performance.now();
         show(1, "");
         loading.classList.add("done");
       },
@@ -260,7 +278,10 @@
         console.error("brindle: the game stopped: " + what);
         stopWith("The game stopped: " + what);
       },
-      onExit: (code) => console.log("brindle: exit " + code),
+      onExit: (code) => {
+        exited = true;
+        console.log("brindle: exit " + code);
+      },
     };
     if (files["brindle.wasm"]) Module.wasmBinary = files["brindle.wasm"];
     if (files["brindle.data"]) {
@@ -272,7 +293,6 @@
     }
     window.Module = Module;
     countFrames();
-    frames.started = performance.now();
     const tag = document.createElement("script");
     tag.src = "brindle.js";
     tag.onerror = () => {

@@ -37,10 +37,12 @@ Landscape = (844, 390)
 # Headless Chromium of a loaded machine still has to show the first frame within this.
 FirstFrameLimitMs = 3000
 TransferLimitBytes = 8 * 1024 * 1024
-# Screenshots against the references: SwiftShader draws the same frame alike to the bit, but the
-# title's world moves, so the moment of the capture shows up as small, scattered differences.
-MeanDifferenceLimit = 6.0
-OffPixelsLimit = 0.04
+# Screenshots against the references, taken while the tutorial holds the game: SwiftShader draws the
+# same frame alike to the bit, but the turn sign and the hand still move while the game is held, and
+# the picture is taken a frame or three after the script's line: seen up to 0.34 of 255 on average
+# and 0.34 % of the pixels off. A lost piece of the HUD or of the layout is several times that.
+MeanDifferenceLimit = 1.5
+OffPixelsLimit = 0.01
 ExitLine = re.compile(r"^brindle: exit (-?\d+)$")
 AlreadyOpen = 'the game (or one of its tools) is already running with the data directory "'
 
@@ -66,6 +68,15 @@ class Site(http.server.ThreadingHTTPServer):
         self.packed = {}
         self.packed_lock = threading.Lock()
         super().__init__(("127.0.0.1", 0), Handler)
+        # Packed ahead, as a static host keeps its .gz files: packing on the first request would
+        # count against the page's first frame.
+        for folder, _, names in os.walk(self.root):
+            for name in names:
+                if not name.endswith(".png"):
+                    self.gzipped(os.path.join(folder, name))
+
+    def handle_error(self, request, client_address):
+        pass  # a tab closed mid-answer is no fault of the site
 
     def file_for(self, path):
         path = posixpath.normpath(urllib.parse.unquote(path))
@@ -158,7 +169,7 @@ def set_screen(page, size, mobile=True):
     page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
 
-def play(page, url, timeout):
+def play(page, url, timeout, on_pictures=None):
     """Loads the page with a script and plays it: touches where the script asks (see
     first_session.script), until the game says it is done. (exit code or None, printed JSON lines,
     the game's error lines, seconds taken)."""
@@ -172,8 +183,13 @@ def play(page, url, timeout):
             seen += 1
             if level in ("error", "exception"):
                 errors.append(text)
+            if level == "exception":  # the page or the game broke: nothing more will come
+                return None, printed, errors, time.monotonic() - started
             done = ExitLine.match(text)
             if done:
+                # What the page says while the game winds down is still this run's.
+                time.sleep(1.0)
+                errors += [t for level, t in page.console_from(seen) if level in ("error", "exception")]
                 return int(done.group(1)), printed, errors, time.monotonic() - started
             if not text.startswith("{"):
                 continue
@@ -189,6 +205,8 @@ def play(page, url, timeout):
                 page.touch(x + w / 2, y + h / 2)
             elif keys == ["tutorial_message"]:
                 page.touch(*page.evaluate("[innerWidth / 2, innerHeight / 2]"))
+            elif keys == ["time_scale"] and on_pictures:
+                on_pictures()
     return None, printed, errors, time.monotonic() - started
 
 
@@ -205,7 +223,10 @@ def desktop(brindle, script):
 def wait_for(page, expression, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        value = page.evaluate(expression)
+        try:
+            value = page.evaluate(expression)
+        except cdp.ProtocolError:  # between two documents
+            value = None
         if value:
             return value
         time.sleep(0.05)
@@ -225,10 +246,22 @@ def frame_times(page, seconds):
     return [b - a for a, b in zip(stamps, stamps[1:])]
 
 
-def compare_screenshot(report, page, name, references, update, out):
-    shot = page.screenshot()
-    with open(os.path.join(out, name), "wb") as f:
-        f.write(shot)
+def take_pictures(page, out, taken):
+    """The held tutorial screen as it is now, then the screen turned for the next picture: counted
+    in the game's frames from the script's line, so what the game animates while held is alike."""
+    size = Landscape if len(taken) % 2 else Portrait
+    with open(os.path.join(out, "tutorial-%dx%d.png" % size), "wb") as f:
+        f.write(page.screenshot())
+    taken.append(size)
+    set_screen(page, Portrait if size == Landscape else Landscape)
+
+
+def compare_screenshot(report, name, references, update, out):
+    if not os.path.exists(os.path.join(out, name)):
+        report.check("screenshot " + name, False, "not taken")
+        return
+    with open(os.path.join(out, name), "rb") as f:
+        shot = f.read()
     reference = os.path.join(references, name)
     if update:
         shutil.copyfile(os.path.join(out, name), reference)
@@ -244,7 +277,7 @@ def compare_screenshot(report, page, name, references, update, out):
         return
     mean, off = apart
     report.check("screenshot " + name, mean <= MeanDifferenceLimit and off <= OffPixelsLimit,
-                 "mean difference %.2f of 255 (limit %.1f), %.2f%% of pixels off (limit %.0f%%)"
+                 "mean difference %.2f of 255 (limit %.1f), %.2f%% of pixels off (limit %.1f%%)"
                  % (mean, MeanDifferenceLimit, 100 * off, 100 * OffPixelsLimit))
 
 
@@ -319,22 +352,31 @@ def run_checks(report, browser, base, args, out):
 
     page = cdp.Page(browser)
     set_screen(page, Portrait)
-    parity_thread.start()
+    # The other game starts once this one shows its first frame, which it then has the machine for.
+    starter = threading.Thread(target=lambda: (wait_for(page, "window.brindleFrames && brindleFrames.first >= 0", 60),
+                                               parity_thread.start()))
+    starter.start()
 
     # A new player's first session, by touch.
-    code, printed, errors, seconds = play(page, base + "?script=/tests/web/first_session.script", args.session_timeout)
+    pictures = []
+    code, printed, errors, seconds = play(page, base + "?script=/tests/web/first_session.script", args.session_timeout,
+                                          lambda: take_pictures(page, out, pictures))
     report.check("first session by touch, through the tutorial to a fall", code == 0,
                  "exit %s after %.0f s%s" % (code, seconds, "; " + "; ".join(errors[-3:]) if errors else ""))
     report.check("first session ends on the fall", bool(printed) and printed[-1].get("state") == "GameOver",
                  json.dumps(printed[-1]) if printed else "nothing printed")
-    first_frame = page.evaluate("brindleFrames.first")
+    loaded, started, first_frame = page.evaluate("[brindleFrames.loaded, brindleFrames.started, brindleFrames.first]")
     report.check("first frame within %d ms of navigation" % FirstFrameLimitMs,
                  first_frame is not None and 0 <= first_frame <= FirstFrameLimitMs, "%.0f ms" % (first_frame or -1))
-    report.figure("first_frame_ms", first_frame, "first frame %.0f ms after navigation" % (first_frame or -1))
+    report.figure("first_frame_ms", first_frame, "files in hand at %.0f ms, runtime ready at %.0f ms, first frame at %.0f ms"
+                  % (loaded, started, first_frame))
     size = transfer_size(page)
     report.check("site transfer (gzip) at most 8 MB", 0 < size <= TransferLimitBytes, "%.2f MB" % (size / 1e6))
     report.figure("transfer_bytes", size, "transfer %d bytes" % size)
     report.check("no console error in the first session", not errors, "; ".join(errors[:3]))
+
+    for size in (Portrait, Landscape):
+        compare_screenshot(report, "tutorial-%dx%d.png" % size, HERE, args.update_references, out)
 
     # Reload: the progress is still there.
     code, printed, errors, _ = play(page, base + "?script=/tests/web/progress_kept.script", 60)
@@ -355,10 +397,8 @@ def run_checks(report, browser, base, args, out):
         report.figure("frame_ms", median, "frame time median %.2f ms, p95 %.2f ms" % (median, slow))
     else:
         report.check("steady frame rate about 60 a second", False, "no frames counted")
-    compare_screenshot(report, page, "title-390x844.png", HERE, args.update_references, out)
     set_screen(page, Landscape)
     time.sleep(1.0)
-    compare_screenshot(report, page, "title-844x390.png", HERE, args.update_references, out)
     fitted = page.evaluate("[canvas.width, canvas.height, innerWidth, innerHeight, document.scrollingElement.scrollHeight]")
     report.check("canvas fills the window, nothing scrolls",
                  fitted[0] == fitted[2] and fitted[1] == fitted[3] and fitted[4] <= fitted[3], str(fitted))
@@ -393,6 +433,7 @@ def run_checks(report, browser, base, args, out):
     report.check("the manifest reads without errors, with 192 and 512 pixel icons", manifest[0], manifest[1])
 
     # The same script on the desktop and in the browser.
+    starter.join()
     parity_thread.join()
     code, printed, errors, seconds = parity_result["web"]
     desk_code, desk_printed, desk_failures = desktop(args.brindle, os.path.join(REPO, parity_script))
