@@ -19,6 +19,13 @@ if [[ ! -x "$icon" ]]; then
   fi
   cmake --build "$native" --target brindle-icon >/dev/null
 fi
+# The game's files' sizes, for the loading bar (a gzipped answer does not tell them).
+sizes=()
+for name in brindle.wasm brindle.data; do
+  [[ -f "$site/$name" ]] && sizes+=("\"$name\": $(stat -c %s "$site/$name")")
+done
+(IFS=,; echo "{${sizes[*]}}") >"$site/files.json"
+
 drawn=$(mktemp -d)
 trap 'rm -rf "$drawn"' EXIT
 "$icon" --out "$drawn" --name brindle --size 192 --size 512

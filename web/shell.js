@@ -107,27 +107,25 @@
     return whole.buffer;
   }
 
-  // Sizes come from HEAD requests so the bar is a true fraction; a server that leaves them out
-  // (compressed answers) gets an even share per file instead.
+  // The sizes come from files.json, written with the site, since a compressed answer's length is
+  // not the bytes the page counts; without it, the bar moves in steps as each file arrives.
   async function loadGameFiles() {
-    const sizes = await Promise.all(
-      GameFiles.map(async (name) => {
-        try {
-          const head = await fetch(name, { method: "HEAD" });
-          const length = Number(head.headers.get("Content-Length"));
-          return head.ok && !head.headers.get("Content-Encoding") && length > 0 ? length : 0;
-        } catch (error) {
-          return 0;
-        }
-      }),
-    );
+    let listed = {};
+    try {
+      const answer = await fetch("files.json");
+      if (answer.ok) listed = await answer.json();
+    } catch (error) {
+      listed = {};
+    }
+    const sizes = GameFiles.map((name) => (Number(listed[name]) > 0 ? Number(listed[name]) : 0));
     const known = sizes.every((size) => size > 0);
     const total = sizes.reduce((a, b) => a + b, 0);
     const got = GameFiles.map(() => 0);
+    const done = GameFiles.map(() => false);
     const update = () => {
       const fraction = known
         ? got.reduce((a, b) => a + b, 0) / total
-        : got.reduce((sum, bytes, i) => sum + (bytes > 0 ? 0.5 / GameFiles.length : 0), 0);
+        : done.reduce((sum, finished) => sum + (finished ? 1 / GameFiles.length : 0), 0);
       show(fraction * 0.9, "Loading");
     };
     const buffers = await Promise.all(
@@ -135,6 +133,10 @@
         fetchWithProgress(name, (bytes) => {
           got[i] = bytes;
           update();
+        }).then((buffer) => {
+          done[i] = true;
+          update();
+          return buffer;
         }),
       ),
     );

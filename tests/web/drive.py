@@ -387,6 +387,9 @@ def run_checks(report, browser, base, args, out):
     page.navigate(base)
     booted = wait_for(page, "window.brindleFrames && brindleFrames.count > 240", 30)
     report.check("boots to the title page without a script", bool(booted))
+    bar = page.evaluate("[document.getElementById('loading').getAttribute('aria-valuenow'),"
+                        " document.getElementById('loading').classList.contains('done')]")
+    report.check("the loading bar filled and went", bar == ["100", True], str(bar))
     times = frame_times(page, 3.0)
     if times:
         median = statistics.median(times)
