@@ -39,10 +39,11 @@ FirstFrameLimitMs = 3000
 TransferLimitBytes = 8 * 1024 * 1024
 # Screenshots against the references, taken while the tutorial holds the game: SwiftShader draws the
 # same frame alike to the bit, but the turn sign and the hand still move while the game is held, and
-# the picture is taken a frame or three after the script's line: seen up to 0.34 of 255 on average
-# and 0.34 % of the pixels off. A lost piece of the HUD or of the layout is several times that.
-MeanDifferenceLimit = 1.5
-OffPixelsLimit = 0.01
+# the picture comes a few of the script's frames after its line (more on a loaded machine): seen up
+# to 1.19 of 255 on average and 1.0 % of the pixels off on two cores. A screen that did not follow
+# the turn, a lost HUD or a wrong world is 3 % to 25 %.
+MeanDifferenceLimit = 2.5
+OffPixelsLimit = 0.025
 ExitLine = re.compile(r"^brindle: exit (-?\d+)$")
 AlreadyOpen = 'the game (or one of its tools) is already running with the data directory "'
 
