@@ -17,14 +17,16 @@ constexpr glm::vec2 Bottom{0.5f, 0.0f};
 // Under the stage text, above RESTART.
 constexpr glm::vec2 ReasonPosition{0.0f, -238.0f};
 constexpr glm::vec2 PortraitReasonPosition{0.0f, -300.0f};
-constexpr glm::vec2 ReasonSize{290.0f, 40.0f};  // between the turtle button's count and the skip button
+// Between the turtle button's count and the skip button; as tall as the line at the largest text size.
+constexpr glm::vec2 ReasonSize{290.0f, 62.0f};
 constexpr float ReasonFontSize = 32.0f;
 constexpr glm::vec4 ReasonColor{1.0f, 0.55f, 0.45f, 1.0f};
 // Along the bottom, under the Menu and Gems buttons: attempt, this try's percent, the best.
 constexpr float LineY = 62.0f;
 constexpr float PortraitLineY = 100.0f;
-constexpr glm::vec2 SideSize{220.0f, 40.0f};
-constexpr glm::vec2 PercentSize{160.0f, 56.0f};
+// Rects with room for their lines to grow to the largest text size.
+constexpr glm::vec2 SideSize{220.0f, 58.0f};
+constexpr glm::vec2 PercentSize{160.0f, 84.0f};
 constexpr float SideOffset = 200.0f;
 constexpr float PortraitSideOffset = 190.0f;
 constexpr float SideFontSize = 28.0f;
