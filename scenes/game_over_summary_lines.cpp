@@ -17,8 +17,9 @@ constexpr glm::vec2 Bottom{0.5f, 0.0f};
 // Under the stage text, above RESTART.
 constexpr glm::vec2 ReasonPosition{0.0f, -238.0f};
 constexpr glm::vec2 PortraitReasonPosition{0.0f, -300.0f};
-// Between the turtle button's count and the skip button; as tall as the line at the largest text size.
-constexpr glm::vec2 ReasonSize{290.0f, 62.0f};
+// Between the turtle button's count and the skip button, and between the stage text and RESTART: no
+// height to spare for a larger text.
+constexpr glm::vec2 ReasonSize{290.0f, 40.0f};
 constexpr float ReasonFontSize = 32.0f;
 constexpr glm::vec4 ReasonColor{1.0f, 0.55f, 0.45f, 1.0f};
 // Along the bottom, under the Menu and Gems buttons: attempt, this try's percent, the best.
