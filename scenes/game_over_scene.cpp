@@ -52,6 +52,9 @@ constexpr glm::vec2 ItemButtonSize{120.0f, 120.0f};
 constexpr glm::vec2 SmallButtonSize{180.0f, 56.0f};
 constexpr glm::vec2 BirdEyeSize{170.0f, 56.0f};
 constexpr glm::vec2 BirdEyePosition{-101.0f, -44.0f};  // from the top right corner
+// Portrait has the width free above the title: room for the label at the largest text size.
+constexpr glm::vec2 PortraitBirdEyeSize{250.0f, 56.0f};
+constexpr glm::vec2 PortraitBirdEyePosition{-141.0f, -44.0f};
 // Menu, Replay and Gems in one row under the item buttons.
 constexpr float SmallRowY = -150.0f;
 constexpr float SmallRowSpacing = 200.0f;
@@ -203,6 +206,7 @@ void BuildGameOverScene(scene::Scene& scene, const GameOverSettings& settings) {
     // Outside the group: it must stay while the bird's-eye view has the rest hidden.
     canvas::Button& birdEye = AddButton(root, "BirdEyeButton", "Whole track", {1.0f, 1.0f}, BirdEyePosition,
                                         BirdEyeSize, button, SecondaryColor, 24.0f);
+    ui_style::PlaceInPortrait(birdEye.Object(), {1.0f, 1.0f}, PortraitBirdEyePosition, PortraitBirdEyeSize);
 
     auto& ui = root.AddComponent<GameOverUI>();
     ui.gameStarter = starter;

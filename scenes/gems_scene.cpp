@@ -365,7 +365,9 @@ void BuildCollection(scene::Scene& scene, const Pictures& pictures) {
     Place(heading, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 60.0f});
     AddText(heading, "Secret gems", 42.0f);
     scene::GameObject& count = content->AddChild("GemFoundCount");
-    Place(count, {0.5f, 1.0f}, {0.0f, -86.0f}, {400.0f, 28.0f});
+    // As tall as the gap to the pages allows, so the count grows with the text size.
+    Place(count, {0.5f, 1.0f}, {0.0f, -87.0f}, {400.0f, 34.0f});
+    PlaceInPortrait(count, {0.5f, 1.0f}, {0.0f, -93.0f}, {400.0f, 44.0f});
     count.AddComponent<GemFoundCount>().text = &AddText(count, "", 22.0f);
     count.GetComponent<GemFoundCount>()->text->color = HintColor;
 
