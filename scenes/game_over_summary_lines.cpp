@@ -20,6 +20,8 @@ constexpr glm::vec2 PortraitReasonPosition{0.0f, -300.0f};
 // Between the turtle button's count and the skip button, and between the stage text and RESTART: no
 // height to spare for a larger text.
 constexpr glm::vec2 ReasonSize{290.0f, 40.0f};
+// Portrait has height to spare there (RESTART sits lower): room for the largest text size.
+constexpr glm::vec2 PortraitReasonSize{440.0f, 64.0f};
 constexpr float ReasonFontSize = 32.0f;
 constexpr glm::vec4 ReasonColor{1.0f, 0.55f, 0.45f, 1.0f};
 // Along the bottom, under the Menu and Gems buttons: attempt, this try's percent, the best.
@@ -35,10 +37,11 @@ constexpr float PercentFontSize = 46.0f;
 constexpr glm::vec4 BestColor{1.0f, 0.84f, 0.25f, 1.0f};
 
 canvas::Text& AddLine(scene::GameObject& panel, const char* name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 portraitPosition, glm::vec2 size, float fontSize, glm::vec4 color) {
+                      glm::vec2 portraitPosition, glm::vec2 size, float fontSize, glm::vec4 color,
+                      glm::vec2 portraitSize = {}) {
     scene::GameObject& object = panel.AddChild(name);
     Place(object, anchor, position, size);
-    PlaceInPortrait(object, anchor, portraitPosition, size);
+    PlaceInPortrait(object, anchor, portraitPosition, portraitSize.y > 0.0f ? portraitSize : size);
     canvas::Text& text = AddText(object, "", fontSize);
     text.color = color;
     object.AddComponent<pelago::ui::FadeTextElement>();
@@ -50,7 +53,7 @@ canvas::Text& AddLine(scene::GameObject& panel, const char* name, glm::vec2 anch
 void AddGameOverSummary(scene::GameObject& root, scene::GameObject& panel) {
     auto& summary = root.AddComponent<GameOverSummary>();
     summary.reasonText = &AddLine(panel, "GameOverReason", Top, ReasonPosition, PortraitReasonPosition,
-                                  ReasonSize, ReasonFontSize, ReasonColor);
+                                  ReasonSize, ReasonFontSize, ReasonColor, PortraitReasonSize);
     summary.attemptText =
         &AddLine(panel, "GameOverAttempt", Bottom, {-SideOffset, LineY}, {-PortraitSideOffset, PortraitLineY},
                  SideSize, SideFontSize, ui_style::TextColor);
