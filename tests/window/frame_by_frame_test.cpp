@@ -283,9 +283,14 @@ protected:
                             Describe(glyphs) + " in its rect " + Describe(own));
                     ++texts;
                     if (credits) ++creditsTexts;
+                    const bool label = o.Name() == "Label" && o.Parent() != nullptr;
+                    const std::string& owner = label ? o.Parent()->Name() : o.Name();
+                    auto watched = watchedTexts.find(owner);
+                    if (watched != watchedTexts.end()) ++watched->second.first;
                     if (px > unscaled * 1.01f) {
                         ++grownTexts;
                         if (credits) ++grownCreditsTexts;
+                        if (watched != watchedTexts.end()) ++watched->second.second;
                     } else if (std::getenv("BRINDLE_LIST_TEXTS") != nullptr) {
                         std::printf("not grown: '%s' rect %s glyphs %s\n", text->text.c_str(),
                                     Describe(own).c_str(), Describe(glyphs).c_str());
@@ -379,6 +384,8 @@ protected:
     int grownTexts = 0;
     int creditsTexts = 0;  // of them, on the credits panel
     int grownCreditsTexts = 0;
+    // Texts (by their object, or their button's) counted as drawn and as drawn larger.
+    std::map<std::string, std::pair<int, int>> watchedTexts;
     std::vector<std::string> words;
 };
 
@@ -548,6 +555,12 @@ TEST_P(TrackFramingTest, TheTrackAheadStaysInTheWindowAndOffTheStarPlateOnStages
 TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
     prefsToStore = {{"text_scale", 150}, {"next_level", 20}};
     checkWindow = true;
+    // Laid out with room for the largest size: the collection's count everywhere; the game-over
+    // reason and the Whole track button where portrait leaves them the height or width.
+    const bool portrait = GetParam().height > GetParam().width;
+    std::vector<std::string> mustGrow{"GemFoundCount"};
+    if (portrait) mustGrow.insert(mustGrow.end(), {"GameOverReason", "BirdEyeButton"});
+    for (const std::string& name : mustGrow) watchedTexts[name] = {0, 0};
     ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, false));
     for (int i = 0; i < 600 && !game->IsBooted(); ++i) Step();
     ASSERT_TRUE(game->IsBooted());
@@ -632,6 +645,10 @@ TEST_P(FrameByFrameTest, AtTheLargestTextEveryScreenStaysInsideTheWindow) {
         EXPECT_GT(grownCreditsTexts, creditsTexts * 3 / 4) << "the credits' lines did not grow";
     }
     std::printf("credits: %d of %d texts grown\n", grownCreditsTexts, creditsTexts);
+    for (const auto& [name, counts] : watchedTexts) {
+        EXPECT_GT(counts.first, 0) << name << " was never drawn";
+        EXPECT_GT(counts.second, counts.first * 3 / 4) << name << " did not grow with the text size";
+    }
 }
 
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& c) {
