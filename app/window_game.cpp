@@ -31,6 +31,7 @@
 #include "flow/pause/run_pause.h"
 #include "menus/level_select.h"
 #include "play/autopilot.h"
+#include "play/autoplay_run.h"
 #include "progress/level_progress_manager.h"
 #include "replay/replay_watch.h"
 #include "runner/player_object.h"
@@ -223,14 +224,7 @@ void WindowGame::Autoplay() {
     if (_autopilot == nullptr || GameState::CurrentState().Value() != GameState::State::Playing) return;
     PlayerObject* runner = FindComponent<PlayerObject>("Runner");
     if (runner == nullptr) return;
-    Autopilot::View view;
-    view.player = &runner->Player();
-    view.level = Level::Current().Value();
-    if (runner->myRigidbody != nullptr) {
-        view.position = runner->myRigidbody->Position();
-        view.velocity = runner->myRigidbody->Velocity();
-    }
-    if (!_autopilot->Decide(view)) return;
+    if (!_autopilot->Decide(ViewOfRunner(*runner))) return;
     _input->Handle(platform::KeyDownEvent(TapKeys::Names().front()));
 }
 

@@ -33,9 +33,9 @@
 #include "flow/level_flow/game_scene_handler.h"
 #include "flow/level_flow/game_starter.h"
 #include "play/autopilot.h"
+#include "play/autoplay_run.h"
 #include "runner/player_object.h"
 #include "state/game_state.h"
-#include "state/level.h"
 
 namespace brindle {
 namespace {
@@ -108,14 +108,7 @@ void StartRun(int stage) {
 void Steer(Autopilot& autopilot) {
     PlayerObject* runner = Runner();
     if (runner == nullptr) return;
-    Autopilot::View view;
-    view.player = &runner->Player();
-    view.level = Level::Current().Value();
-    if (runner->myRigidbody != nullptr) {
-        view.position = runner->myRigidbody->Position();
-        view.velocity = runner->myRigidbody->Velocity();
-    }
-    if (autopilot.Decide(view)) {
+    if (autopilot.Decide(ViewOfRunner(*runner))) {
         platform::InputEvent space;
         space.type = platform::InputEventType::KeyDown;
         space.key = platform::Key::Space;
